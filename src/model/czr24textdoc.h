@@ -1,0 +1,112 @@
+#pragma once
+#include "model/addresstable.h"
+#include "model/elementref.h"
+#include "model/panelrecords.h"
+#include "model/presets.h"
+#include "model/readblock.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+// Baud, parity (0 none, 1 odd, 2 even), data bits and stop bits of one of the
+// panel's serial links.
+struct SerialLinkParams {
+    int baud = 19200;
+    int parity = 0;
+    int dataBits = 8;
+    int stopBits = 1;
+};
+
+// One screen.
+struct ScreenRecord {
+    ElementList elements; // drawing order
+    int number = 1;       // 1-65535, unique
+    int port = 0;         // 0 RS232, 1 RS485
+    QByteArray description; // GBK; the dialogs accept at most 20 bytes
+    int upScreen = 1;
+    int downScreen = 1;
+};
+
+// The project in memory. Texts are GBK bytes.
+class CZR24TextDoc {
+public:
+    CZR24TextDoc();
+    ~CZR24TextDoc();
+    CZR24TextDoc(const CZR24TextDoc&) = delete;
+    CZR24TextDoc& operator=(const CZR24TextDoc&) = delete;
+
+    // The working element list of the current screen; callers may change it.
+    ElementList& GetElementList() { return m_elements; }
+    // The working list becomes a copy of `list` (entries only, no new objects).
+    void SetElementList(ElementList list) { m_elements = std::move(list); }
+    std::vector<ScreenRecord>& GetScreenList() { return m_screens; }
+
+    // Releases the element objects of the screen's list (entries stay).
+    void DeleteElements(ScreenRecord& screen);
+
+    // The screen whose number is `number`, or nullptr.
+    ScreenRecord* FindScreen(int number);
+    // Default screen name: string 61366 followed by the number.
+    QByteArray DefaultScreenName(int number) const;
+
+    // Panel codes for the download's header block; -1 for values out of range.
+    int ScreenSaverSeconds() const;
+    int BaudCode(int link) const;       // link 0: RS485 set, else RS232 set
+    int SerialFrameByte(int link) const;
+
+    AddressTable m_addressTable;
+    AddressTable m_editAddressTable;
+    std::vector<ReadBlockMember> m_readBlockMembers;
+    std::vector<ReadBlock> m_readBlocks;
+    std::vector<int> m_selectedRows;
+    std::vector<QByteArray> m_deviceNames;
+    std::vector<GlobalButton> m_globalButtons;
+    std::vector<RegisterCopyGroup> m_registerCopyGroups;
+    std::vector<PresetDynText> m_presetDynTexts;
+    std::vector<PresetRegister> m_presetRegisters;
+    ElementList m_elements;
+    std::vector<ScreenRecord> m_screens;
+    int m_nCurrentScreen = 1;
+    int m_nDownloadPort = 1;
+    QByteArray m_strDownloadPort = "COM1";
+    SerialLinkParams m_link485 {19200, 0, 8, 1};
+    SerialLinkParams m_link232 {9600, 2, 7, 1};
+    int m_nDeviceIndex = 0;
+    int m_nDefaultPort = 0;
+    QByteArray m_strDeviceName;
+    int m_nSaverMode = 1;
+    int m_nSaverTime = 0;
+    int m_nStation = 1;
+    QByteArray m_strControlElement;
+    int m_bAutoSwitchScreen = 0;
+    int m_nControlPort = 0;
+    int m_bReportScreen = 0;
+    int m_bClearAfterSwitch = 0;
+    int m_nSaverScreen = 1;
+    int m_nHomeScreen = 1;
+    int m_bEncryptProject = 0;
+    QByteArray m_strControlGroup;
+    int m_bDirty = 0;
+    QString m_strProjectPath;
+    int m_nAlarmSegment = 0;
+    int m_bSaveCancelled = 0;
+    int m_bHighWordFirst = 0;
+    QByteArray m_strDllName;
+    int m_nScreenPrefixId = 61366;
+    int m_bCanEdit = 1;
+    int m_nEditGroupIndex = 0;
+    int m_nButtonHeadByte = 0;
+    int m_nMaxPasswordLevel = 0;
+    int m_nCommBufferLength = 30;
+    int m_bDeviceChosen = 0;
+    int m_nFileVersion = 0;
+    std::vector<AlarmSegment> m_alarmSegments;
+    std::vector<AlarmDownloadRecord> m_alarmRecords;
+    int m_bAutoScrollDown = 0;
+    int m_bAutoScrollUp = 0;
+    int m_nProjectPassword = 0;
+    int m_nTimeout = 300;
+    int m_bDeviceChanged = 0;
+    std::vector<UserPassword> m_userPasswords;
+};

@@ -1,0 +1,6 @@
+#pragma once
+// Scratch records of the download's read-block builder.
+#include <vector>
+
+struct ReadBlockMember {};
+struct ReadBlock {};

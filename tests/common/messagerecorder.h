@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/message.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+// Test form of the message seam: records every message and answers from a
+// script (IDOK, or the scripted answers in order). Installed for every test by
+// the test main; reach it with MessageRecorder::Instance().
+class MessageRecorder : public platform::IMessageSink {
+public:
+    static MessageRecorder& Instance();
+
+    int Show(const QString& text, int flags) override;
+
+    // Forgets what was recorded and scripted.
+    void Reset();
+    // Queues answers for the next messages.
+    void Answer(int result) { m_answers.push_back(result); }
+
+    QStringList texts;
+    QList<int> flags;
+
+private:
+    std::deque<int> m_answers;
+};
