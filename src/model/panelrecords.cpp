@@ -1,27 +1,8 @@
 #include "model/panelrecords.h"
 
-#include "model/addressqueries_pending.h"
+#include "model/cfunctionkeyelement.h"
+#include "model/cregisterelement.h"
 #include "model/czr24textdoc.h"
-
-#include <climits>
-
-int AtoiText(const QByteArray& text)
-{
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > INT_MAX)
-            return negative ? INT_MIN : INT_MAX;
-    }
-    return int(negative ? -value : value);
-}
 
 void RebuildAlarmRecords(CZR24TextDoc& doc)
 {
@@ -29,8 +10,8 @@ void RebuildAlarmRecords(CZR24TextDoc& doc)
     doc.m_alarmRecords.clear();
     for (const AlarmSegment& seg : doc.m_alarmSegments) {
         AlarmDownloadRecord rec;
-        rec.station = AtoiText(seg.station);
-        rec.port = AtoiText(seg.port);
+        rec.station = CPanelElement::TextToInt(seg.station);
+        rec.port = CPanelElement::TextToInt(seg.port);
         rec.count = int(seg.entries.size()) - 1;
         rec.groupIndex = GroupIndexOf(table, seg.group);
         if (rec.count < 1)
@@ -43,7 +24,7 @@ void RebuildAlarmRecords(CZR24TextDoc& doc)
         if (rec.groupIndex >= 0) {
             const ElementGroup& group = table[size_t(rec.groupIndex)];
             rec.coilFlag = group.coilFlag;
-            const int start = AtoiText(seg.startIndex);
+            const int start = CPanelElement::TextToInt(seg.startIndex);
             if (start >= 0 && start < int(group.elements.size())) {
                 rec.startAddress = group.elements[size_t(start)].address;
                 if (group.coilFlag == 0)
@@ -59,7 +40,20 @@ void RebuildAlarmRecords(CZR24TextDoc& doc)
 void ClampPasswordLevels(CZR24TextDoc& doc)
 {
     const int max = doc.m_nMaxPasswordLevel;
-    // TODO(elements): function key and register levels.
+    auto clamp = [max](const ElementList& list) {
+        for (const ElementRef& ref : list) {
+            if (ref.type == kFunctionKey) {
+                if (auto* key = dynamic_cast<CFunctionKeyElement*>(ref.element.get()); key && key->m_nPasswordLevel >= max)
+                    key->m_nPasswordLevel = 0;
+            } else if (ref.type == kRegister) {
+                if (auto* reg = dynamic_cast<CRegisterElement*>(ref.element.get()); reg && reg->m_nUserLevel >= max)
+                    reg->m_nUserLevel = 0;
+            }
+        }
+    };
+    for (const ScreenRecord& screen : doc.m_screens)
+        clamp(screen.elements);
+    clamp(doc.m_elements); // elements not yet committed to their screen
     for (GlobalButton& b : doc.m_globalButtons) {
         if (b.passwordLevel >= max) {
             b.passwordLevel = 0;

@@ -86,10 +86,6 @@ struct RegisterCopyGroup {
     std::vector<RegisterCopyItem> items;
 };
 
-// The value of a decimal text as atoi reads it: optional leading blanks and
-// sign, then digits; 0 when there are none. Saturates instead of overflowing.
-int AtoiText(const QByteArray& text);
-
 // Replaces doc.m_alarmRecords with one record per alarm segment that has at
 // least one alarm, in segment order.
 void RebuildAlarmRecords(CZR24TextDoc& doc);

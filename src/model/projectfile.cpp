@@ -1,6 +1,11 @@
 #include "model/projectfile.h"
 
-#include "model/addressqueries_pending.h"
+#include "model/cchartelement.h"
+#include "model/cfunctionkeyelement.h"
+#include "model/cindicatorlampelement.h"
+#include "model/cpictureelement.h"
+#include "model/cregisterelement.h"
+#include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
 #include "model/panelrecords.h"
 #include "platform/gbk.h"
@@ -66,18 +71,54 @@ QByteArray ElementName(const AddressTable& t, int address, int groupIndex, int b
 
 // ---- element records ------------------------------------------------------
 
+// The element of `ref` as the class its type code names; nullptr when the
+// object is of another class.
+template <typename T> const T* As(const ElementRef& ref) { return dynamic_cast<const T*>(ref.element.get()); }
+
+template <typename T> bool WriteAs(RecordWriter& w, const ElementRef& ref, const AddressContext& ctx)
+{
+    const T* e = As<T>(ref);
+    return e && e->WriteRecord(w, ctx);
+}
+
 bool WriteElement(RecordWriter& w, const ElementRef& ref, const AddressContext& ctx)
 {
-    (void)w; (void)ref; (void)ctx;
-    return false; // TODO(elements)
+    switch (ref.type) {
+    case kFunctionKey: return WriteAs<CFunctionKeyElement>(w, ref, ctx);
+    case kIndicatorLamp: return WriteAs<CIndicatorLampElement>(w, ref, ctx);
+    case kRegister: return WriteAs<CRegisterElement>(w, ref, ctx);
+    case kText: return WriteAs<CTextElement>(w, ref, ctx);
+    case kChart: return WriteAs<CChartElement>(w, ref, ctx);
+    case kPicture: return WriteAs<CPictureElement>(w, ref, ctx);
+    default: return false;
+    }
+}
+
+template <typename T> std::shared_ptr<CPanelElement> Read(RecordReader& r, const AddressContext& ctx, std::shared_ptr<T> e)
+{
+    if (!r.Ok() || !e->ReadRecord(r, ctx))
+        return nullptr;
+    return e;
 }
 
 // Creates the element of `type` and reads its record; nullptr when the type
-// is unknown or the record is bad.
+// or the kind byte is unknown or the record is bad.
 std::shared_ptr<CPanelElement> ReadElement(RecordReader& r, int type, const AddressContext& ctx)
 {
-    (void)r; (void)type; (void)ctx;
-    return nullptr; // TODO(elements)
+    switch (type) {
+    case kFunctionKey: return Read(r, ctx, std::make_shared<CFunctionKeyElement>());
+    case kIndicatorLamp: return Read(r, ctx, std::make_shared<CIndicatorLampElement>());
+    case kRegister: return Read(r, ctx, std::make_shared<CRegisterElement>());
+    case kText: {
+        const int dynamic = r.U8();
+        if (dynamic > 1) // this system never writes another kind
+            return nullptr;
+        return Read(r, ctx, std::make_shared<CTextElement>(dynamic == 1));
+    }
+    case kChart: return Read(r, ctx, std::make_shared<CChartElement>(r.U8() == 1));
+    case kPicture: return Read(r, ctx, std::make_shared<CPictureElement>());
+    default: return nullptr; // codes above 5 cannot be read on
+    }
 }
 
 // ---- writer ---------------------------------------------------------------
@@ -121,8 +162,8 @@ void WriteAlarms(RecordWriter& w, const CZR24TextDoc& doc, const AddressTable& t
         }
         WriteAddress(w, address);
         WriteCount(w, seg.entries.size());
-        w.U8(AtoiText(seg.station));
-        w.U8(AtoiText(seg.port));
+        w.U8(CPanelElement::TextToInt(seg.station));
+        w.U8(CPanelElement::TextToInt(seg.port));
         w.U8(GroupCoilFlag(t, seg.group));
         w.U8(groupIndex);
         w.U8(BitOfElement(t, seg.group, first));
@@ -168,7 +209,7 @@ void WriteUsers(RecordWriter& w, const CZR24TextDoc& doc)
     for (const UserPassword& u : doc.m_userPasswords) {
         w.U8(u.user);
         w.U8(u.level);
-        w.LE16(AtoiText(u.password));
+        w.LE16(CPanelElement::TextToInt(u.password));
     }
 }
 
@@ -481,7 +522,7 @@ int ReadProjectFile(const QByteArray& data, CZR24TextDoc& doc, ProjectFileInfo* 
     const QByteArray versionText = r.Bytes(r.U8());
     if (!r.Ok())
         return kErrorProjectData;
-    const int version = AtoiText(versionText);
+    const int version = CPanelElement::TextToInt(versionText);
     doc.m_nFileVersion = version;
     if (version > kProjectFileVersion)
         return kErrorVersionTooHigh;

@@ -1,3 +1,5 @@
+#include "model/cfunctionkeyelement.h"
+#include "model/cregisterelement.h"
 #include "model/czr24textdoc.h"
 #include "model/panelrecords.h"
 
@@ -36,15 +38,6 @@ AlarmSegment Segment(const QByteArray& group, const QByteArray& start, int alarm
 }
 
 } // namespace
-
-TEST(PanelRecords, AtoiText)
-{
-    const std::pair<const char*, int> cases[] = {
-        {"", 0}, {"12", 12}, {"  7", 7}, {"-3", -3}, {"+4x", 4}, {"x4", 0}, {"300", 300}, {"99999999999", INT32_MAX},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(AtoiText(c.first), c.second) << c.first;
-}
 
 TEST(PanelRecords, RebuildAlarmRecords)
 {
@@ -100,5 +93,27 @@ TEST(PanelRecords, ClampPasswordLevelsOfButtons)
         EXPECT_EQ(doc.m_globalButtons[0].passwordLevel, c.keptLevel) << c.maxLevel << " " << c.level;
         EXPECT_EQ((doc.m_globalButtons[0].flags2 & kButtonPasswordBit) != 0, c.keptProtected) << c.maxLevel << " " << c.level;
         EXPECT_EQ(doc.m_globalButtons[0].flags2 & 0x01, 0x01); // other bits stay
+    }
+}
+
+TEST(PanelRecords, ClampPasswordLevelsOfElements)
+{
+    struct Case { int maxLevel, level, kept; };
+    const Case cases[] = {{2, 2, 0}, {2, 1, 1}, {3, 2, 2}, {3, 3, 0}, {0, 1, 0}};
+    for (const Case& c : cases) {
+        CZR24TextDoc doc;
+        auto key = std::make_shared<CFunctionKeyElement>();
+        key->m_nPasswordLevel = c.level;
+        auto reg = std::make_shared<CRegisterElement>();
+        reg->m_nUserLevel = c.level;
+        auto uncommitted = std::make_shared<CFunctionKeyElement>();
+        uncommitted->m_nPasswordLevel = c.level;
+        doc.m_screens[0].elements = {{kFunctionKey, key}, {kRegister, reg}};
+        doc.m_elements = {{kFunctionKey, key}, {kFunctionKey, uncommitted}};
+        doc.m_nMaxPasswordLevel = c.maxLevel;
+        ClampPasswordLevels(doc);
+        EXPECT_EQ(key->m_nPasswordLevel, c.kept) << c.maxLevel << " " << c.level;
+        EXPECT_EQ(reg->m_nUserLevel, c.kept) << c.maxLevel << " " << c.level;
+        EXPECT_EQ(uncommitted->m_nPasswordLevel, c.kept) << c.maxLevel << " " << c.level;
     }
 }

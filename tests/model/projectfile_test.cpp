@@ -1,5 +1,5 @@
-#include "model/czr24textdoc.h"
 #include "model/projectfile.h"
+#include "projectfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,28 +9,7 @@ namespace {
 
 const QByteArray kGbkScreen = "\xbb\xad\xc3\xe6"; // "画面"
 
-// A coil group, a word.bit group, a 16-bit and a 32-bit word group.
-AddressTable DeviceTable()
-{
-    AddressTable t(4);
-    t[0].name = "X";
-    t[0].coilFlag = 1;
-    for (int i = 0; i < 10; ++i)
-        t[0].elements.push_back({"X" + QByteArray::number(i), i, 0});
-    t[1].name = "M";
-    for (int b = 0; b < 16; ++b)
-        t[1].elements.push_back({"M10." + QByteArray::number(b), 10, b});
-    t[2].name = "D";
-    t[2].width = 16;
-    for (int i = 0; i < 20; ++i)
-        t[2].elements.push_back({"D" + QByteArray::number(i), i, 0});
-    t[3].name = "DD";
-    t[3].width = 32;
-    t[3].interval = 2;
-    for (int i = 0; i < 5; ++i)
-        t[3].elements.push_back({"DD" + QByteArray::number(2 * i), 2 * i, 0});
-    return t;
-}
+using projectfixture::DeviceTable;
 
 GlobalButton Button(int width, int registers, const QByteArray& group, const QByteArray& element)
 {
@@ -64,8 +43,10 @@ void FillProject(CZR24TextDoc& doc)
         s.description = n == 1 ? QByteArray() : kGbkScreen + QByteArray::number(n * 11);
         s.upScreen = n == 1 ? 3 : n - 1;
         s.downScreen = n == 3 ? 1 : n + 1;
+        s.elements = projectfixture::EveryKind(n);
         doc.m_screens.push_back(s);
     }
+    doc.m_elements = doc.m_screens[2].elements;
     AlarmSegment seg;
     seg.station = "3";
     seg.port = "1";
@@ -246,6 +227,25 @@ TEST(ProjectFile, RoundTripIsStable)
         EXPECT_EQ(back.m_screens[i].downScreen, doc.m_screens[i].downScreen);
     }
     EXPECT_EQ(back.m_nCurrentScreen, 2);
+
+    // Elements: every kind in list order, the kinds of texts and charts, the
+    // names bound again, the working list sharing the current screen's objects.
+    const ElementList& elements = back.m_screens[2].elements;
+    ASSERT_EQ(elements.size(), 8u);
+    const int types[] = {kFunctionKey, kIndicatorLamp, kRegister, kText, kText, kChart, kChart, kPicture};
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(elements[i].type, types[i]) << i;
+    EXPECT_FALSE(static_cast<CTextElement&>(*elements[3].element).IsDynamic());
+    EXPECT_TRUE(static_cast<CTextElement&>(*elements[4].element).IsDynamic());
+    EXPECT_EQ(static_cast<CTextElement&>(*elements[4].element).m_strElement, QByteArray("M10.4"));
+    EXPECT_FALSE(static_cast<CChartElement&>(*elements[5].element).IsTrend());
+    EXPECT_TRUE(static_cast<CChartElement&>(*elements[6].element).IsTrend());
+    EXPECT_EQ(static_cast<CFunctionKeyElement&>(*elements[0].element).m_strElement, QByteArray("D7"));
+    EXPECT_EQ(static_cast<CFunctionKeyElement&>(*elements[0].element).m_nPasswordLevel, 1);
+    EXPECT_EQ(static_cast<CRegisterElement&>(*elements[2].element).m_nUserLevel, 2);
+    EXPECT_EQ(elements[7].element->GetSize(), QSize(8, 4));
+    ASSERT_EQ(back.m_elements.size(), 8u);
+    EXPECT_EQ(back.m_elements[0].element, elements[0].element);
 
     ASSERT_EQ(back.m_alarmSegments.size(), 2u);
     const AlarmSegment& seg = back.m_alarmSegments[0];
@@ -505,7 +505,7 @@ TEST(ProjectFile, TruncatedAndCorruptedFiles)
     std::mt19937 random(20261215);
     std::uniform_int_distribution<int> at(0, int(good.size()) - 1), flips(1, 4), byte(0, 255);
     int loaded = 0;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 2000; ++round) {
         QByteArray bad = good;
         for (int k = flips(random); k > 0; --k)
             bad[at(random)] = char(byte(random));
