@@ -18,14 +18,15 @@ namespace {
 constexpr int kMaxDescription = 999;
 constexpr int kScreenBlockMin = 11; // a screen block with an empty description
 
-// Thrown by the writer's checks; caught in WriteProjectFile.
-struct CountTooLarge {};
+// Thrown by the writer's checks (a count or length the format cannot hold,
+// an element that cannot write itself); caught in WriteProjectFile.
+struct CannotWrite {};
 
 // A count the format keeps in one byte (or two, `max` 65535).
 void WriteCount(RecordWriter& w, size_t n, size_t max = 255)
 {
     if (n > max)
-        throw CountTooLarge {};
+        throw CannotWrite {};
     if (max > 255)
         w.LE16(int(n));
     else
@@ -41,22 +42,10 @@ void WriteShortText(RecordWriter& w, const QByteArray& text)
 
 // An address as the panel-wide records keep it: low part (value modulo 256)
 // then high part (value / 256), so the -1 of a missing element is FF 00.
-void WriteAddress(RecordWriter& w, int address)
+void WriteAddressLE(RecordWriter& w, int address)
 {
     w.U8(address % 256);
     w.U8(address / 256);
-}
-
-// The element-group reference shared by the panel-wide records.
-struct Ref {
-    int address;
-    int bit;
-    int groupIndex;
-};
-
-Ref Lookup(const AddressTable& t, const QByteArray& group, const QByteArray& element)
-{
-    return {AddressOfElement(t, group, element), BitOfElement(t, group, element), GroupIndexOf(t, group)};
 }
 
 QByteArray GroupName(const AddressTable& t, int address, int groupIndex, int bit)
@@ -131,7 +120,7 @@ void WriteScreens(RecordWriter& w, const CZR24TextDoc& doc, const AddressContext
         if (nul >= 0)
             description.truncate(nul);
         if (description.size() > kMaxDescription)
-            throw CountTooLarge {};
+            throw CannotWrite {};
         w.BE16(int(description.size()));
         w.Bytes(description);
         w.U8(0);
@@ -143,7 +132,7 @@ void WriteScreens(RecordWriter& w, const CZR24TextDoc& doc, const AddressContext
         for (const ElementRef& ref : s.elements) {
             w.U8(ref.type);
             if (!ref.element || !WriteElement(w, ref, ctx))
-                throw CountTooLarge {};
+                throw CannotWrite {};
         }
     }
 }
@@ -160,7 +149,7 @@ void WriteAlarms(RecordWriter& w, const CZR24TextDoc& doc, const AddressTable& t
             address = AddressOfElement(t, seg.group, first);
             groupIndex = GroupIndexOf(t, seg.group);
         }
-        WriteAddress(w, address);
+        WriteAddressLE(w, address);
         WriteCount(w, seg.entries.size());
         w.U8(CPanelElement::TextToInt(seg.station));
         w.U8(CPanelElement::TextToInt(seg.port));
@@ -179,7 +168,6 @@ void WriteButtons(RecordWriter& w, const CZR24TextDoc& doc, const AddressTable& 
 {
     WriteCount(w, doc.m_globalButtons.size());
     for (const GlobalButton& b : doc.m_globalButtons) {
-        const Ref ref = Lookup(t, b.group, b.element);
         w.U8(b.flags);
         w.U8(b.flags2);
         w.U8(b.station);
@@ -190,9 +178,9 @@ void WriteButtons(RecordWriter& w, const CZR24TextDoc& doc, const AddressTable& 
         w.U8(b.passwordLevel);
         w.U8(b.dataFormat);
         w.U8(b.keyCode);
-        WriteAddress(w, ref.address);
-        w.U8(ref.bit);
-        w.U8(ref.groupIndex);
+        WriteAddressLE(w, AddressOfElement(t, b.group, b.element));
+        w.U8(BitOfElement(t, b.group, b.element));
+        w.U8(GroupIndexOf(t, b.group));
         w.U8(doc.m_nButtonHeadByte);
         for (int v : {b.parameter, b.step, b.limit}) {
             if (ShortValues(b.dataWidth, b.registerCount))
@@ -236,7 +224,7 @@ void WriteSystem(RecordWriter& w, const CZR24TextDoc& doc, const AddressTable& t
     w.LE16(doc.m_nSaverScreen);
     w.LE16(doc.m_nHomeScreen);
     w.LE16(doc.m_nCurrentScreen);
-    WriteAddress(w, AddressOfElement(t, doc.m_strControlGroup, doc.m_strControlElement));
+    WriteAddressLE(w, AddressOfElement(t, doc.m_strControlGroup, doc.m_strControlElement));
     w.U8(GroupIndexOf(t, doc.m_strControlGroup));
     w.U8(doc.m_bEncryptProject);
 }
@@ -250,13 +238,13 @@ void WriteCopyGroups(RecordWriter& w, const CZR24TextDoc& doc, const AddressTabl
         w.U8(g.station);
         w.U8(g.count);
         w.U8(g.port);
-        WriteAddress(w, AddressOfElement(t, g.group, g.startElement));
+        WriteAddressLE(w, AddressOfElement(t, g.group, g.startElement));
         w.U8(GroupIndexOf(t, g.group));
         WriteCount(w, g.items.size());
         for (const RegisterCopyItem& item : g.items) {
             w.U8(item.station);
             w.U8(item.port);
-            WriteAddress(w, AddressOfElement(t, item.group, item.startElement));
+            WriteAddressLE(w, AddressOfElement(t, item.group, item.startElement));
             w.U8(GroupIndexOf(t, item.group));
         }
     }
@@ -509,7 +497,7 @@ int WriteProjectFile(const CZR24TextDoc& doc, const AddressContext& context, int
         WriteSystem(w, doc, t);
         WriteCopyGroups(w, doc, t);
         WritePasswordAndTrailer(w, doc);
-    } catch (const CountTooLarge&) {
+    } catch (const CannotWrite&) {
         out.clear();
         return kErrorProjectData;
     }

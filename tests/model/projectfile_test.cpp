@@ -473,6 +473,7 @@ TEST(ProjectFile, DamagedFilesAreRefused)
         {"description longer than the file", firstScreen, Hex("0006"), Hex("7fff")},
         {"screen count beyond the file", 3, Hex("0300"), Hex("ffff")},
         {"current screen missing", SystemBlockStart(good, 8 + 2 * 5) + 17, Hex("0200"), Hex("0900")},
+        {"type code above 5", firstScreen + 2 + 6 + 9, Hex("00"), Hex("06")},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(good.mid(c.offset, c.was.size()).toHex(), c.was.toHex()) << c.what;
@@ -485,6 +486,60 @@ TEST(ProjectFile, DamagedFilesAreRefused)
         CZR24TextDoc back;
         EXPECT_EQ(Read(good.left(n), back), kErrorProjectData) << n;
     }
+
+    // A text kind byte other than static (0) and dynamic (1).
+    CZR24TextDoc oneText;
+    auto label = std::make_shared<CTextElement>(false);
+    label->SetText("a");
+    oneText.m_screens[0].elements = {{kText, label}};
+    QByteArray text = Write(oneText);
+    const int kind = 2 + 1 + 3 + 1 + 2 + 5 + 9 + 1;
+    ASSERT_EQ(text.mid(kind - 1, 2), Hex("0300"));
+    text[kind] = 2;
+    CZR24TextDoc back;
+    EXPECT_EQ(Read(text, back), kErrorProjectData);
+}
+
+// What a file holds that the current device cannot place is read around, so
+// the rest of the file stays aligned.
+TEST(ProjectFile, AlarmSegmentsBeyondTheirGroup)
+{
+    CZR24TextDoc doc;
+    doc.m_addressTable = DeviceTable();
+    AlarmSegment nearEnd;
+    nearEnd.group = "X";
+    nearEnd.startIndex = "8";
+    nearEnd.entries = {{"X8", "a"}, {"X9", "b"}, {"X10", "c"}, {"X11", "d"}, {}};
+    AlarmSegment moved = nearEnd;
+    moved.group = "D";
+    moved.entries = {{"D19", "e"}, {}};
+    doc.m_alarmSegments = {nearEnd, moved};
+    doc.m_nAlarmSegment = 1;
+    doc.m_globalButtons = {Button(16, 1, "D", "D7")};
+    QByteArray file = Write(doc);
+    EXPECT_EQ(file.mid(24, 1), Hex("01"));
+    file[24] = 5; // current segment beyond the list
+
+    CZR24TextDoc back;
+    ASSERT_EQ(ReadProjectFile(file, back, nullptr, [](CZR24TextDoc& d) {
+        d.m_addressTable = DeviceTable();
+        d.m_addressTable[2].elements.pop_back(); // D19 gone
+        return 0;
+    }), 0);
+    ASSERT_EQ(back.m_alarmSegments.size(), 2u);
+    const std::vector<AlarmEntry>& entries = back.m_alarmSegments[0].entries;
+    ASSERT_EQ(entries.size(), 5u);
+    const char* names[] = {"X8", "X9", "", ""};
+    const char* texts[] = {"a", "b", "c", "d"};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(entries[i].name, QByteArray(names[i])) << i;
+        EXPECT_EQ(entries[i].text, QByteArray(texts[i])) << i;
+    }
+    EXPECT_TRUE(back.m_alarmSegments[1].group.isEmpty()); // start element not found
+    EXPECT_EQ(back.m_alarmSegments[1].entries[0].text, QByteArray("e"));
+    EXPECT_EQ(back.m_nAlarmSegment, 0);
+    ASSERT_EQ(back.m_globalButtons.size(), 1u);
+    EXPECT_EQ(back.m_globalButtons[0].element, QByteArray("D7"));
 }
 
 // Every prefix of a real file and random byte flips: the reader never reads
