@@ -9,6 +9,7 @@ struct StringEntry {
 
 inline constexpr StringEntry kStringTable[] = {
     {61212, "要将变更保存到未命名吗?"},
+    {61214, "请检查连接是否正常或COM口是否选对!"},
     {61226, "保存或打开文件出错!"},
     {61243, "DLL文件出错!"},
     {61346, "工程数据错误!"},
