@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSerialPort>
 #include <QSettings>
+#include <QThread>
 
 namespace {
 const char kOrganisation[] = "Local AppWizard-Generated Applications";
@@ -119,6 +120,8 @@ int CSerial::CommandSend(const unsigned char* request, int requestLength, unsign
 {
     if (!IsOpen() || !request || requestLength <= 0 || !reply || replyLength <= 0)
         return kNotOpen;
+    if (m_port->thread() != QThread::currentThread())
+        return kWrongThread;
     // Whatever arrived since the last exchange belongs to no request of ours.
     m_port->clear(QSerialPort::Input);
     m_port->readAll();

@@ -12,6 +12,9 @@ class QSerialPort;
 // environment variable VX4600_COMn, else by the setting Ports/COMn, else
 // /dev/ttyS(n-1); a name starting with "/" is a device path used as it is.
 //
+// Threads: the port belongs to the thread that opened it (Qt's serial port is
+// bound to its thread); exchanges from another thread are refused.
+//
 // Waits: nothing sleeps a fixed time. An exchange waits at most the reply
 // time-out for its reply (default 2000 ms: the panel programs its flash before
 // it acknowledges a block, and a reply ends the wait at once); a reply read into
@@ -20,7 +23,7 @@ class QSerialPort;
 class CSerial {
 public:
     // Results of CommandSend.
-    enum { kOk = 0, kNotOpen = 1, kWriteFailed = 2, kNoReply = 3, kBadReply = 4 };
+    enum { kOk = 0, kNotOpen = 1, kWriteFailed = 2, kNoReply = 3, kBadReply = 4, kWrongThread = 5 };
     // A reply length from this size on names a buffer, read until the line is quiet.
     static constexpr int kReplyBufferSize = 256;
 

@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -148,6 +149,38 @@ TEST(CSerial, PanelFaultsReachTheCaller)
         }
         EXPECT_EQ(SendBlock(link, 2, 0, reply), c.startResult) << c.what << ": block 2 after block 3";
     }
+}
+
+TEST(CSerial, EightArgumentFormSetsTheReplyTimeout)
+{
+    PanelFixture::Script silent;
+    silent.silent = true;
+    PanelFixture panel(silent);
+    CSerialLink link;
+    ASSERT_NE(link.InitComm(panel.PortPath(), 19200, 8, 0, 2.0f, 120, 2048, 2048), 0);
+    QElapsedTimer clock;
+    clock.start();
+    unsigned char reply[4];
+    EXPECT_EQ(link.CommandSend(kStartFrame, 4, reply, kStartReplyLength), CSerial::kNoReply);
+    EXPECT_GE(clock.elapsed(), 110);
+    EXPECT_LT(clock.elapsed(), 1000);
+}
+
+TEST(CSerial, BelongsToTheThreadThatOpenedIt)
+{
+    PanelFixture panel;
+    CSerialLink link;
+    OpenOn(link, panel.PortPath());
+    int result = -1;
+    std::thread other([&] {
+        unsigned char reply[4];
+        result = link.CommandSend(kStartFrame, 4, reply, kStartReplyLength);
+    });
+    other.join();
+    EXPECT_EQ(result, CSerial::kWrongThread);
+    EXPECT_EQ(panel.StartFrames(), 0);
+    unsigned char reply[4] = {};
+    EXPECT_EQ(link.CommandSend(kStartFrame, 4, reply, kStartReplyLength), CSerial::kOk);
 }
 
 TEST(CSerial, StaleInputIsNotTakenForTheReply)
