@@ -4,7 +4,7 @@ CCJTreeCtrl::CCJTreeCtrl(QWidget* parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
-    setRootIsDecorated(true); // TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT
+    setRootIsDecorated(true);           // TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT
     setFrameShape(QFrame::StyledPanel); // WS_EX_CLIENTEDGE
 }
 
@@ -19,7 +19,10 @@ QTreeWidgetItem* CCJTreeCtrl::InsertItem(const QString& text, int data, QTreeWid
     return item;
 }
 
-int CCJTreeCtrl::GetItemData(const QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : 0; }
+int CCJTreeCtrl::GetItemData(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+}
 
 void CCJTreeCtrl::SetItemColor(QTreeWidgetItem* item, int rgb)
 {

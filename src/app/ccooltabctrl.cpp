@@ -178,11 +178,12 @@ void CCoolTabCtrl::DrawTab(QPainter& p, const CoolTabPage& page, bool active) co
     if (page.m_strCaption.isEmpty())
         return;
     const QFontMetrics fm(m_font);
-    const QByteArray shown = ShortenTabCaption(platform::ToGbk(page.m_strCaption), content.width(), [&fm](const QByteArray& t) {
-        return fm.horizontalAdvance(platform::FromGbk(t));
-    });
+    const QByteArray shown =
+        ShortenTabCaption(platform::ToGbk(page.m_strCaption), content.width(),
+                          [&fm](const QByteArray& t) { return fm.horizontalAdvance(platform::FromGbk(t)); });
     p.setPen(palette().color(QPalette::ButtonText));
-    p.drawText(content.adjusted(0, 5, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, platform::FromGbk(shown));
+    p.drawText(content.adjusted(0, 5, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+               platform::FromGbk(shown));
 }
 
 void CCoolTabCtrl::paintEvent(QPaintEvent*)

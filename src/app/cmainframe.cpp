@@ -183,11 +183,20 @@ void CMainFrame::SetStatusPaneText(int pane, const QString& text)
     statusBar()->update();
 }
 
-QString CMainFrame::StatusPaneText(int pane) const { return pane >= 0 && pane <= 2 ? m_panes[pane]->text() : QString(); }
+QString CMainFrame::StatusPaneText(int pane) const
+{
+    return pane >= 0 && pane <= 2 ? m_panes[pane]->text() : QString();
+}
 
-int CMainFrame::GetColorDepth() const { return screen() ? screen()->depth() : 32; }
+int CMainFrame::GetColorDepth() const
+{
+    return screen() ? screen()->depth() : 32;
+}
 
-void CMainFrame::UpdateTitle() { setWindowTitle(LoadString(61227) + QLatin1Char('-') + m_pDocument->m_strProjectPath); }
+void CMainFrame::UpdateTitle()
+{
+    setWindowTitle(LoadString(61227) + QLatin1Char('-') + m_pDocument->m_strProjectPath);
+}
 
 void CMainFrame::RecalcLayoutForDpi()
 {

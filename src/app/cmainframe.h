@@ -61,7 +61,7 @@ public:
     int m_bAddressTableMode = 1;
     QString m_strProgramFolder;
     int m_nGlyphCount = 0;
-    std::array<unsigned char, 2 * kGlyphEntries> m_glyphs {}; // the GlyphTable: lead, trail byte per entry
+    std::array<unsigned char, 2 * kGlyphEntries> m_glyphs{}; // the GlyphTable: lead, trail byte per entry
     int m_nFirstPage = 40;
     int m_nLastPage = 40;
     int m_nLinkStation = 1;

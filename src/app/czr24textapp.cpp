@@ -15,7 +15,10 @@
 
 CZR24TextApp* CZR24TextApp::s_pInstance = nullptr;
 
-CZR24TextApp::CZR24TextApp() { s_pInstance = this; }
+CZR24TextApp::CZR24TextApp()
+{
+    s_pInstance = this;
+}
 
 CZR24TextApp::~CZR24TextApp()
 {
@@ -77,7 +80,10 @@ void CZR24TextApp::ProcessShellFileNew()
     m_pMainWnd->AddCommandTarget(&m_commands);
 }
 
-CZR24TextView* CZR24TextApp::GetView() const { return m_pMainWnd ? m_pMainWnd->GetActiveView() : nullptr; }
+CZR24TextView* CZR24TextApp::GetView() const
+{
+    return m_pMainWnd ? m_pMainWnd->GetActiveView() : nullptr;
+}
 
 bool CZR24TextApp::OpenProjectFile(const QString& path)
 {

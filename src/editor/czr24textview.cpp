@@ -19,9 +19,15 @@ CZR24TextView::CZR24TextView(CZR24TextDoc* doc, CMainFrame* frame) : m_pDocument
     InstallCommands();
 }
 
-CZR24TextView::~CZR24TextView() { delete m_pProgressDlg; }
+CZR24TextView::~CZR24TextView()
+{
+    delete m_pProgressDlg;
+}
 
-bool CZR24TextView::EditorEnabled() const { return m_pCanvas && !m_pFrame->m_bSimulating; }
+bool CZR24TextView::EditorEnabled() const
+{
+    return m_pCanvas && !m_pFrame->m_bSimulating;
+}
 
 void CZR24TextView::InstallCommands()
 {
@@ -32,8 +38,8 @@ void CZR24TextView::InstallCommands()
     // those conditions come with the canvas, which alone can satisfy them.
     for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_DEVICE, ID_DELETE_ELEMENT, ID_DOWNLOAD, ID_SHOW_GRID,
                    ID_DELETE_SCREEN, ID_SCREEN_PROPERTIES, ID_ALARM_LIST, ID_SYSTEM_SETTINGS, ID_TOOL_LAMP,
-                   ID_TOOL_FUNCTION_KEY, ID_TOOL_STATIC_TEXT, ID_TOOL_DYNAMIC_TEXT, ID_TOOL_REGISTER,
-                   ID_TOOL_BAR_GRAPH, ID_TOOL_TREND_CHART, ID_TOOL_PICTURE})
+                   ID_TOOL_FUNCTION_KEY, ID_TOOL_STATIC_TEXT, ID_TOOL_DYNAMIC_TEXT, ID_TOOL_REGISTER, ID_TOOL_BAR_GRAPH,
+                   ID_TOOL_TREND_CHART, ID_TOOL_PICTURE})
         m_commands.OnUpdate(id, editor);
     m_commands.OnUpdate(ID_DOWNLOAD_PORT, [](platform::CCmdUI& c) { c.Enable(); });
     m_commands.OnCommand(ID_DOWNLOAD, [this] { OnDownload(); });

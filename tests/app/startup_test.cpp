@@ -64,7 +64,10 @@ TEST_F(StartUp, WithoutArgumentsShowsTheEmptyProject)
 
     const CCJTreeCtrl& tree = frame->GetWorkspaceTree();
     ASSERT_EQ(tree.topLevelItemCount(), 2);
-    struct Root { const char* text; int data; };
+    struct Root {
+        const char* text;
+        int data;
+    };
     const Root roots[] = {{"画面", 0}, {"地址表", 0x10009}};
     for (int i = 0; i < 2; ++i) {
         const QTreeWidgetItem* item = tree.topLevelItem(i);
@@ -86,9 +89,8 @@ TEST_F(StartUp, OnlyTheCommandsWithoutEditorAreEnabled)
             enabled.insert(id);
     // File New, Open, download port, help, About; the frame's page download
     // (F4) and the class library's exit and bar switches.
-    const QSet<int> expected = {ID_FILE_NEW,      ID_FILE_OPEN,     ID_DOWNLOAD_PORT, ID_HELP_CONTENTS,
-                                ID_APP_ABOUT,     ID_PAGE_DOWNLOAD, ID_APP_EXIT,      ID_VIEW_TOOLBAR,
-                                ID_VIEW_STATUS_BAR};
+    const QSet<int> expected = {ID_FILE_NEW,      ID_FILE_OPEN, ID_DOWNLOAD_PORT, ID_HELP_CONTENTS,  ID_APP_ABOUT,
+                                ID_PAGE_DOWNLOAD, ID_APP_EXIT,  ID_VIEW_TOOLBAR,  ID_VIEW_STATUS_BAR};
     EXPECT_EQ(enabled, expected);
 
     // While a simulation runs, File New and Open are disabled too.
@@ -134,7 +136,12 @@ TEST_F(StartUp, ProjectOnTheCommandLineIsOpenedLastWithItsFullPath)
 TEST_F(StartUp, ClosePromptsOnlyForAModifiedProject)
 {
     MessageRecorder& rec = MessageRecorder::Instance();
-    struct Case { int dirty; int answer; bool closes; int prompts; };
+    struct Case {
+        int dirty;
+        int answer;
+        bool closes;
+        int prompts;
+    };
     const Case cases[] = {
         {0, 0, true, 0},
         {1, platform::IDCANCEL, false, 1},

@@ -1,7 +1,7 @@
 #include "app/ccooltabctrl.h"
+#include "app/cmainframe.h"
 #include "editor/cprogressdlg.h"
 #include "editor/czr24textview.h"
-#include "app/cmainframe.h"
 #include "model/czr24textdoc.h"
 
 #include <QLabel>
@@ -13,13 +13,17 @@ TEST(TabCaption, ShortenedByWholeCharactersWithDots)
 {
     // 6 pixels a byte.
     const auto width = [](const QByteArray& t) { return int(t.size()) * 6; };
-    struct Case { QByteArray caption; int available; QByteArray shown; };
+    struct Case {
+        QByteArray caption;
+        int available;
+        QByteArray shown;
+    };
     const Case cases[] = {
-        {"\xb9\xa4\xb3\xcc", 60, "\xb9\xa4\xb3\xcc"}, // fits: unchanged
-        {"abcdefgh", 36, "abcd..."},       // 8 -> 6 bytes fit, then 2 more off
+        {"\xb9\xa4\xb3\xcc", 60, "\xb9\xa4\xb3\xcc"},            // fits: unchanged
+        {"abcdefgh", 36, "abcd..."},                             // 8 -> 6 bytes fit, then 2 more off
         {"\xb9\xa4\xb3\xcc\xca\xfd\xbe\xdd", 30, "\xb9\xa4..."}, // double bytes only: whole characters
-        {"a\xb9\xa4\xb3\xcc", 20, "a..."}, // mixed: a cut never leaves half a character
-        {QByteArray(40, 'x'), 6, QByteArray(18, 'x') + "..."}, // at most 10 cuts
+        {"a\xb9\xa4\xb3\xcc", 20, "a..."},                       // mixed: a cut never leaves half a character
+        {QByteArray(40, 'x'), 6, QByteArray(18, 'x') + "..."},   // at most 10 cuts
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShortenTabCaption(c.caption, c.available, width), c.shown) << c.caption.toHex().constData();
@@ -55,7 +59,11 @@ TEST(ProgressWindow, TakesTitleTextAndRangeOfItsOperation)
     frame.OnCreate();
     auto* view = new CZR24TextView(&doc, &frame);
     frame.SetActiveView(view);
-    struct Case { int title, text, maximum; const char* shownTitle; const char* shownText; };
+    struct Case {
+        int title, text, maximum;
+        const char* shownTitle;
+        const char* shownText;
+    };
     const Case cases[] = {
         {61377, 61378, 3 + 3, "保存工程", "正在保存工程..."},
         {61375, 61376, 10 + 4, "打开工程", "正在打开工程..."},
