@@ -1,4 +1,5 @@
 #pragma once
+#include "download/cseriallink.h"
 #include "platform/commandrouter.h"
 
 #include <QMainWindow>
@@ -56,8 +57,7 @@ public:
     // The page download of a binary file (F4); carried out by the download.
     void OnPageDownload();
 
-    // The serial link of the page download, the poller and the simulator
-    // (m_serialLink) is declared here with the serial link class.
+    CSerialLink m_serialLink; // closed; the page download, the poller and the simulator use it
     int m_bAddressTableMode = 1;
     QString m_strProgramFolder;
     int m_nGlyphCount = 0;
