@@ -1,4 +1,5 @@
 #include "app/ccjtreectrl.h"
+#include "app/ccoolbar.h"
 #include "app/cmainframe.h"
 #include "app/czr24textapp.h"
 #include "common/messagerecorder.h"
@@ -77,6 +78,15 @@ TEST_F(StartUp, WithoutArgumentsShowsTheEmptyProject)
         EXPECT_EQ(item->childCount(), 0);
     }
     EXPECT_TRUE(tree.topLevelItem(0)->isExpanded());
+
+    // The workspace bar at the left: gripper band over the tab control, which
+    // fills the rest of the bar.
+    const auto* bar = frame->findChild<CCoolBar*>(QStringLiteral("123"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(frame->dockWidgetArea(const_cast<CCoolBar*>(bar)), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(bar->titleBarWidget()->height(), bar->m_nGripperSize);
+    EXPECT_TRUE(bar->titleBarWidget()->isVisible());
+    EXPECT_EQ(bar->widget()->objectName(), QStringLiteral("125"));
 }
 
 TEST_F(StartUp, OnlyTheCommandsWithoutEditorAreEnabled)
