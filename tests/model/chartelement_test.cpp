@@ -13,8 +13,9 @@ protected:
         RecordReader r(bytes);
         out = CChartElement(r.U8() == 1);
         const bool ok = out.ReadRecord(r, ctx);
-        if (ok)
+        if (ok) {
             EXPECT_EQ(r.Left(), 0);
+        }
         return ok;
     }
     AddressTable table = TestTable();

@@ -25,8 +25,9 @@ bool ReadBack(const QByteArray& bytes, CPictureElement& out)
     const AddressTable table;
     RecordReader r(bytes);
     const bool ok = out.ReadRecord(r, TableMode(table));
-    if (ok)
+    if (ok) {
         EXPECT_EQ(r.Left(), 0);
+    }
     return ok;
 }
 
