@@ -360,8 +360,9 @@ TEST(TrendDrawing, AxesAndCurve)
         EXPECT_EQ(lines[0].points, QPolygonF({QPointF(6, 0), QPointF(6, 48), QPointF(56, 48)}));
         EXPECT_EQ(Rgb(lines[0].pen.color()), kInk);
         EXPECT_EQ(OfKind(ops, PaintOp::Line).size(), 5u) << "ticks of " << c.name;
-        if (!c.curve.empty())
+        if (!c.curve.empty()) {
             EXPECT_EQ(lines[1].points, QPolygonF(QList<QPointF>(c.curve.begin(), c.curve.end()))) << c.name;
+        }
     }
 }
 
@@ -509,8 +510,10 @@ TEST(ScreenDrawing, EveryKindOnTheEditorCanvas)
     EXPECT_EQ(at(Centre(full)), kInk);
     EXPECT_EQ(at(QPoint(1, 89 + 89 / 2)), kInk);
     // Trend chart in (182, 89)-(323, 178): its vertical axis at L + 6.
-    EXPECT_EQ(at(QPoint(188, 120)), kInk);
-    EXPECT_EQ(at(QPoint(200, 100)), kPaper);
+    const auto chart = trend.ToCanvas(0, 0, kCanvasWidth, kCanvasHeight);
+    ASSERT_EQ(chart.left, 182);
+    EXPECT_EQ(at(QPoint(chart.left + 6, 120)), kInk);
+    EXPECT_EQ(at(QPoint(chart.left + 18, 100)), kPaper);
     // An inverse register's cells are dark; a static text shows its Chinese
     // characters in two cells each and the Latin letters after them.
     const auto cellsOf = [](const CPanelElement& e) { return e.ToCanvas(0, 0, kCanvasWidth, kCanvasHeight); };

@@ -53,8 +53,9 @@ TEST(PanelPictures, EveryKeyHasThreeDistinctLooks)
         EXPECT_GT(CountPixels(invisible, kWhite), 20) << "invisible key " << code << " is not blank";
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 48; ++x)
-                if (invisible.pixel(x, y) == kWhite)
+                if (invisible.pixel(x, y) == kWhite) {
                     ASSERT_TRUE((x + y) % 2 == 0 && normal.pixel(x, y) != kWhite) << code << " at " << x << "," << y;
+                }
     }
     EXPECT_EQ(ids.size(), 72);
 }
@@ -118,8 +119,9 @@ TEST(PanelPictures, StretchKeepsThinBlackLines)
         ASSERT_EQ(small.size(), size);
         EXPECT_EQ(small.pixel(0, size.height() - 1), kBlack) << size.width();
         EXPECT_EQ(small.pixel(31 * size.width() / 48, 0), kBlack) << size.width();
-        if (size.width() > 1)
+        if (size.width() > 1) {
             EXPECT_EQ(small.pixel(0, 0), kWhite) << size.width();
+        }
     }
     // Enlarging repeats every pixel: 48 -> 96 doubles the line.
     const QImage big = StretchPicture(lines, 96, 130);
