@@ -4,6 +4,7 @@
 #include "app/ccoolbar.h"
 #include "app/ccooltabctrl.h"
 #include "editor/czr24textview.h"
+#include "model/cpanelelement.h"
 #include "model/czr24textdoc.h"
 #include "platform/message.h"
 #include "platform/ui/idlecommandupdater.h"
@@ -59,6 +60,8 @@ bool CMainFrame::OnCreate()
     resizeDocks({m_wndWorkspace}, {m_wndWorkspace->m_defaultSize.width()}, Qt::Horizontal);
     m_workspaceTree = new CCJTreeCtrl(m_tabCtrl);
     m_workspaceTree->setGeometry(0, 0, 50, 50);
+    m_workspaceTree->Attach(this);
+    connect(m_workspaceTree, &CCJTreeCtrl::WorkspaceSelect, this, &CMainFrame::OnTreeSelChanged);
     m_tabCtrl->AddPage(m_workspaceTree, LoadString(61205));
     m_tabCtrl->UpdateTabs();
 
@@ -211,6 +214,34 @@ void CMainFrame::RecalcLayoutForDpi()
     m_panes[0]->setFixedWidth(w / 8);
     m_panes[1]->setFixedWidth(w / 4);
     m_panes[2]->setFixedWidth(w / 4);
+}
+
+void CMainFrame::OnTreeSelChanged()
+{
+    const QTreeWidgetItem* item = m_workspaceTree->currentItem();
+    if (!item)
+        return;
+    if (CCJTreeCtrl::GetItemData(item) == CCJTreeCtrl::kAddressTableRootData) {
+        // A left click on "地址表" with the editor open brings the address-table
+        // editor (and the device definition first when no device is named).
+        return;
+    }
+    if (!CCJTreeCtrl::IsScreenItem(item))
+        return;
+    CZR24TextDoc& doc = *m_pDocument;
+    const int number = CCJTreeCtrl::GetItemData(item) - CCJTreeCtrl::kScreenDataOffset;
+    const ScreenRecord* next = doc.FindScreen(number);
+    if (!next)
+        return; // never a screen that no longer exists
+    if (ScreenRecord* current = doc.FindScreen(doc.m_nCurrentScreen))
+        current->elements = doc.m_elements;
+    ElementList elements = next->elements;
+    for (ElementRef& ref : doc.m_elements)
+        if (ref.element)
+            ref.element->m_bSelected = 0;
+    doc.SetElementList(std::move(elements));
+    doc.m_nCurrentScreen = number;
+    CCJTreeCtrl::ShowScreenPage(m_pView, doc, number);
 }
 
 void CMainFrame::OnHelpContents()

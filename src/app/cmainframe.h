@@ -52,6 +52,9 @@ public:
     // Outer window width at `dpi`: 778 * dpi / 96.
     static int FrameWidthForDpi(int dpi) { return 778 * dpi / 96; }
 
+    // WM_WORKSPACE_SELECT: makes the tree's selected screen current.
+    void OnTreeSelChanged();
+
     // The help file beside the program, or message 61408.
     void OnHelpContents();
     // The page download of a binary file (F4); carried out by the download.

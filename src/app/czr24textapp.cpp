@@ -4,11 +4,11 @@
 #include "app/cmainframe.h"
 #include "editor/czr24textview.h"
 #include "model/czr24textdoc.h"
+#include "platform/ui/filedialog.h"
 #include "res/commandtable.h"
 #include "res/stringtable.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QSettings>
@@ -106,14 +106,13 @@ bool CZR24TextApp::OpenDocumentFile(const QString& path)
 
 void CZR24TextApp::OnFileOpen()
 {
-    QFileDialog dlg(m_pMainWnd.get());
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setDefaultSuffix(QStringLiteral("bin"));
-    dlg.setNameFilter(res::LoadString(61354) + QStringLiteral("(*.tdcf)"));
-    dlg.selectFile(res::LoadString(61353));
-    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-        OpenProject(dlg.selectedFiles().first(), true);
+    platform::FileDialogRequest request;
+    request.initialName = res::LoadString(61353);
+    request.filter = res::LoadString(61354) + QStringLiteral("(*.tdcf)");
+    request.defaultSuffix = QStringLiteral("tdcf");
+    const QString path = platform::RunFileDialog(request, m_pMainWnd.get());
+    if (!path.isEmpty())
+        OpenProject(path, true);
     else if (CZR24TextView* view = GetView())
         view->m_bAskDevice = 1;
 }
@@ -124,12 +123,10 @@ void CZR24TextApp::OnAppAbout()
     dlg.exec();
 }
 
-void CZR24TextApp::OpenProject(const QString&, bool)
+void CZR24TextApp::OpenProject(const QString& path, bool commitWorkingList)
 {
-    // The project load brings the File New without the device dialog and the
-    // load itself; until then a named project leaves the fresh one as it is.
     if (CZR24TextView* view = GetView())
-        view->m_bAskDevice = 1;
+        view->OpenProject(path, commitWorkingList);
 }
 
 void CZR24TextApp::LoadStdProfileSettings(int count)

@@ -17,6 +17,7 @@ CZR24TextView::CZR24TextView(CZR24TextDoc* doc, CMainFrame* frame) : m_pDocument
 {
     setObjectName(QStringLiteral("view"));
     InstallCommands();
+    InstallProjectCommands();
 }
 
 CZR24TextView::~CZR24TextView()
@@ -48,11 +49,6 @@ void CZR24TextView::InstallCommands()
 void CZR24TextView::OnDownload()
 {
     // The panel image compiler and the link protocol carry this out.
-}
-
-void CZR24TextView::SaveProject()
-{
-    // The project file writers carry this out.
 }
 
 bool CZR24TextView::OpenProgress(int titleId, int textId, int maximum)

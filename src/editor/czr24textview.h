@@ -43,6 +43,25 @@ public:
     // Ends the operation's progress window.
     void CloseProgress();
 
+    // Project save and open (projectsaveopen.cpp).
+    // Save (57603) and Save As (57604): m_bDirty cleared when the save completed.
+    void OnFileSave();
+    void OnFileSaveAs();
+    // Writes the project file at `path` through a save file, under the progress
+    // window when m_bAskDevice is 1. False when nothing was written: the old
+    // file, if any, is unchanged.
+    bool WriteProject(const QString& path);
+    // The Open steps after its dialog: `path` read into a fresh project (a
+    // failure leaves the open project, device and path as they are), File New
+    // without the device dialog, then the read project taken over.
+    void OpenProject(const QString& path, bool commitWorkingList);
+    // Reads project file bytes into the fresh document `loaded` under the
+    // progress window, the device file and presets from the program folder;
+    // shows the failure's message and returns false.
+    bool LoadProject(const QByteArray& data, CZR24TextDoc& loaded);
+    void InstallProjectCommands();
+    int m_bSaveCompleted = 0; // the last SaveProject wrote its file
+
     // Handlers and enable rules of the view's commands.
     platform::CommandMap m_commands;
 

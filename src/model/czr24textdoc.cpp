@@ -1,6 +1,14 @@
 #include "model/czr24textdoc.h"
 
+#include "model/cchartelement.h"
+#include "model/cfunctionkeyelement.h"
+#include "model/cindicatorlampelement.h"
+#include "model/cpictureelement.h"
+#include "model/cregisterelement.h"
+#include "model/ctextelement.h"
 #include "res/stringtable.h"
+
+#include <algorithm>
 
 CZR24TextDoc::CZR24TextDoc()
 {
@@ -32,6 +40,186 @@ ScreenRecord* CZR24TextDoc::FindScreen(int number)
 QByteArray CZR24TextDoc::DefaultScreenName(int number) const
 {
     return res::LoadStringGbk(m_nScreenPrefixId) + QByteArray::number(number);
+}
+
+void CZR24TextDoc::CommitWorkingList()
+{
+    ScreenRecord* current = FindScreen(m_nCurrentScreen);
+    if (current)
+        current->elements.clear();
+    for (ElementRef& ref : m_elements)
+        if (ref.element)
+            ref.element->m_bSelected = 0;
+    const auto emptyStaticText = [](const ElementRef& ref) {
+        const auto* text = ref.type == kText ? dynamic_cast<const CTextElement*>(ref.element.get()) : nullptr;
+        return text && !text->IsDynamic() && text->GetText().isEmpty();
+    };
+    m_elements.erase(std::remove_if(m_elements.begin(), m_elements.end(), emptyStaticText), m_elements.end());
+    if (current)
+        current->elements = m_elements;
+}
+
+namespace {
+template <typename T> std::shared_ptr<CPanelElement> CloneAs(const CPanelElement* source, std::shared_ptr<T> target)
+{
+    const auto* from = dynamic_cast<const T*>(source);
+    if (!from)
+        return nullptr;
+    from->CopyTo(*target);
+    return target;
+}
+} // namespace
+
+ElementList CZR24TextDoc::CloneElementList(const ElementList& list)
+{
+    ElementList copy;
+    for (const ElementRef& ref : list) {
+        const CPanelElement* e = ref.element.get();
+        std::shared_ptr<CPanelElement> clone;
+        switch (ref.type) {
+        case kFunctionKey: clone = CloneAs(e, std::make_shared<CFunctionKeyElement>()); break;
+        case kIndicatorLamp: clone = CloneAs(e, std::make_shared<CIndicatorLampElement>()); break;
+        case kRegister: clone = CloneAs(e, std::make_shared<CRegisterElement>()); break;
+        case kText: {
+            const auto* text = dynamic_cast<const CTextElement*>(e);
+            clone = CloneAs(e, std::make_shared<CTextElement>(text && text->IsDynamic()));
+            break;
+        }
+        case kChart: {
+            const auto* chart = dynamic_cast<const CChartElement*>(e);
+            clone = CloneAs(e, std::make_shared<CChartElement>(chart && chart->IsTrend()));
+            break;
+        }
+        case kPicture: clone = CloneAs(e, std::make_shared<CPictureElement>()); break;
+        default: break;
+        }
+        if (clone)
+            copy.push_back({ref.type, std::move(clone)});
+    }
+    return copy;
+}
+
+void CZR24TextDoc::LinkIntoRing(ScreenRecord& screen)
+{
+    const int n = screen.number;
+    ScreenRecord *prev = nullptr, *next = nullptr, *first = nullptr, *last = nullptr;
+    for (ScreenRecord& s : m_screens) {
+        if (&s == &screen || s.number == n)
+            continue;
+        if (s.number < n && (!prev || s.number > prev->number))
+            prev = &s;
+        if (s.number > n && (!next || s.number < next->number))
+            next = &s;
+        if (!first || s.number < first->number)
+            first = &s;
+        if (!last || s.number > last->number)
+            last = &s;
+    }
+    if (!first) { // alone
+        screen.upScreen = screen.downScreen = n;
+        return;
+    }
+    if (!prev)
+        prev = last; // the smallest number: up wraps to the greatest
+    if (!next)
+        next = first; // the greatest: down wraps to the smallest
+    screen.upScreen = prev->number;
+    screen.downScreen = next->number;
+    prev->downScreen = n;
+    next->upScreen = n;
+}
+
+ScreenRecord& CZR24TextDoc::AddScreen(int number, const QByteArray& description)
+{
+    ScreenRecord screen;
+    screen.number = number;
+    screen.port = m_nDefaultPort;
+    screen.description = description;
+    m_screens.push_back(std::move(screen));
+    LinkIntoRing(m_screens.back());
+    m_elements.clear();
+    m_nCurrentScreen = number;
+    return m_screens.back();
+}
+
+bool CZR24TextDoc::CopyCurrentScreenTo(int target)
+{
+    const ScreenRecord* source = FindScreen(m_nCurrentScreen);
+    m_elements = CloneElementList(source ? source->elements : m_elements);
+    ScreenRecord* existing = FindScreen(target);
+    if (existing) {
+        existing->elements = m_elements; // its old objects are released with the list
+        existing->description = DefaultScreenName(target);
+    } else {
+        ScreenRecord screen;
+        screen.elements = m_elements;
+        screen.number = target;
+        screen.port = m_nDefaultPort;
+        screen.description = DefaultScreenName(target);
+        m_screens.push_back(std::move(screen));
+        LinkIntoRing(m_screens.back());
+    }
+    m_nCurrentScreen = target;
+    return !existing;
+}
+
+int CZR24TextDoc::DeleteCurrentScreen()
+{
+    m_elements.clear();
+    const auto current = std::find_if(m_screens.begin(), m_screens.end(),
+                                      [this](const ScreenRecord& s) { return s.number == m_nCurrentScreen; });
+    if (current == m_screens.end())
+        return m_nCurrentScreen;
+    if (m_screens.size() == 1) {
+        ScreenRecord& only = m_screens.front();
+        only.elements.clear();
+        only.number = 1;
+        only.upScreen = only.downScreen = 1;
+        only.description = DefaultScreenName(1);
+        m_nCurrentScreen = 1;
+        return 1;
+    }
+    const int deleted = current->number;
+    m_screens.erase(current);
+    const ScreenRecord *prev = nullptr, *next = nullptr, *first = nullptr, *last = nullptr;
+    for (const ScreenRecord& s : m_screens) {
+        if (s.number < deleted && (!prev || s.number > prev->number))
+            prev = &s;
+        if (s.number > deleted && (!next || s.number < next->number))
+            next = &s;
+        if (!first || s.number < first->number)
+            first = &s;
+        if (!last || s.number > last->number)
+            last = &s;
+    }
+    const int shown = next ? next->number : prev->number;
+    const int up = (prev ? prev : last)->number;
+    const int down = (next ? next : first)->number;
+    // Every screen of that number is re-linked.
+    for (ScreenRecord& s : m_screens) {
+        if (s.number == up)
+            s.downScreen = down;
+        if (s.number == down)
+            s.upScreen = up;
+    }
+    m_nCurrentScreen = shown;
+    m_elements = FindScreen(shown)->elements;
+    return shown;
+}
+
+void CZR24TextDoc::TakeProject(CZR24TextDoc& loaded)
+{
+    loaded.m_editAddressTable = std::move(m_editAddressTable);
+    loaded.m_selectedRows = std::move(m_selectedRows);
+    loaded.m_deviceNames = std::move(m_deviceNames);
+    loaded.m_nDownloadPort = m_nDownloadPort;
+    loaded.m_strDownloadPort = m_strDownloadPort;
+    loaded.m_nDeviceIndex = m_nDeviceIndex;
+    loaded.m_nScreenPrefixId = m_nScreenPrefixId;
+    loaded.m_nEditGroupIndex = m_nEditGroupIndex;
+    loaded.m_bDeviceChosen = m_bDeviceChosen;
+    loaded.m_bSaveCancelled = m_bSaveCancelled;
+    *this = std::move(loaded);
 }
 
 int CZR24TextDoc::ScreenSaverSeconds() const

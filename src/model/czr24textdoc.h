@@ -35,6 +35,7 @@ public:
     ~CZR24TextDoc();
     CZR24TextDoc(const CZR24TextDoc&) = delete;
     CZR24TextDoc& operator=(const CZR24TextDoc&) = delete;
+    CZR24TextDoc& operator=(CZR24TextDoc&&) = default;
 
     // The working element list of the current screen; callers may change it.
     ElementList& GetElementList() { return m_elements; }
@@ -49,6 +50,38 @@ public:
     ScreenRecord* FindScreen(int number);
     // Default screen name: string 61366 followed by the number.
     QByteArray DefaultScreenName(int number) const;
+
+    // Screens and their up/down ring.
+    // Writes the working list back into the current screen: selected flags
+    // cleared, static texts without text removed from the list and released.
+    void CommitWorkingList();
+    // One new element of the same class and kind per entry, filled by the
+    // source's CopyTo; entries whose type code is not 0-5 are skipped.
+    static ElementList CloneElementList(const ElementList& list);
+    // Links `screen` into the ring of the other screens, ordered by number
+    // and wrapping at both ends: up = next smaller, down = next greater number;
+    // the two neighbours are pointed at it.
+    void LinkIntoRing(ScreenRecord& screen);
+    // The new-screen dialog's screen: appended with an empty list, the
+    // default port and `description`, linked into the ring and made current
+    // with an empty working list. `number` must be unused.
+    ScreenRecord& AddScreen(int number, const QByteArray& description);
+    // Copy screen onto `target` (not the current screen): the working list
+    // becomes a clone of the current screen's committed elements and `target`
+    // holds the same list under its default name. An existing target keeps
+    // its targets and port; a new one is appended with the default port and
+    // linked into the ring. `target` becomes current. True when it was added.
+    bool CopyCurrentScreenTo(int target);
+    // Deletes the current screen, first emptying the working list; its
+    // neighbours in the ring are linked to each other. The only screen is
+    // emptied and becomes screen 1 instead. The screen after it by number (the
+    // one before when it was the greatest) becomes current with its elements
+    // in the working list; returns its number.
+    int DeleteCurrentScreen();
+    // Takes over the project read into `loaded`, a fresh document: screens,
+    // lists, settings, device, address table and presets; what belongs to the
+    // session (download port, device list, editor state) stays.
+    void TakeProject(CZR24TextDoc& loaded);
 
     // Panel codes for the download's header block; -1 for values out of range.
     int ScreenSaverSeconds() const;

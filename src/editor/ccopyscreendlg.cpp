@@ -1,0 +1,87 @@
+#include "editor/ccopyscreendlg.h"
+
+#include "app/cmainframe.h"
+#include "editor/screendialogs.h"
+#include "model/czr24textdoc.h"
+#include "platform/ddxprompt.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace platform;
+
+CCopyScreenDlg::CCopyScreenDlg(CMainFrame* frame) : QDialog(frame), m_pFrame(frame)
+{
+    setObjectName(QStringLiteral("159"));
+    setWindowTitle(QStringLiteral("复制画面"));
+    m_source = new QLabel(this);
+    m_source->setObjectName(QStringLiteral("1135"));
+    m_editTarget = new QLineEdit(this);
+    m_editTarget->setObjectName(QStringLiteral("1136"));
+    m_spin = new CUpDownCtrl(m_editTarget, QStringLiteral("1137"), this);
+    auto* line = new QHBoxLayout;
+    line->addWidget(new QLabel(QStringLiteral("复制"), this));
+    line->addWidget(m_source);
+    line->addWidget(new QLabel(QStringLiteral("号画面到："), this));
+    line->addWidget(m_editTarget);
+    line->addWidget(m_spin);
+    line->addWidget(new QLabel(QStringLiteral("号画面"), this));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(line);
+    box->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CCopyScreenDlg::OnOK);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_editTarget, &QLineEdit::textChanged, this, &CCopyScreenDlg::OnChangeTargetNumber);
+    OnInitDialog();
+}
+
+void CCopyScreenDlg::OnInitDialog()
+{
+    const CZR24TextDoc& doc = *m_pFrame->GetActiveDocument();
+    m_spin->SetRange(1, screendlg::kMaxNumber);
+    m_strSource = QString::number(doc.m_nCurrentScreen);
+    m_nTarget = screendlg::ProposeCopyTarget(doc.m_screens);
+    UpdateData(false);
+    m_bArmed = 1;
+}
+
+bool CCopyScreenDlg::UpdateData(bool save)
+{
+    if (!save) {
+        m_bExchanging = true;
+        m_source->setText(m_strSource);
+        m_editTarget->setText(QString::number(m_nTarget));
+        m_bExchanging = false;
+        return true;
+    }
+    int target = m_nTarget;
+    if (!DdxUnsigned(m_editTarget->text(), target) || !DdvMinMax(target, 1, screendlg::kMaxNumber))
+        return false;
+    m_nTarget = target;
+    return true;
+}
+
+void CCopyScreenDlg::OnChangeTargetNumber()
+{
+    if (!m_bArmed || m_bExchanging)
+        return;
+    const int old = m_nTarget;
+    if (!UpdateData(true))
+        m_nTarget = old;
+    UpdateData(false);
+}
+
+void CCopyScreenDlg::OnOK()
+{
+    if (UpdateData(true))
+        accept();
+}

@@ -1,0 +1,111 @@
+#include "editor/cnewscreendlg.h"
+
+#include "app/ccjtreectrl.h"
+#include "app/cmainframe.h"
+#include "editor/screendialogs.h"
+#include "model/czr24textdoc.h"
+#include "platform/ddxprompt.h"
+#include "platform/gbk.h"
+#include "platform/message.h"
+#include "res/stringtable.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace platform;
+
+CNewScreenDlg::CNewScreenDlg(CMainFrame* frame) : QDialog(frame), m_pFrame(frame)
+{
+    setObjectName(QStringLiteral("158"));
+    setWindowTitle(QStringLiteral("新建画面"));
+    m_editNumber = new QLineEdit(this);
+    m_editNumber->setObjectName(QStringLiteral("1133"));
+    m_spin = new CUpDownCtrl(m_editNumber, QStringLiteral("1037"), this);
+    m_editDescription = new QLineEdit(this);
+    m_editDescription->setObjectName(QStringLiteral("1001"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("画面号："), this), 0, 0);
+    grid->addWidget(m_editNumber, 0, 1);
+    grid->addWidget(m_spin, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("画面描述："), this), 1, 0);
+    grid->addWidget(m_editDescription, 1, 1, 1, 2);
+    grid->addWidget(buttons, 2, 0, 1, 3);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CNewScreenDlg::OnOK);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_editNumber, &QLineEdit::textChanged, this, &CNewScreenDlg::OnChangeScreenNumber);
+    OnInitDialog();
+}
+
+void CNewScreenDlg::OnInitDialog()
+{
+    const CZR24TextDoc& doc = *m_pFrame->GetActiveDocument();
+    m_spin->SetRange(1, screendlg::kMaxNumber);
+    m_nNumber = screendlg::ProposeNewScreenNumber(doc.m_screens);
+    m_strDescription = FromGbk(doc.DefaultScreenName(m_nNumber));
+    UpdateData(false);
+    m_bArmed = 1;
+}
+
+bool CNewScreenDlg::UpdateData(bool save)
+{
+    if (!save) {
+        m_bExchanging = true;
+        m_editNumber->setText(QString::number(m_nNumber));
+        m_editDescription->setText(m_strDescription);
+        m_bExchanging = false;
+        return true;
+    }
+    int number = m_nNumber;
+    if (!DdxUnsigned(m_editNumber->text(), number))
+        return false;
+    m_nNumber = number;
+    m_strDescription = m_editDescription->text();
+    return true;
+}
+
+void CNewScreenDlg::OnChangeScreenNumber()
+{
+    if (!m_bArmed || m_bExchanging)
+        return;
+    const int old = m_nNumber;
+    if (UpdateData(true)) {
+        if (m_nNumber == 0 || m_nNumber > screendlg::kMaxNumber) {
+            m_nNumber = old;
+        } else {
+            const QByteArray prefix = res::LoadStringGbk(m_pFrame->GetActiveDocument()->m_nScreenPrefixId);
+            m_strDescription = FromGbk(screendlg::RenumberDescription(ToGbk(m_strDescription), prefix, old, m_nNumber));
+        }
+    }
+    UpdateData(false);
+}
+
+void CNewScreenDlg::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    CZR24TextDoc& doc = *m_pFrame->GetActiveDocument();
+    if (doc.FindScreen(m_nNumber)) {
+        ShowMessage(QString::number(m_nNumber) + res::LoadString(61246));
+        return;
+    }
+    doc.CommitWorkingList();
+    const QByteArray description = ToGbk(m_strDescription);
+    if (!screendlg::DescriptionFits(description)) {
+        ShowMessage(61221);
+        return;
+    }
+    const ScreenRecord& screen = doc.AddScreen(m_nNumber, description);
+    CCJTreeCtrl& tree = m_pFrame->GetWorkspaceTree();
+    tree.InsertScreenItem(doc, screen);
+    CCJTreeCtrl::ShowScreenPage(m_pFrame->GetActiveView(), doc, m_nNumber);
+    doc.m_bDirty = 1;
+    accept();
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <QDialog>
+
+class CMainFrame;
+class CUpDownCtrl;
+class QLineEdit;
+
+// "新建画面" (template 158): number and description of a new screen. Its OK
+// creates the screen, links it into the up/down ring and the tree and makes
+// it current; the caller does nothing further.
+class CNewScreenDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CNewScreenDlg(CMainFrame* frame);
+
+    // Proposes the number and the default description (OnInitDialog).
+    void OnInitDialog();
+    // Controls to members (save) or members to controls; false after the
+    // integer prompt.
+    bool UpdateData(bool save);
+    // EN_CHANGE of the number: a default description follows the number.
+    void OnChangeScreenNumber();
+    void OnOK();
+
+    CUpDownCtrl* m_spin = nullptr;
+    int m_nNumber = 2;
+    QString m_strDescription;
+    int m_bArmed = 0;
+
+private:
+    CMainFrame* m_pFrame;
+    QLineEdit* m_editNumber = nullptr;
+    QLineEdit* m_editDescription = nullptr;
+    bool m_bExchanging = false;
+};

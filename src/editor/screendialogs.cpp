@@ -1,0 +1,74 @@
+#include "editor/screendialogs.h"
+
+#include "model/cpanelelement.h"
+#include "model/czr24textdoc.h"
+
+#include <QLineEdit>
+
+namespace screendlg {
+
+int ProposeNewScreenNumber(const std::vector<ScreenRecord>& screens)
+{
+    const int next = screens.empty() ? 1 : screens.back().number + 1;
+    return next > kMaxNumber ? kMaxNumber : next;
+}
+
+int ProposeCopyTarget(const std::vector<ScreenRecord>& screens)
+{
+    int target = 2;
+    if (screens.size() == 1)
+        target = screens.front().number + 1;
+    for (size_t i = 1; i < screens.size(); ++i)
+        if (unsigned(screens[i].number) > unsigned(screens[i - 1].number))
+            target = screens[i].number + 1;
+    return target > kMaxNumber ? kMaxNumber - 1 : target;
+}
+
+QByteArray RenumberDescription(const QByteArray& description, const QByteArray& prefix, int oldNumber,
+                               int newNumber)
+{
+    QByteArray rest = description;
+    while (!rest.isEmpty() && (rest[0] == ' ' || rest[0] == '\t'))
+        rest.remove(0, 1);
+    if (!rest.startsWith(prefix))
+        return description;
+    rest = rest.mid(prefix.size());
+    if (rest.isEmpty() || rest[0] < '0' || rest[0] > '9' || CPanelElement::TextToInt(rest) != oldNumber)
+        return description;
+    return prefix + QByteArray::number(newNumber);
+}
+
+bool DescriptionFits(const QByteArray& gbk)
+{
+    return gbk.size() <= kMaxDescriptionBytes;
+}
+
+} // namespace screendlg
+
+CUpDownCtrl::CUpDownCtrl(QLineEdit* buddy, const QString& id, QWidget* parent)
+    : QScrollBar(Qt::Vertical, parent), m_pBuddy(buddy)
+{
+    setObjectName(id);
+    setInvertedAppearance(true); // the upper arrow steps up
+    setInvertedControls(true);
+    setFixedWidth(16);
+    setFixedHeight(buddy->sizeHint().height());
+    connect(this, &QScrollBar::valueChanged, this, [this](int v) {
+        if (m_pBuddy->text().toInt() != v)
+            m_pBuddy->setText(QString::number(v));
+    });
+    connect(buddy, &QLineEdit::textChanged, this, [this](const QString& text) {
+        bool ok = false;
+        const int v = text.trimmed().toInt(&ok);
+        if (ok && v >= minimum() && v <= maximum()) {
+            const QSignalBlocker block(this);
+            setValue(v);
+        }
+    });
+}
+
+void CUpDownCtrl::SetRange(int min, int max)
+{
+    const QSignalBlocker block(this);
+    setRange(min, max);
+}

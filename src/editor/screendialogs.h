@@ -1,0 +1,43 @@
+#pragma once
+// What the three screen dialogs decide, apart from their widgets, and the
+// up-down control they share.
+#include <QByteArray>
+#include <QScrollBar>
+#include <vector>
+
+class QLineEdit;
+struct ScreenRecord;
+
+namespace screendlg {
+
+constexpr int kMaxNumber = 65535;
+constexpr int kMaxDescriptionBytes = 20; // 10 Chinese characters or 20 others
+
+// The new-screen dialog's number: the last record's number + 1 (the list is in
+// creation order), at most 65535.
+int ProposeNewScreenNumber(const std::vector<ScreenRecord>& screens);
+// The copy dialog's target: one above the last record that is greater than
+// the record before it; one above the only screen; else 2. Never above 65535
+// (65534 then).
+int ProposeCopyTarget(const std::vector<ScreenRecord>& screens);
+// A description still of the form prefix + number (blanks before it allowed,
+// anything after the number's digits too) follows a number change from
+// `oldNumber` to `newNumber`; any other description stays as typed.
+QByteArray RenumberDescription(const QByteArray& description, const QByteArray& prefix, int oldNumber,
+                               int newNumber);
+// The description fits the screen record's limit (GBK bytes).
+bool DescriptionFits(const QByteArray& gbk);
+
+} // namespace screendlg
+
+// An up-down control that steps its buddy edit's integer text within a range
+// (UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ARROWKEYS).
+class CUpDownCtrl : public QScrollBar {
+    Q_OBJECT
+public:
+    CUpDownCtrl(QLineEdit* buddy, const QString& id, QWidget* parent);
+    void SetRange(int min, int max);
+
+private:
+    QLineEdit* m_pBuddy;
+};
