@@ -55,6 +55,12 @@ public:
     int BaudCode(int link) const;       // link 0: RS485 set, else RS232 set
     int SerialFrameByte(int link) const;
 
+    // Device file and preset files of the device (devicefile.h, presetfiles.h).
+    bool WriteDeviceFile(const QString& path);
+    bool ReadDeviceHeader(const QString& path);
+    bool ReadAddressTable(const QString& path);
+    void ReadPresetFiles(const QString& programFolder);
+
     AddressTable m_addressTable;
     AddressTable m_editAddressTable;
     std::vector<ReadBlockMember> m_readBlockMembers;
