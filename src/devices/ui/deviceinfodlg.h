@@ -40,7 +40,8 @@ public slots:
     void OnOK();
     void OnCancel();
 
-protected:
+public slots:
+    // Esc and the close box end the dialog as Cancel does.
     void reject() override;
 
 private:

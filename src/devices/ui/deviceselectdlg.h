@@ -34,7 +34,7 @@ public slots:
     void OnOK();
     void OnCancel();
 
-protected:
+public slots:
     // Esc and the close box end the dialog as Cancel does.
     void reject() override;
 
