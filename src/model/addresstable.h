@@ -19,3 +19,32 @@ struct ElementGroup {
 };
 
 using AddressTable = std::vector<ElementGroup>;
+
+// Queries over the device's address table. Names are compared byte for byte;
+// among equal names the first in table order wins.
+
+// Address of the first element named `element` in the first group named
+// `group`; -1 when that group is missing or does not hold the element.
+int AddressOfElement(const AddressTable& table, const QByteArray& group, const QByteArray& element);
+
+// Bit of that element; 0 when the group or the element is missing.
+int BitOfElement(const AddressTable& table, const QByteArray& group, const QByteArray& element);
+
+// Bit of the element at `index` of the first group named `group`; 0 when the
+// group is missing or the index is outside its elements.
+int BitOfElementIndex(const AddressTable& table, const QByteArray& group, int index);
+
+// With mode 1 the name of the first element of group `groupIndex` whose
+// address and bit match, with any other mode that group's name; "" when the
+// index is out of range or no element matches.
+QByteArray NameOfAddress(const AddressTable& table, int address, int groupIndex, int bit, int mode);
+
+// Index of the first group named `group`; -1 when none.
+int GroupIndexOf(const AddressTable& table, const QByteArray& group);
+
+// Coil flag of the first group named `group`; -1 when none.
+int GroupCoilFlag(const AddressTable& table, const QByteArray& group);
+
+// True when an element of a word group (wordFlag non-zero) or of a bit group
+// (wordFlag zero) has the address given by the low 16 bits of `address`.
+bool AddressExists(const AddressTable& table, int address, int wordFlag);

@@ -83,22 +83,33 @@ bool IsWordBitGroup(const ElementGroup& g)
 
 enum class LineRead { Line, End, Bad };
 
-// Next line without its line break. Bad on a read error or a line longer than
-// kMaxDeviceFileLine; never reads more than one line's limit into memory.
-LineRead NextLine(QFile& file, QByteArray& line)
-{
-    if (file.atEnd())
-        return LineRead::End;
-    line = file.readLine(kMaxDeviceFileLine + 3);
-    if (line.isEmpty())
-        return LineRead::Bad;
-    const bool complete = line.endsWith('\n') || file.atEnd();
-    if (line.endsWith('\n'))
-        line.chop(1);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return complete && line.size() <= kMaxDeviceFileLine ? LineRead::Line : LineRead::Bad;
-}
+// Reads a file line by line into one buffer of a line's limit.
+class LineReader {
+public:
+    explicit LineReader(QFile& file) : m_file(file), m_buffer(kMaxDeviceFileLine + 3, '\0') {}
+
+    // Next line without its line break. Bad on a read error or a line longer
+    // than kMaxDeviceFileLine.
+    LineRead Next(QByteArray& line)
+    {
+        if (m_file.atEnd())
+            return LineRead::End;
+        const qint64 n = m_file.readLine(m_buffer.data(), m_buffer.size());
+        if (n <= 0)
+            return LineRead::Bad;
+        line = m_buffer.left(int(n));
+        const bool complete = line.endsWith('\n') || m_file.atEnd();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        return complete && line.size() <= kMaxDeviceFileLine ? LineRead::Line : LineRead::Bad;
+    }
+
+private:
+    QFile& m_file;
+    QByteArray m_buffer;
+};
 
 // Splits an item line (carried text already in front) into elements of
 // `group`; what follows the last ";" becomes the new carried text. False on an
@@ -220,9 +231,10 @@ bool ReadDeviceHeader(const QString& path, DeviceHeader& header)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     DeviceHeader h = header;
+    LineReader reader(file);
     QByteArray line;
     for (;;) {
-        const LineRead r = NextLine(file, line);
+        const LineRead r = reader.Next(line);
         if (r == LineRead::Bad)
             return false;
         if (r == LineRead::End)
@@ -253,9 +265,10 @@ bool ReadAddressTable(const QString& path, AddressTable& table)
     bool inGroup = false;
     QByteArray carry;
     ElementGroup group;
+    LineReader reader(file);
     QByteArray line;
     for (;;) {
-        const LineRead r = NextLine(file, line);
+        const LineRead r = reader.Next(line);
         if (r == LineRead::Bad)
             break;
         if (r == LineRead::End) {

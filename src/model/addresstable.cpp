@@ -1,0 +1,83 @@
+#include "model/addresstable.h"
+
+namespace {
+
+const ElementGroup* FindGroup(const AddressTable& table, const QByteArray& group)
+{
+    for (const ElementGroup& g : table)
+        if (g.name == group)
+            return &g;
+    return nullptr;
+}
+
+const AddressElement* FindElement(const AddressTable& table, const QByteArray& group, const QByteArray& element)
+{
+    const ElementGroup* g = FindGroup(table, group);
+    if (!g)
+        return nullptr;
+    for (const AddressElement& e : g->elements)
+        if (e.name == element)
+            return &e;
+    return nullptr;
+}
+
+} // namespace
+
+int AddressOfElement(const AddressTable& table, const QByteArray& group, const QByteArray& element)
+{
+    const AddressElement* e = FindElement(table, group, element);
+    return e ? e->address : -1;
+}
+
+int BitOfElement(const AddressTable& table, const QByteArray& group, const QByteArray& element)
+{
+    const AddressElement* e = FindElement(table, group, element);
+    return e ? e->bit : 0;
+}
+
+int BitOfElementIndex(const AddressTable& table, const QByteArray& group, int index)
+{
+    const ElementGroup* g = FindGroup(table, group);
+    if (!g || index < 0 || index >= int(g->elements.size()))
+        return 0;
+    return g->elements[size_t(index)].bit;
+}
+
+QByteArray NameOfAddress(const AddressTable& table, int address, int groupIndex, int bit, int mode)
+{
+    if (groupIndex < 0 || groupIndex >= int(table.size()))
+        return {};
+    const ElementGroup& g = table[size_t(groupIndex)];
+    for (const AddressElement& e : g.elements)
+        if (e.address == address && e.bit == bit)
+            return mode == 1 ? e.name : g.name;
+    return {};
+}
+
+int GroupIndexOf(const AddressTable& table, const QByteArray& group)
+{
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].name == group)
+            return int(i);
+    return -1;
+}
+
+int GroupCoilFlag(const AddressTable& table, const QByteArray& group)
+{
+    const ElementGroup* g = FindGroup(table, group);
+    return g ? g->coilFlag : -1;
+}
+
+bool AddressExists(const AddressTable& table, int address, int wordFlag)
+{
+    const int wanted = address & 0xFFFF;
+    for (const ElementGroup& g : table) {
+        const bool kindMatches = wordFlag ? g.width > 15 : g.width == 0;
+        if (!kindMatches)
+            continue;
+        for (const AddressElement& e : g.elements)
+            if (e.address == wanted)
+                return true;
+    }
+    return false;
+}

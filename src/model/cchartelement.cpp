@@ -1,0 +1,190 @@
+#include "model/cchartelement.h"
+
+#include <cstdint>
+
+namespace {
+
+// Signed 32-bit arithmetic that wraps like the panel's.
+int Add(int a, int b) { return int(uint32_t(a) + uint32_t(b)); }
+int Sub(int a, int b) { return int(uint32_t(a) - uint32_t(b)); }
+
+template <typename T> T Clamped(T v, T lower, T upper)
+{
+    if (v > upper)
+        v = upper;
+    if (v < lower)
+        v = lower;
+    return v;
+}
+
+} // namespace
+
+CChartElement::CChartElement(bool trend) : m_bTrend(trend ? 1 : 0)
+{
+    const int span = Sub(m_nFullScale, m_nZeroScale);
+    m_samples = {0, Add(m_nZeroScale, 2 * span / 3), Add(m_nZeroScale, span / 3), Add(m_nZeroScale, span / 2),
+                 Add(m_nZeroScale, span / 3)};
+}
+
+void CChartElement::Draw(int, int, int, int, QPainter*) {}
+
+bool CChartElement::SetBarDirection(int direction)
+{
+    if (m_bTrend)
+        return false;
+    m_nDirection = direction;
+    return true;
+}
+
+void CChartElement::PushSample(int value, int width)
+{
+    if (m_bHex) {
+        m_nCurrentValue = value;
+    } else if (width == 32) {
+        m_nCurrentValue = m_bSigned ? Clamped(value, m_nZeroScale, m_nFullScale)
+                                    : int(Clamped(uint32_t(value), uint32_t(m_nZeroScale), uint32_t(m_nFullScale)));
+    } else if (width == 16) {
+        if (m_bSigned)
+            value = int16_t(value);
+        m_nCurrentValue = Clamped(value, m_nZeroScale, m_nFullScale);
+    }
+    if (!m_bTrend)
+        return;
+    const size_t keep = size_t(qMax(m_nDataPoints + 1, 1));
+    while (m_samples.size() >= keep)
+        m_samples.erase(m_samples.begin());
+    m_samples.push_back(m_nCurrentValue);
+}
+
+void CChartElement::MakePreview()
+{
+    if (!m_bTrend) {
+        m_nCurrentValue = Sub(m_nFullScale, m_nZeroScale) / 3;
+        return;
+    }
+    m_nCurrentValue = Add(m_nZeroScale, Sub(m_nFullScale, m_nZeroScale) / 3);
+    int zero, third, half;
+    if (m_bSigned && ShortScales()) {
+        const int z = int16_t(m_nZeroScale);
+        const int span = int(int16_t(m_nFullScale)) - z;
+        zero = z;
+        third = span / 3;
+        half = span / 2;
+    } else {
+        const uint32_t span = uint32_t(m_nFullScale) - uint32_t(m_nZeroScale);
+        zero = m_nZeroScale;
+        third = int(span / 3);
+        half = int(span / 2);
+    }
+    m_samples.clear();
+    m_samples.push_back(zero);
+    m_samples.push_back(Add(zero, Add(third, third)));
+    for (int i = 1; i < m_nDataPoints; ++i)
+        m_samples.push_back(Add(zero, i % 2 ? third : half));
+}
+
+bool CChartElement::WriteRecord(RecordWriter& out, const AddressContext& ctx) const
+{
+    out.U8(m_bTrend ? 1 : 0);
+    out.U8(RegisterCount());
+    out.U8(m_x);
+    out.U8(m_y);
+    out.U8(m_width);
+    out.U8(m_height);
+    out.U8(m_nStation);
+    if (ctx.addressTableMode) {
+        const TableRef ref = LookUp(ctx, m_strGroup, m_strElement);
+        WriteAddress(out, ref.address);
+        out.U8(ref.groupIndex);
+    } else {
+        out.BE16(TextToInt(m_strAddress));
+        out.U8(0);
+    }
+    out.U8(m_bSigned * 2 + m_bHex);
+    if (m_bTrend) {
+        out.U8(m_nDataPoints);
+        out.LE16(m_nSampleInterval);
+    } else {
+        out.U8(m_nDirection);
+    }
+    out.U8(m_nDataWidth);
+    if (ShortScales()) {
+        out.BE16(m_nZeroScale);
+        out.BE16(m_nFullScale);
+    } else {
+        out.BE32(uint32_t(m_nZeroScale));
+        out.BE32(uint32_t(m_nFullScale));
+    }
+    return true;
+}
+
+bool CChartElement::ReadRecord(RecordReader& in, const AddressContext& ctx)
+{
+    const int count = in.U8();
+    const QByteArray fixed = in.Bytes(m_bTrend ? 13 : 11);
+    if (!in.Ok())
+        return false;
+    RecordReader r(fixed);
+    (m_bTrend ? m_nTrendRegisterCount : m_nBarRegisterCount) = count;
+    const int x = r.U8();
+    const int y = r.U8();
+    SetPos(x, y);
+    const int width = r.U8();
+    const int height = r.U8();
+    SetSize(width, height);
+    m_nStation = r.U8();
+    const int address = r.BE16();
+    const int groupIndex = r.U8();
+    const int format = r.U8();
+    SetHex(format & 1);
+    SetSigned((format >> 1) & 1);
+    if (m_bTrend) {
+        m_nDataPoints = r.U8();
+        m_nSampleInterval = r.LE16();
+    } else {
+        SetBarDirection(r.U8());
+    }
+    m_nDataWidth = r.U8();
+    // The curve is spread over the data points: a chart without any cannot be drawn.
+    if (m_bTrend && m_nDataPoints < 1)
+        return false;
+
+    if (ctx.addressTableMode) {
+        m_strType = TypeText(m_nDataWidth == 16 ? 61299 : 61300);
+        NamesOf(ctx, address, groupIndex, 0, m_strGroup, m_strElement);
+    } else {
+        m_strAddress = QByteArray::number(address);
+    }
+    if (ShortScales()) {
+        m_nZeroScale = in.BE16();
+        m_nFullScale = in.BE16();
+    } else {
+        m_nZeroScale = int(in.BE32());
+        m_nFullScale = int(in.BE32());
+    }
+    if (!in.Ok())
+        return false;
+    MakePreview();
+    return true;
+}
+
+void CChartElement::Assign(const CChartElement& s)
+{
+    s.CopyBaseTo(*this);
+    m_bTrend = s.m_bTrend;
+    m_bHex = s.m_bHex;
+    m_bSigned = s.m_bSigned;
+    m_nBarRegisterCount = s.m_nBarRegisterCount;
+    m_nDataWidth = s.m_nDataWidth;
+    m_strType = s.m_strType;
+    m_strGroup = s.m_strGroup;
+    m_strElement = s.m_strElement;
+    m_nFullScale = s.m_nFullScale;
+    m_nZeroScale = s.m_nZeroScale;
+    m_nCurrentValue = s.m_nCurrentValue;
+    m_nDirection = s.m_nDirection;
+    m_nDataPoints = s.m_nDataPoints;
+    m_nSampleInterval = s.m_nSampleInterval;
+    m_nTrendRegisterCount = s.m_nTrendRegisterCount;
+    m_samples = s.m_samples;
+}

@@ -1,0 +1,79 @@
+#include "model/cindicatorlampelement.h"
+
+void CIndicatorLampElement::Draw(int, int, int, int, QPainter*) {}
+
+bool CIndicatorLampElement::WriteRecord(RecordWriter& out, const AddressContext& ctx) const
+{
+    out.U8(m_x);
+    out.U8(m_y);
+    out.U8(m_width);
+    out.U8(m_height);
+    if (ctx.addressTableMode) {
+        const TableRef ref = LookUp(ctx, m_strGroup, m_strElement);
+        WriteAddress(out, ref.address);
+        out.U8(ref.bit);
+        out.U8(ref.groupIndex);
+    } else {
+        out.U8(TextToInt(m_strAddress));
+        out.U8(m_nAddressByte2);
+        out.U8(0);
+        out.U8(0);
+    }
+    out.U8(m_nLogic * 4 + m_nShape * 2 + m_bDoubleSize);
+    out.U8(m_nStation);
+    out.U8(m_nDataWidth);
+    return true;
+}
+
+bool CIndicatorLampElement::ReadRecord(RecordReader& in, const AddressContext& ctx)
+{
+    const QByteArray record = in.Bytes(kRecordSize);
+    if (!in.Ok())
+        return false;
+    RecordReader r(record);
+    const int x = r.U8();
+    const int y = r.U8();
+    SetPos(x, y);
+    const int width = r.U8();
+    const int height = r.U8();
+    SetSize(width, height);
+
+    int address = 0, bit = 0, groupIndex = 0;
+    if (ctx.addressTableMode) {
+        address = r.BE16();
+        bit = r.U8();
+        groupIndex = r.U8();
+    } else {
+        m_strAddress = QByteArray::number(r.U8());
+        m_nAddressByte2 = r.U8();
+        bit = r.U8();
+        r.U8();
+    }
+
+    const int look = r.U8();
+    SetDoubleSize(look & 1);
+    SetShape((look >> 1) & 1);
+    SetLogic((look >> 2) & 1);
+    SetStation(r.U8());
+    m_nDataWidth = r.U8();
+
+    NamesOf(ctx, address, groupIndex, bit, m_strGroup, m_strElement);
+    m_strType = TypeText(61298);
+    if (m_strGroup.isEmpty())
+        m_strGroup = "ZR-M";
+    return true;
+}
+
+void CIndicatorLampElement::Assign(const CIndicatorLampElement& s)
+{
+    s.CopyBaseTo(*this);
+    m_bDoubleSize = s.m_bDoubleSize;
+    m_nShape = s.m_nShape;
+    m_nLogic = s.m_nLogic;
+    m_strType = s.m_strType;
+    m_strGroup = s.m_strGroup;
+    m_nDataWidth = s.m_nDataWidth;
+    m_nAddressByte2 = s.m_nAddressByte2;
+    m_strElement = s.m_strElement;
+    m_nState = s.m_nState;
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include "model/recordio.h"
+
+#include <QByteArray>
+#include <QPoint>
+#include <QRgb>
+#include <QSize>
+
+class QPainter;
+
+// Base of the six screen element classes: an object placed on the 192 x 64
+// panel with its rectangle in panel pixels, station and two colours.
+class CPanelElement {
+public:
+    // The colours an element is drawn in; an inverse flag swaps them.
+    static constexpr QRgb kInk = 0x323232;
+    static constexpr QRgb kPaper = 0xFFFFFF;
+
+    CPanelElement() = default;
+    virtual ~CPanelElement() = default;
+
+    // Draws the element on a canvas whose client rectangle is given.
+    virtual void Draw(int left, int top, int right, int bottom, QPainter* dc);
+    // Stores the size in panel pixels.
+    virtual void SetSize(int width, int height);
+
+    QPoint GetPos() const { return QPoint(m_x, m_y); }
+    void SetPos(int x, int y);
+    QSize GetSize() const { return QSize(m_width, m_height); }
+    int GetStation() const { return m_nStation; }
+    void SetStation(int station) { m_nStation = station; }
+
+    // "text to integer": optional blanks and sign, then the leading decimal
+    // digits; 0 when there are none. Wraps to 32 bits.
+    static int TextToInt(const QByteArray& text);
+
+    int m_bSelected = 0;
+    int m_x = 0;
+    int m_y = 0;
+    int m_width = 0;
+    int m_height = 0;
+    int m_nStation = 1;
+    QRgb m_crFore = kInk;
+    QRgb m_crBack = kPaper;
+
+protected:
+    // Colours of the inverse flag's state.
+    void ApplyInverseColours(bool inverse);
+    // Copies station, position and size into `target`, the size directly.
+    void CopyBaseTo(CPanelElement& target) const;
+
+    // The address-table form of a reference to a controller element.
+    struct TableRef {
+        int address;    // -1 when the element is missing
+        int bit;        // only for a word group addressed bit-wise, else 0
+        int groupIndex; // -1 when the group is missing
+    };
+    static const AddressTable& Table(const AddressContext& ctx);
+    static TableRef LookUp(const AddressContext& ctx, const QByteArray& group, const QByteArray& element);
+    // The two address bytes of a reference: a / 256 and a % 256 (a missing
+    // element, -1, gives 00 FF, which stored files hold).
+    static void WriteAddress(RecordWriter& out, int address);
+    // Group and element names of a stored reference; "" when not in the table.
+    static void NamesOf(const AddressContext& ctx, int address, int groupIndex, int bit, QByteArray& group,
+                        QByteArray& element);
+    // The type text of the pages: string 61298, 61299 or 61300.
+    static QByteArray TypeText(int stringId);
+};

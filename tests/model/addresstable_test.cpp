@@ -1,0 +1,65 @@
+#include "elementtestutil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AddressTableQueries : public testing::Test {
+protected:
+    AddressTable table = TestTable();
+};
+
+TEST_F(AddressTableQueries, FindsTheFirstGroupOfAName)
+{
+    EXPECT_EQ(AddressOfElement(table, "D", "D100"), 100);
+    EXPECT_EQ(BitOfElement(table, "W", "W1.3"), 3);
+    EXPECT_EQ(BitOfElementIndex(table, "W", 0), 3);
+    // DX lives only in the second group named "D", which is never searched.
+    EXPECT_EQ(AddressOfElement(table, "D", "DX"), -1);
+    EXPECT_EQ(BitOfElement(table, "D", "DX"), 0);
+    EXPECT_EQ(GroupIndexOf(table, "D"), 1);
+    EXPECT_EQ(GroupCoilFlag(table, "X"), 1);
+    EXPECT_EQ(GroupCoilFlag(table, "W"), 0);
+}
+
+TEST_F(AddressTableQueries, MissingNamesGiveTheDefaults)
+{
+    EXPECT_EQ(AddressOfElement(table, "Q", "D0"), -1);
+    EXPECT_EQ(AddressOfElement(table, "d", "D0"), -1); // case matters
+    EXPECT_EQ(AddressOfElement(table, "D", "d0"), -1);
+    EXPECT_EQ(BitOfElement(table, "Q", "X0"), 0);
+    EXPECT_EQ(BitOfElementIndex(table, "Q", 0), 0);
+    EXPECT_EQ(BitOfElementIndex(table, "W", 2), 0);
+    EXPECT_EQ(BitOfElementIndex(table, "W", -1), 0);
+    EXPECT_EQ(GroupIndexOf(table, ""), -1);
+    EXPECT_EQ(GroupIndexOf(AddressTable(), "D"), -1);
+    EXPECT_EQ(GroupCoilFlag(table, "Q"), -1);
+}
+
+TEST_F(AddressTableQueries, NameOfAddressMatchesAddressAndBit)
+{
+    struct Case {
+        int address, group, bit, mode;
+        const char* name;
+    } cases[] = {
+        {0, 0, 0, 1, "X0"},   {0, 0, 0, 0, "X"},  {0, 0, 1, 1, ""},    // bit compared in a coil group too
+        {1, 2, 3, 1, "W1.3"}, {1, 2, 0, 1, "W1.0"}, {1, 2, 0, 7, "W"},
+        {100, 1, 0, 1, "D100"}, {7, 3, 0, 1, "DX"}, {7, 1, 0, 1, ""},
+        {0, 0xFF, 0, 1, ""},  {0, -1, 0, 0, ""},  {0, 4, 0, 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NameOfAddress(table, c.address, c.group, c.bit, c.mode), QByteArray(c.name))
+            << c.address << " " << c.group << " " << c.bit << " " << c.mode;
+}
+
+TEST_F(AddressTableQueries, AddressExistsByKindOnTheLow16Bits)
+{
+    EXPECT_TRUE(AddressExists(table, 0x10005, 1));
+    EXPECT_TRUE(AddressExists(table, 7, 1)); // 32-bit group counts as a word group
+    EXPECT_FALSE(AddressExists(table, 5, 0));
+    EXPECT_TRUE(AddressExists(table, 1, 0));
+    EXPECT_FALSE(AddressExists(table, 1, 1));
+    EXPECT_FALSE(AddressExists(table, 2, 0));
+}
+
+} // namespace
