@@ -121,6 +121,27 @@ TEST_F(DeviceSelect, OkLoadsDeviceShowsPanesAndPresets)
     EXPECT_EQ(doc.m_nDeviceIndex, settings.deviceIndex);
 }
 
+TEST_F(DeviceSelect, ShippedModbusDeviceLoadsWithPresets)
+{
+    for (const char* file : {"Device/ModbusRTUCommunication.add", "PreSetDText/ModbusRTUPreSetDText.psd",
+                             "PreSetReg/ModbusRTUPreSetReg.psd"}) {
+        QFile::remove(host.ProgramFolder() + file);
+        ASSERT_TRUE(QFile::copy(QString(VX_SOURCE_DIR "/data/") + file, host.ProgramFolder() + file)) << file;
+    }
+    auto dlg = Open("ModbusRTU");
+    dlg->OnOK();
+    ASSERT_EQ(dlg->result(), QDialog::Accepted);
+    const CZR24TextDoc& doc = host.doc;
+    ASSERT_EQ(doc.m_addressTable.size(), 3u);
+    EXPECT_EQ(doc.m_addressTable[0].name, platform::ToGbk(QStringLiteral("线圈")));
+    EXPECT_EQ(doc.m_addressTable[0].elements.size(), 256u);
+    EXPECT_EQ(doc.m_bHighWordFirst, 1);
+    EXPECT_EQ(host.panes[1], "ModbusRTU");
+    EXPECT_EQ(host.panes[2], "ModBus Slave");
+    EXPECT_EQ(doc.m_presetDynTexts.size(), 2u);
+    EXPECT_EQ(doc.m_presetRegisters.size(), 3u);
+}
+
 TEST_F(DeviceSelect, FailedOkKeepsOldDeviceWholeAndDialogOpen)
 {
     struct Case {
