@@ -1,9 +1,11 @@
 // The decisions of the device dialogs: folder listings, preselections, link
 // value filters and the checks of a new device.
+#include "devices/devicedialogsettings.h"
 #include "devices/devicefolder.h"
 #include "devices/devicename.h"
 #include "devices/linkparams.h"
 #include "devices/protocolfolder.h"
+#include "devices/deviceselection.h"
 #include "devicetesthost.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +151,7 @@ TEST(LinkParams, CommParamStateFromLinkSet)
 
 TEST(DeviceName, NewDeviceChecks)
 {
-    const std::vector<QByteArray> known {"FX2N", ""};
+    const std::vector<QByteArray> known {"FX2N"};
     struct Case {
         QByteArray name;
         bool fileExists;
@@ -180,6 +182,32 @@ TEST(DeviceName, NewDeviceChecks)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckNewDevice(c.name, known, c.fileExists, c.buffer, c.plugins), c.expected) << c.name.data();
+}
+
+} // namespace
+
+namespace {
+
+TEST(DeviceCommand, StoresPendingValuesOnceMoreWithFilters)
+{
+    CZR24TextDoc doc;
+    doc.GetScreenList()[0].port = 0;
+    DeviceDialogSettings settings;
+    settings.link485 = {2400, 2, 7, 2};
+    settings.link232 = {57600, 1, 9, 1};
+    settings.defaultPort = 1;
+    settings.deviceIndex = 4;
+    StoreDeviceDialogSettings(doc, settings);
+    EXPECT_EQ(doc.m_link485.baud, 19200);
+    EXPECT_EQ(doc.m_link485.parity, 2);
+    EXPECT_EQ(doc.m_link232.baud, 57600);
+    EXPECT_EQ(doc.m_link232.dataBits, 7);
+    EXPECT_EQ(doc.m_nDefaultPort, 1);
+    EXPECT_EQ(doc.GetScreenList()[0].port, 0); // screens left alone here
+    EXPECT_EQ(doc.m_nDeviceIndex, 4);
+    settings.defaultPort = -1;
+    StoreDeviceDialogSettings(doc, settings);
+    EXPECT_EQ(doc.m_nDefaultPort, 1);
 }
 
 } // namespace
