@@ -1,5 +1,8 @@
 #include "model/cchartelement.h"
 
+#include <QPainter>
+#include <QPolygon>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -17,6 +20,43 @@ template <typename T> T Clamped(T v, T lower, T upper)
     return v;
 }
 
+// The painter's Rectangle(l, t, r, b): outlined with the pen and filled with
+// the brush, a one-pixel pen covering exactly [l, r) x [t, b).
+void Rectangle(QPainter* dc, int l, int t, int r, int b) { dc->drawRect(QRectF(l, t, r - l - 1, b - t - 1)); }
+
+QPen SolidPen(QRgb colour) { return QPen(QColor(colour), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+
+// The scale ticks on the left of a vertical bar or chart, ending at L + 6.
+void TicksLeft(QPainter* dc, int l, int t, int b)
+{
+    const int h = b - t;
+    for (int y : {t, t + h / 2, b - 1})
+        dc->drawLine(l, y, l + 6, y);
+    for (int y : {t + h / 4, t + 3 * h / 4})
+        dc->drawLine(l + 3, y, l + 6, y);
+}
+
+// The scale ticks below a horizontal bar, starting at B - 6.
+void TicksBelow(QPainter* dc, int l, int r, int b)
+{
+    const int w = r - l;
+    for (int x : {l, l + w / 2, r - 1})
+        dc->drawLine(x, b - 6, x, b);
+    for (int x : {l + w / 4, l + 3 * w / 4})
+        dc->drawLine(x, b - 6, x, b - 3);
+}
+
+double Third(int x) { return x * 0.3333333; }
+
+// A coordinate computed in floating point, truncated toward zero. A sample
+// far off the scale lands far outside the chart: it is kept within 2^20
+// pixels, which a painter handles and which draws the same inside the chart.
+int Truncate(double v)
+{
+    constexpr double kLimit = 1 << 20;
+    return int(std::isnan(v) ? 0.0 : v < -kLimit ? -kLimit : v > kLimit ? kLimit : v);
+}
+
 } // namespace
 
 CChartElement::CChartElement(bool trend) : m_bTrend(trend ? 1 : 0)
@@ -26,7 +66,89 @@ CChartElement::CChartElement(bool trend) : m_bTrend(trend ? 1 : 0)
                  Add(m_nZeroScale, span / 3)};
 }
 
-void CChartElement::Draw(int, int, int, int, QPainter*) {}
+void CChartElement::Draw(int left, int top, int right, int bottom, QPainter* dc)
+{
+    dc->save();
+    dc->setBrush(QColor(m_crFore));
+    dc->setPen(SolidPen(m_crBack));
+    const QRect rect = ToCanvas(left, top, right, bottom).Rect();
+    if (m_bTrend)
+        DrawTrend(dc, rect);
+    else
+        DrawBar(dc, rect, m_nDirection);
+    dc->restore();
+}
+
+void CChartElement::DrawBar(QPainter* dc, const QRect& rect, int direction) const
+{
+    if (direction < kUp || direction > kRight)
+        return;
+    const int l = rect.left(), t = rect.top(), r = l + rect.width(), b = t + rect.height();
+    const int h = b - t, w = r - l;
+    const bool vertical = direction == kUp || direction == kDown;
+    // The body, then the part that is filled: edges left, top, right, bottom.
+    const int body[4] = {vertical ? l + 6 : l, t, r, vertical ? b : b - 6};
+    int fill[4] = {body[0], body[1], body[2], body[3]};
+    if (m_nFullScale != m_nZeroScale) {
+        switch (direction) {
+        case kUp: fill[1] = b - int(std::floor(Third(h))); break;
+        case kDown: fill[3] = int(t + Third(h)); break;
+        case kLeft: fill[0] = int(r - Third(w)); break;
+        default: fill[2] = int(l + Third(w)); break;
+        }
+    }
+    dc->save();
+    dc->setPen(SolidPen(m_crFore));
+    dc->setBrush(QColor(m_crBack));
+    Rectangle(dc, body[0], body[1], body[2], body[3]);
+    dc->setBrush(QColor(m_crFore));
+    Rectangle(dc, fill[0], fill[1], fill[2], fill[3]);
+    if (vertical)
+        TicksLeft(dc, l, t, b);
+    else
+        TicksBelow(dc, l, r, b);
+    dc->restore();
+}
+
+void CChartElement::DrawTrend(QPainter* dc, const QRect& rect) const
+{
+    const int l = rect.left(), t = rect.top(), r = l + rect.width(), b = t + rect.height();
+    dc->save();
+    dc->setBrush(QColor(m_crBack));
+    Rectangle(dc, l, t, r, b);
+    dc->setPen(SolidPen(m_crFore));
+    dc->drawPolyline(QPolygon({QPoint(l + 6, t), QPoint(l + 6, b), QPoint(r, b)}));
+    TicksLeft(dc, l, t, b);
+
+    // The curve. Without data points the samples have no spacing: the curve
+    // is only its start, which draws nothing, as without samples.
+    if (m_nDataPoints <= 0) {
+        dc->restore();
+        return;
+    }
+    const bool short16 = m_bSigned && ShortScales();
+    QPolygon curve;
+    for (size_t i = 0; i < m_samples.size(); ++i) {
+        const int s = m_samples[i];
+        double above, span; // the sample and the full scale above the zero scale
+        if (short16) {
+            above = int16_t(s) - int16_t(m_nZeroScale);
+            span = int16_t(m_nFullScale) - int16_t(m_nZeroScale);
+        } else if (m_bSigned && i == 0) {
+            above = Sub(s, m_nZeroScale);
+            span = Sub(m_nFullScale, m_nZeroScale);
+        } else {
+            above = uint32_t(Sub(s, m_nZeroScale));
+            span = uint32_t(Sub(m_nFullScale, m_nZeroScale));
+        }
+        const int x = l + 6 + int(qint64(r - l - 6) * qint64(i) / m_nDataPoints);
+        const int y = span == 0 ? (i == 0 ? b : t) : Truncate(b - above / span * (b - t));
+        curve << QPoint(x, y);
+    }
+    if (curve.size() > 1)
+        dc->drawPolyline(curve);
+    dc->restore();
+}
 
 bool CChartElement::SetBarDirection(int direction)
 {

@@ -13,6 +13,11 @@ public:
     explicit CChartElement(bool trend = false);
 
     void Draw(int left, int top, int right, int bottom, QPainter* dc) override;
+    // A bar one third full (all full when the scales are equal) in `rect`,
+    // with its scale ticks; a direction other than 1-4 draws nothing.
+    void DrawBar(QPainter* dc, const QRect& rect, int direction) const;
+    // The axes, ticks and curve of the samples of a trend chart in `rect`.
+    void DrawTrend(QPainter* dc, const QRect& rect) const;
 
     int IsTrend() const { return m_bTrend; }
     void SetHex(int on) { m_bHex = on; }

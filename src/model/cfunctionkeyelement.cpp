@@ -1,13 +1,36 @@
 #include "model/cfunctionkeyelement.h"
 
 #include "model/elementpageshooks.h"
+#include "res/panelpictures.h"
 
 namespace {
 // Panel codes of the element codes 0-4; from 5 on both orders agree.
 constexpr int kPanelOfElement[5] = {1, 2, 4, 3, 0};
 } // namespace
 
-void CFunctionKeyElement::Draw(int, int, int, int, QPainter*) {}
+void CFunctionKeyElement::Draw(int left, int top, int right, int bottom, QPainter* dc)
+{
+    const CanvasRect c = ToCanvas(left, top, right, bottom);
+    if (!IsHandShape()) {
+        DrawKeyPicture(dc, m_nKey, c.Rect());
+        return;
+    }
+    // The hand in the left half, the key in the right half.
+    const double half = double(float(m_width) * c.fx) * 0.5;
+    const int handRight = int(half + c.left);
+    DrawPicture(dc, res::LoadPicture(res::kHandPicture), QRect(c.left, c.top, handRight - c.left, c.bottom - c.top));
+    const int keyLeft = int(float(m_x + m_width / 2) * c.fx);
+    const int keyRight = int(half + keyLeft);
+    DrawKeyPicture(dc, m_nKey, QRect(keyLeft, c.top, keyRight - keyLeft, c.bottom - c.top));
+}
+
+void CFunctionKeyElement::DrawKeyPicture(QPainter* dc, int key, const QRect& rect) const
+{
+    const res::KeyLook look = IsInvisible() ? res::kKeyInvisible : IsInverse() ? res::kKeyInverse : res::kKeyNormal;
+    const int id = res::KeyPictureId(key, look);
+    if (id >= 0)
+        DrawPicture(dc, res::LoadPicture(id), rect);
+}
 
 void CFunctionKeyElement::SetFunction(int function)
 {

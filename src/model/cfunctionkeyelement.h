@@ -13,6 +13,9 @@ public:
     static constexpr int kRecordSize = 32;
 
     void Draw(int left, int top, int right, int bottom, QPainter* dc) override;
+    // Stretches the picture of key `key` in the look of the flags (invisible
+    // before inverse) into `rect`; a code outside 0-23 draws nothing.
+    void DrawKeyPicture(QPainter* dc, int key, const QRect& rect) const;
 
     void SetHandShape(bool on) { SetFlag(0x01, on); }
     bool IsHandShape() const { return m_flags & 0x01; }

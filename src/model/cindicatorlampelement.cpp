@@ -1,6 +1,20 @@
 #include "model/cindicatorlampelement.h"
 
-void CIndicatorLampElement::Draw(int, int, int, int, QPainter*) {}
+#include "res/panelpictures.h"
+
+void CIndicatorLampElement::Draw(int left, int top, int right, int bottom, QPainter* dc)
+{
+    DrawLampBitmap(dc, ToCanvas(left, top, right, bottom).Rect());
+}
+
+void CIndicatorLampElement::DrawLampBitmap(QPainter* dc, const QRect& rect) const
+{
+    // Lit: a set state under positive logic, a clear one under any other.
+    const bool lit = m_nLogic == 1 ? m_nState != 0 : m_nState == 0;
+    const int id = m_nShape != 0 ? (lit ? res::kLampRoundLit : res::kLampRoundDark)
+                                 : (lit ? res::kLampSquareLit : res::kLampSquareDark);
+    DrawPicture(dc, res::LoadPicture(id), rect);
+}
 
 bool CIndicatorLampElement::WriteRecord(RecordWriter& out, const AddressContext& ctx) const
 {

@@ -8,6 +8,8 @@ public:
     static constexpr int kRecordSize = 11;
 
     void Draw(int left, int top, int right, int bottom, QPainter* dc) override;
+    // Stretches the lamp picture of the shape and the lit state into `rect`.
+    void DrawLampBitmap(QPainter* dc, const QRect& rect) const;
 
     void SetShape(int shape) { m_nShape = shape; }
     int GetShape() const { return m_nShape; }

@@ -1,11 +1,60 @@
 #include "model/cpanelelement.h"
 
+#include "platform/fonts.h"
+#include "platform/gbk.h"
+#include "res/panelpictures.h"
 #include "res/stringtable.h"
 
+#include <QFontMetrics>
+#include <QPainter>
 #include <cctype>
 #include <cstdint>
 
 void CPanelElement::Draw(int, int, int, int, QPainter*) {}
+
+CPanelElement::CanvasRect CPanelElement::ToCanvas(int left, int top, int right, int bottom) const
+{
+    CanvasRect c;
+    c.fx = float(right - left) * 0.0052083335f; // 1/192
+    c.fy = float(bottom - top) * 0.015625f;     // 1/64
+    c.left = int(float(m_x) * c.fx);
+    c.top = int(float(m_y) * c.fy);
+    c.right = int(float(m_width) * c.fx + float(c.left));
+    c.bottom = int(float(m_height) * c.fy + float(c.top));
+    return c;
+}
+
+void CPanelElement::DrawPicture(QPainter* dc, const QImage& picture, const QRect& target)
+{
+    const QImage stretched = res::StretchPicture(picture, target.width(), target.height());
+    if (!stretched.isNull())
+        dc->drawImage(target.topLeft(), stretched);
+}
+
+void CPanelElement::DrawCellText(QPainter* dc, const QByteArray& text, const QRect& box, int cellHeight, int cellWidth,
+                                 QRgb fore, QRgb back)
+{
+    const QFont latin = platform::PanelCellFont(QStringLiteral("Courier New"), cellHeight, cellWidth, QFont::Black);
+    const QFont chinese = platform::PanelFont(QStringLiteral("宋体"), qMin(cellHeight, 2 * cellWidth));
+    dc->save();
+    dc->setClipRect(box, Qt::IntersectClip);
+    dc->setPen(QColor(fore));
+    const int cellTop = box.top() + (box.height() - cellHeight) / 2;
+    int x = box.left();
+    for (int i = 0; i < text.size() && x < box.left() + box.width();) {
+        const bool wide = platform::IsGbkLead(uchar(text[i])) && i + 1 < text.size();
+        const int bytes = wide ? 2 : 1;
+        const int width = bytes * cellWidth;
+        dc->fillRect(QRect(x, cellTop, width, cellHeight), QColor(back));
+        dc->setFont(wide ? chinese : latin);
+        const QFontMetrics m(dc->font());
+        const int baseline = cellTop + (cellHeight - m.height()) / 2 + m.ascent();
+        dc->drawText(QPoint(x, baseline), platform::FromGbk(text.mid(i, bytes)));
+        x += width;
+        i += bytes;
+    }
+    dc->restore();
+}
 
 void CPanelElement::SetSize(int width, int height)
 {

@@ -3,9 +3,11 @@
 
 #include <QByteArray>
 #include <QPoint>
+#include <QRect>
 #include <QRgb>
 #include <QSize>
 
+class QImage;
 class QPainter;
 
 // Base of the six screen element classes: an object placed on the 192 x 64
@@ -21,6 +23,16 @@ public:
 
     // Draws the element on a canvas whose client rectangle is given.
     virtual void Draw(int left, int top, int right, int bottom, QPainter* dc);
+
+    // The element's rectangle (L, T, R, B) on a canvas with that client
+    // rectangle, the panel stretched over the rectangle's size (its left and
+    // top are not added), and the two single-precision factors.
+    struct CanvasRect {
+        int left, top, right, bottom;
+        float fx, fy;
+        QRect Rect() const { return QRect(left, top, right - left, bottom - top); }
+    };
+    CanvasRect ToCanvas(int left, int top, int right, int bottom) const;
     // Stores the size in panel pixels.
     virtual void SetSize(int width, int height);
 
@@ -44,6 +56,15 @@ public:
     QRgb m_crBack = kPaper;
 
 protected:
+    // Draws `picture` stretched into `target` (StretchPicture's stretch).
+    static void DrawPicture(QPainter* dc, const QImage& picture, const QRect& target);
+    // Draws the GBK `text` on one line in character cells of `cellWidth`
+    // pixels, a double-byte character taking two, each cell painted `back`
+    // behind `fore` glyphs of "Courier New" (Chinese: "宋体") `cellHeight`
+    // high, vertically centred in `box`, left aligned and clipped to it.
+    static void DrawCellText(QPainter* dc, const QByteArray& text, const QRect& box, int cellHeight, int cellWidth,
+                             QRgb fore, QRgb back);
+
     // Colours of the inverse flag's state.
     void ApplyInverseColours(bool inverse);
     // Copies station, position and size into `target`, the size directly.

@@ -30,7 +30,11 @@ void ConvertPixel(const uint8_t* in, int s, uint8_t* out, int d)
 
 CPictureElement::CPictureElement() : m_pixels(size_t(kPixelBytes), 0) {}
 
-void CPictureElement::Draw(int, int, int, int, QPainter*) {}
+void CPictureElement::Draw(int left, int top, int right, int bottom, QPainter* dc)
+{
+    // m_bitmap holds m_pixels at the element's size (SetSize keeps it so).
+    DrawPicture(dc, m_bitmap, ToCanvas(left, top, right, bottom).Rect());
+}
 
 void CPictureElement::SetSize(int width, int height)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/gbk.h"
 
+#include <QPainter>
 #include <cmath>
 
 namespace {
@@ -29,7 +30,26 @@ int Truncated(double v)
 
 } // namespace
 
-void CRegisterElement::Draw(int, int, int, int, QPainter*) {}
+void CRegisterElement::Draw(int left, int top, int right, int bottom, QPainter* dc)
+{
+    DrawValueText(dc, m_strText, ToCanvas(left, top, right, bottom).Rect());
+}
+
+void CRegisterElement::DrawValueText(QPainter* dc, const QByteArray& text, const QRect& rect) const
+{
+    // A character is 8 panel pixels wide in a 16-pixel row, else 16.
+    const int n = m_height == 16 ? m_width / 8 : m_width / 16;
+    const int cw = n > 0 ? rect.width() / n : (m_bDoubleSize ? 40 : 20);
+    if (!text.isEmpty())
+        DrawCellText(dc, text, rect, rect.height(), cw, m_crFore, m_crBack);
+    if (m_bEditing) {
+        dc->save();
+        dc->setPen(QPen(QColor(m_crFore), 3));
+        const int x = rect.left() + rect.width(), y = rect.top() + rect.height() - 2;
+        dc->drawLine(x - m_nCursor * cw, y, x - (m_nCursor + 1) * cw, y);
+        dc->restore();
+    }
+}
 
 void CRegisterElement::SetInverse(bool on)
 {

@@ -12,6 +12,9 @@ public:
     static constexpr int kMaxReadText = 99;
 
     void Draw(int left, int top, int right, int bottom, QPainter* dc) override;
+    // Draws `text` in the register's character cells filling `rect`, and the
+    // editing cursor under the digit being edited.
+    void DrawValueText(QPainter* dc, const QByteArray& text, const QRect& rect) const;
 
     void SetDigits(int digits) { m_nDigits = digits; }
     void SetDecimals(int decimals) { m_nDecimals = decimals; }

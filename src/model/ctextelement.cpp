@@ -3,6 +3,7 @@
 #include "model/elementpageshooks.h"
 #include "platform/gbk.h"
 
+#include <QPainter>
 #include <stdexcept>
 
 namespace {
@@ -28,7 +29,22 @@ void CheckIndex(int index, size_t size)
 
 CTextElement::CTextElement(bool dynamic) { SetDynamic(dynamic); }
 
-void CTextElement::Draw(int, int, int, int, QPainter*) {}
+void CTextElement::Draw(int left, int top, int right, int bottom, QPainter* dc)
+{
+    DrawContent(dc, ToCanvas(left, top, right, bottom).Rect());
+}
+
+void CTextElement::DrawContent(QPainter* dc, const QRect& rect) const
+{
+    // A character is 8 panel pixels wide in a 16-pixel row, else 16.
+    const int n = m_height == 16 ? m_width / 8 : m_width / 16;
+    if (n <= 0)
+        return;
+    const QByteArray text = IsDynamic() ? GetEntry(m_nCurrentEntry).text : m_strStaticText;
+    const QRect box = rect.adjusted(0, 1, 0, -1);
+    dc->fillRect(box, QColor(m_crBack));
+    DrawCellText(dc, text, box, rect.height(), rect.width() / n, m_crFore, m_crBack);
+}
 
 void CTextElement::SetInverse(bool on)
 {

@@ -18,6 +18,9 @@ public:
     explicit CTextElement(bool dynamic = false);
 
     void Draw(int left, int top, int right, int bottom, QPainter* dc) override;
+    // Draws the text shown (the static text or the current entry's) in the
+    // element's character cells filling `rect`, on the background colour.
+    void DrawContent(QPainter* dc, const QRect& rect) const;
 
     void SetDynamic(bool on) { SetFlag(0x10, on); }
     bool IsDynamic() const { return m_flags & 0x10; }

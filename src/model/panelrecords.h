@@ -1,13 +1,97 @@
 #pragma once
 // Panel-wide records kept in the project file: alarm list, global buttons,
-// user passwords and register-copy groups.
+// user passwords and register-copy groups. Texts are GBK bytes.
 #include <QByteArray>
 #include <vector>
 
-struct AlarmEntry {};
-struct AlarmSegment {};
-struct AlarmDownloadRecord {};
-struct GlobalButton {};
-struct UserPassword {};
-struct RegisterCopyItem {};
-struct RegisterCopyGroup {};
+class CZR24TextDoc;
+
+// One alarm: the bit element it watches and the text the panel shows.
+struct AlarmEntry {
+    QByteArray name;
+    QByteArray text;
+};
+
+// A run of alarms over consecutive bit elements of one group. The last entry
+// is always blank: the editor keeps it for typing the next alarm.
+struct AlarmSegment {
+    QByteArray station = "1";    // decimal text
+    QByteArray port = "0";       // decimal text: 0 RS232, 1 RS485
+    QByteArray group;            // bit group name
+    QByteArray startIndex = "0"; // decimal position of the first element in the group
+    int number = 1;              // 1 to 8
+    std::vector<AlarmEntry> entries;
+};
+
+// One alarm segment as compiled for the panel.
+struct AlarmDownloadRecord {
+    int startAddress = 0;
+    int station = 0;
+    int count = 0;    // alarms: entries minus the blank one
+    int startBit = 0; // only for word.bit groups (coil flag 0)
+    int port = 0;
+    int coilFlag = 0;
+    int groupIndex = -1;
+    std::vector<QByteArray> texts; // `count` alarm texts in entry order
+};
+
+// A panel key bound to an action on every screen.
+struct GlobalButton {
+    int flags = 0;  // bits 2-4 function, bits 5-7 coil action
+    int flags2 = 0; // bit 2 password protected
+    int station = 0;
+    int registerCount = 1;
+    int jumpScreen = 0;
+    QByteArray group;
+    QByteArray element;
+    QByteArray typeText; // 61298, 61299 or 61300 by the width
+    int dataWidth = 0;   // 0, 16 or 32
+    int passwordLevel = 0;
+    int parameter = 0;
+    int step = 0;
+    int limit = 0;
+    int dataFormat = 0; // 0 HEX, 1 unsigned, 2 signed
+    int keyCode = 0;    // 0 to 23
+    int port = 0;       // 0 RS485, 1 COM1
+};
+
+// Password-protected bit of `GlobalButton::flags2`.
+constexpr int kButtonPasswordBit = 0x04;
+
+// A user with level 1 (low) to 3 (high) and a four-digit password. The
+// password is a secret: it lives only in this record, the project file and
+// the panel image, and is never logged.
+struct UserPassword {
+    int user = 0;
+    int level = 0;
+    QByteArray password;
+};
+
+// One destination of a register-copy group.
+struct RegisterCopyItem {
+    int station = 0;
+    int port = 0; // 0 RS485, 1 COM1
+    QByteArray startElement;
+    QByteArray group;
+};
+
+// A block of registers with the places it is copied to.
+struct RegisterCopyGroup {
+    int groupNumber = 0; // 0 to 2
+    int station = 0;
+    QByteArray startElement;
+    int count = 0;
+    QByteArray group;
+    int port = 0; // 0 RS485, 1 COM1
+    std::vector<RegisterCopyItem> items;
+};
+
+// Replaces doc.m_alarmRecords with one record per alarm segment that has at
+// least one alarm, in segment order.
+void RebuildAlarmRecords(CZR24TextDoc& doc);
+
+// After the users of a project were read: every function key, register and
+// global button whose password level is not below doc.m_nMaxPasswordLevel
+// gets level 0 (a button also loses its password bit). The pages' level lists
+// follow m_nMaxPasswordLevel; refilling them is the pages' part.
+void ClampPasswordLevels(CZR24TextDoc& doc);

@@ -46,7 +46,7 @@ void Letters(QPainter& p, const QString& text, const QColor& colour, int size = 
     f.setStyleStrategy(QFont::NoAntialias);
     p.setFont(f);
     p.setPen(colour);
-    p.drawText(QRect(0, 0, kToolbarPictureWidth, kToolbarPictureHeight), Qt::AlignCenter, text);
+    p.drawText(QRect(0, 0, 16, 15), Qt::AlignCenter, text);
 }
 
 void Draw(QPainter& p, int id)
@@ -222,6 +222,7 @@ QPixmap ToolbarPicture(int id)
     QPixmap pm(kToolbarPictureWidth, kToolbarPictureHeight);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
+    p.translate(1, 2); // the drawings below use a 16 x 15 cell
     Draw(p, id);
     return pm;
 }

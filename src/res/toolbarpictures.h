@@ -1,12 +1,12 @@
 #pragma once
 #include <QPixmap>
 
-// The toolbar's button pictures (toolbar 128), drawn at start-up: 16 x 15
-// pixels each on a transparent ground, in the toolbar's grey-and-primary style.
+// The toolbar's button pictures (toolbar 128), drawn at start-up: 19 x 20
+// pixels each (the toolbar's button image size) on a transparent ground.
 namespace res {
 
-inline constexpr int kToolbarPictureWidth = 16;
-inline constexpr int kToolbarPictureHeight = 15;
+inline constexpr int kToolbarPictureWidth = 19;
+inline constexpr int kToolbarPictureHeight = 20;
 
 // The picture of toolbar command `id`; a plain frame for an id without its own.
 QPixmap ToolbarPicture(int id);

@@ -147,10 +147,12 @@ TEST_F(FunctionKeyRecord, KeyCodesMapBetweenElementAndPanelOrder)
         key.SetKey(code);
         const QByteArray bytes = Written(key, TableMode(table));
         EXPECT_EQ(ReadBack(bytes, TableMode(table)).GetKey(), code);
-        if (code == 4)
+        if (code == 4) {
             EXPECT_EQ(bytes[6 + 5], 0); // ESC
-        if (code == 0)
+        }
+        if (code == 0) {
             EXPECT_EQ(bytes[6 + 5], 1); // '←'
+        }
     }
 }
 

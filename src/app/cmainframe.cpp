@@ -1,0 +1,289 @@
+#include "app/cmainframe.h"
+
+#include "app/ccjtreectrl.h"
+#include "app/ccoolbar.h"
+#include "app/ccooltabctrl.h"
+#include "editor/czr24textview.h"
+#include "model/czr24textdoc.h"
+#include "platform/message.h"
+#include "platform/ui/idlecommandupdater.h"
+#include "res/commandtable.h"
+#include "res/stringtable.h"
+#include "res/toolbarpictures.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QUrl>
+
+using namespace res;
+
+namespace {
+constexpr int kRootGrey = 0x7D7D7D;
+}
+
+CMainFrame::CMainFrame(CZR24TextDoc* doc) : m_pDocument(doc)
+{
+    // The serial layer is linked into the program, so the presence check of
+    // the serial library (message 61207) always passes.
+    setObjectName(QStringLiteral("128"));
+    // PreCreateWindow: no maximise box, no sizing border.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::OnCreate()
+{
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+
+    // Workspace bar, its tab control and the tree as the tab's only page.
+    m_wndWorkspace = new CCoolBar(this);
+    m_wndWorkspace->Create(LoadString(61204), this, QSize(120, 260), true, 123);
+    m_tabCtrl = new CCoolTabCtrl;
+    m_tabCtrl->Create(2, QRect(0, 0, 100, 100), m_wndWorkspace, 125);
+    m_wndWorkspace->SetClient(m_tabCtrl);
+    addDockWidget(Qt::LeftDockWidgetArea, m_wndWorkspace);
+    resizeDocks({m_wndWorkspace}, {m_wndWorkspace->m_defaultSize.width()}, Qt::Horizontal);
+    m_workspaceTree = new CCJTreeCtrl(m_tabCtrl);
+    m_workspaceTree->setGeometry(0, 0, 50, 50);
+    m_tabCtrl->AddPage(m_workspaceTree, LoadString(61205));
+    m_tabCtrl->UpdateTabs();
+
+    // The two roots, grey until the editor exists.
+    m_workspaceTree->clear();
+    QTreeWidgetItem* screens = m_workspaceTree->InsertItem(LoadString(61347), CCJTreeCtrl::kScreensRootData);
+    QTreeWidgetItem* table = m_workspaceTree->InsertItem(LoadString(61348), CCJTreeCtrl::kAddressTableRootData);
+    m_workspaceTree->SetItemColor(screens, kRootGrey);
+    m_workspaceTree->SetItemColor(table, kRootGrey);
+    screens->setExpanded(true);
+
+    // First position: a tenth of the screen in from the top-left corner.
+    if (const QScreen* s = screen())
+        move(s->geometry().width() / 10, s->geometry().height() / 10);
+    InstallCommands();
+    return true;
+}
+
+void CMainFrame::CreateActions()
+{
+    QHash<int, QString> menuTexts;
+    for (const MenuDef& m : MainMenu())
+        for (const MenuItem& item : m.items)
+            if (item.id)
+                menuTexts.insert(item.id, QString::fromUtf8(item.text));
+    const std::vector<int>& toolbar = ToolbarButtons();
+    for (int id : AllCommands()) {
+        auto* a = new QAction(menuTexts.value(id, CommandPrompt(id)), this);
+        a->setObjectName(QString::number(id));
+        a->setStatusTip(CommandPrompt(id));
+        a->setToolTip(CommandTip(id));
+        if (std::find(toolbar.begin(), toolbar.end(), id) != toolbar.end())
+            a->setIcon(QIcon(ToolbarPicture(id)));
+        QList<QKeySequence> keys;
+        for (const Accelerator& acc : Accelerators())
+            if (acc.id == id)
+                keys << QKeySequence(QString::fromLatin1(acc.keys));
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a); // the accelerators work wherever the command sits
+        m_router.AddAction(id, a);
+    }
+}
+
+void CMainFrame::CreateMenus()
+{
+    m_pUpdater = new platform::IdleCommandUpdater(m_router, this);
+    for (const MenuDef& m : MainMenu()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.title));
+        for (const MenuItem& item : m.items) {
+            if (item.id)
+                menu->addAction(m_router.Action(item.id));
+            else
+                menu->addSeparator();
+        }
+        m_pUpdater->WatchMenu(menu);
+    }
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_wndToolBar = new QToolBar(this);
+    m_wndToolBar->setObjectName(QStringLiteral("59392"));
+    m_wndToolBar->setMovable(false);
+    m_wndToolBar->setFloatable(false);
+    m_wndToolBar->setIconSize(QSize(kToolbarPictureWidth, kToolbarPictureHeight));
+    for (int id : ToolbarButtons()) {
+        if (id)
+            m_wndToolBar->addAction(m_router.Action(id));
+        else
+            m_wndToolBar->addSeparator();
+    }
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("59393"));
+    bar->setSizeGripEnabled(false);
+    const QString texts[3] = {QString(), LoadString(61406), LoadString(61407)};
+    for (int i = 0; i < 3; ++i) {
+        m_panes[i] = new QLabel(texts[i], bar);
+        m_panes[i]->setFrameShape(QFrame::Panel);
+        m_panes[i]->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(m_panes[i]);
+    }
+    setStatusBar(bar);
+}
+
+void CMainFrame::InstallCommands()
+{
+    using platform::CCmdUI;
+    m_commands.OnCommand(ID_HELP_CONTENTS, [this] { OnHelpContents(); });
+    m_commands.OnCommand(ID_PAGE_DOWNLOAD, [this] { OnPageDownload(); });
+    for (int id : {ID_FILE_NEW, ID_FILE_OPEN})
+        m_commands.OnUpdate(id, [this](CCmdUI& c) { c.Enable(!m_bSimulating); });
+    m_commands.OnCommand(ID_APP_EXIT, [this] { close(); });
+    m_commands.OnCommand(ID_VIEW_TOOLBAR, [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); });
+    m_commands.OnUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI& c) { c.SetCheck(m_wndToolBar->isVisibleTo(this)); });
+    m_commands.OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    m_commands.OnUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI& c) { c.SetCheck(statusBar()->isVisibleTo(this)); });
+    // New screen and copy screen (the document's): enabled once the editor exists.
+    for (int id : {ID_NEW_SCREEN, ID_COPY_SCREEN})
+        m_documentCommands.OnUpdate(id, [this](CCmdUI& c) { c.Enable(m_pView && m_pView->GetCanvas()); });
+}
+
+void CMainFrame::SetActiveView(CZR24TextView* view)
+{
+    m_pView = view;
+    setCentralWidget(view);
+    m_router.AddTarget(&view->m_commands);
+    m_router.AddTarget(&m_documentCommands);
+    m_router.AddTarget(&m_commands);
+}
+
+void CMainFrame::SetStatusPaneText(int pane, const QString& text)
+{
+    if (pane < 0 || pane > 2)
+        return;
+    m_panes[pane]->setText(text);
+    statusBar()->update();
+}
+
+QString CMainFrame::StatusPaneText(int pane) const
+{
+    return pane >= 0 && pane <= 2 ? m_panes[pane]->text() : QString();
+}
+
+int CMainFrame::GetColorDepth() const
+{
+    return screen() ? screen()->depth() : 32;
+}
+
+void CMainFrame::UpdateTitle()
+{
+    setWindowTitle(LoadString(61227) + QLatin1Char('-') + m_pDocument->m_strProjectPath);
+}
+
+void CMainFrame::RecalcLayoutForDpi()
+{
+    const int dpi = screen() ? int(screen()->logicalDotsPerInchY()) : 96;
+    const QRect outer = frameGeometry(), inner = geometry();
+    // Height: 570 * dpi / 96 below the top of the view's client area.
+    const int viewTop = m_pView ? m_pView->mapTo(this, QPoint(0, 0)).y() : 0;
+    const int outerHeight = 570 * dpi / 96 + (inner.top() - outer.top()) + viewTop;
+    setFixedSize(FrameWidthForDpi(dpi) - (outer.width() - inner.width()),
+                 outerHeight - (outer.height() - inner.height()));
+    const int w = width();
+    m_panes[0]->setFixedWidth(w / 8);
+    m_panes[1]->setFixedWidth(w / 4);
+    m_panes[2]->setFixedWidth(w / 4);
+}
+
+void CMainFrame::OnHelpContents()
+{
+    const QString path = m_strProgramFolder + QStringLiteral("VX4600Help.chm");
+    if (!QFileInfo(path).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        platform::ShowMessage(61408);
+}
+
+void CMainFrame::OnPageDownload()
+{
+    // The page download of a binary file carries this out.
+}
+
+void CMainFrame::paintEvent(QPaintEvent* e)
+{
+    UpdateTitle();
+    RecalcLayoutForDpi();
+    QMainWindow::paintEvent(e);
+}
+
+void CMainFrame::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    UpdateTitle();
+    RecalcLayoutForDpi();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e)
+{
+    if (m_pDocument->m_bDirty == 1) {
+        const int answer = platform::ShowMessage(61212, platform::MB_YESNOCANCEL | platform::MB_ICONINFORMATION);
+        if (answer == platform::IDCANCEL) {
+            e->ignore();
+            return;
+        }
+        if (answer == platform::IDYES && m_pView) {
+            m_pView->m_bSaveAs = 1;
+            m_pView->SaveProject();
+        }
+    }
+    if (m_pView && m_pDocument->m_bSaveCancelled == 1 && m_pView->m_bSaveCancelledView == 1) {
+        m_pDocument->m_bSaveCancelled = 0;
+        m_pView->m_bSaveCancelledView = 0;
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+bool CMainFrame::event(QEvent* e)
+{
+    // Command prompts go to the message pane only.
+    if (e->type() == QEvent::StatusTip) {
+        if (m_panes[0])
+            m_panes[0]->setText(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (e->mimeData()->hasUrls() && e->mimeData()->urls().first().isLocalFile())
+        e->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* e)
+{
+    // A single-document program opens the first of the dropped files.
+    const QList<QUrl> urls = e->mimeData()->urls();
+    if (!urls.isEmpty() && urls.first().isLocalFile()) {
+        e->acceptProposedAction();
+        emit FileDropped(urls.first().toLocalFile());
+    }
+}

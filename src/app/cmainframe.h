@@ -1,0 +1,103 @@
+#pragma once
+#include "download/cseriallink.h"
+#include "platform/commandrouter.h"
+
+#include <QMainWindow>
+#include <array>
+
+class CZR24TextDoc;
+class CZR24TextView;
+class CCoolBar;
+class CCoolTabCtrl;
+class CCJTreeCtrl;
+class QLabel;
+class QToolBar;
+namespace platform {
+class IdleCommandUpdater;
+}
+
+// The program's main window: menu, toolbar, status bar with the device and
+// protocol panes, and the workspace bar at the left. Its size is fixed by the
+// screen's dpi and re-applied, with the title, on every repaint.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CZR24TextDoc* doc);
+    ~CMainFrame() override;
+
+    static constexpr int kGlyphEntries = 1500;
+
+    // Builds toolbar, status bar, workspace bar, tab control and tree (OnCreate).
+    bool OnCreate();
+    // Makes `view` the frame's client and the first target of command routing.
+    void SetActiveView(CZR24TextView* view);
+    // Appends a command map to the routing order after the view's.
+    void AddCommandTarget(platform::CommandMap* map) { m_router.AddTarget(map); }
+
+    CZR24TextDoc* GetActiveDocument() const { return m_pDocument; }
+    CZR24TextView* GetActiveView() const { return m_pView; }
+    CCJTreeCtrl& GetWorkspaceTree() { return *m_workspaceTree; }
+    const platform::CommandRouter& Commands() const { return m_router; }
+
+    // Sets status-bar pane `pane` (1 device, 2 protocol) and repaints the bar.
+    void SetStatusPaneText(int pane, const QString& text);
+    QString StatusPaneText(int pane) const;
+    // Bits per pixel of the screen.
+    int GetColorDepth() const;
+
+    // "VX4600系列组态软件-" and the project path.
+    void UpdateTitle();
+    // The fixed window size of the screen's dpi (OnPaint steps 2 and 3).
+    void RecalcLayoutForDpi();
+    // Outer window width at `dpi`: 778 * dpi / 96.
+    static int FrameWidthForDpi(int dpi) { return 778 * dpi / 96; }
+
+    // The help file beside the program, or message 61408.
+    void OnHelpContents();
+    // The page download of a binary file (F4); carried out by the download.
+    void OnPageDownload();
+
+    CSerialLink m_serialLink; // closed; the page download, the poller and the simulator use it
+    int m_bAddressTableMode = 1;
+    QString m_strProgramFolder;
+    int m_nGlyphCount = 0;
+    std::array<unsigned char, 2 * kGlyphEntries> m_glyphs{}; // the GlyphTable: lead, trail byte per entry
+    int m_nFirstPage = 40;
+    int m_nLastPage = 40;
+    int m_nLinkStation = 1;
+    int m_bTreeClick = 0;
+    int m_bSimulating = 0;
+
+    // The document's commands (new and copy screen), routed after the view's.
+    platform::CommandMap m_documentCommands;
+    platform::CommandMap m_commands;
+
+signals:
+    // A file dropped on the window.
+    void FileDropped(const QString& path);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void closeEvent(QCloseEvent*) override; // OnClose
+    bool event(QEvent*) override;
+    void dragEnterEvent(QDragEnterEvent*) override;
+    void dropEvent(QDropEvent*) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void InstallCommands();
+
+    CZR24TextDoc* m_pDocument;
+    CZR24TextView* m_pView = nullptr;
+    platform::CommandRouter m_router;
+    platform::IdleCommandUpdater* m_pUpdater = nullptr;
+    QToolBar* m_wndToolBar = nullptr;
+    QLabel* m_panes[3] = {};
+    CCoolBar* m_wndWorkspace = nullptr;
+    CCoolTabCtrl* m_tabCtrl = nullptr;
+    CCJTreeCtrl* m_workspaceTree = nullptr;
+};

@@ -1,0 +1,63 @@
+#include "model/panelrecords.h"
+
+#include "model/cfunctionkeyelement.h"
+#include "model/cregisterelement.h"
+#include "model/czr24textdoc.h"
+
+void RebuildAlarmRecords(CZR24TextDoc& doc)
+{
+    const AddressTable& table = doc.m_addressTable;
+    doc.m_alarmRecords.clear();
+    for (const AlarmSegment& seg : doc.m_alarmSegments) {
+        AlarmDownloadRecord rec;
+        rec.station = CPanelElement::TextToInt(seg.station);
+        rec.port = CPanelElement::TextToInt(seg.port);
+        rec.count = int(seg.entries.size()) - 1;
+        rec.groupIndex = GroupIndexOf(table, seg.group);
+        if (rec.count < 1)
+            continue;
+        for (int k = 0; k < rec.count; ++k)
+            rec.texts.push_back(seg.entries[size_t(k)].text);
+        // A missing group or a start outside it (a project read with another
+        // device file) leaves address -1: the record never reads outside.
+        rec.startAddress = -1;
+        if (rec.groupIndex >= 0) {
+            const ElementGroup& group = table[size_t(rec.groupIndex)];
+            rec.coilFlag = group.coilFlag;
+            const int start = CPanelElement::TextToInt(seg.startIndex);
+            if (start >= 0 && start < int(group.elements.size())) {
+                rec.startAddress = group.elements[size_t(start)].address;
+                if (group.coilFlag == 0)
+                    rec.startBit = group.elements[size_t(start)].bit;
+            }
+        } else {
+            rec.coilFlag = -1;
+        }
+        doc.m_alarmRecords.push_back(std::move(rec));
+    }
+}
+
+void ClampPasswordLevels(CZR24TextDoc& doc)
+{
+    const int max = doc.m_nMaxPasswordLevel;
+    auto clamp = [max](const ElementList& list) {
+        for (const ElementRef& ref : list) {
+            if (ref.type == kFunctionKey) {
+                if (auto* key = dynamic_cast<CFunctionKeyElement*>(ref.element.get()); key && key->m_nPasswordLevel >= max)
+                    key->m_nPasswordLevel = 0;
+            } else if (ref.type == kRegister) {
+                if (auto* reg = dynamic_cast<CRegisterElement*>(ref.element.get()); reg && reg->m_nUserLevel >= max)
+                    reg->m_nUserLevel = 0;
+            }
+        }
+    };
+    for (const ScreenRecord& screen : doc.m_screens)
+        clamp(screen.elements);
+    clamp(doc.m_elements); // elements not yet committed to their screen
+    for (GlobalButton& b : doc.m_globalButtons) {
+        if (b.passwordLevel >= max) {
+            b.passwordLevel = 0;
+            b.flags2 &= ~kButtonPasswordBit;
+        }
+    }
+}

@@ -1,0 +1,10 @@
+#include "pages/cbargraphpage.h"
+
+#include "model/cchartelement.h"
+
+CBarGraphPage::CBarGraphPage(QWidget* parent) : CPropertyDlg(parent)
+{
+    setObjectName(QStringLiteral("137"));
+}
+
+CChartElement* CBarGraphPage::ElementOfPage() const { return static_cast<CChartElement*>(m_pElement); }

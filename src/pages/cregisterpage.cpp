@@ -1,0 +1,10 @@
+#include "pages/cregisterpage.h"
+
+#include "model/cregisterelement.h"
+
+CRegisterPage::CRegisterPage(QWidget* parent) : CPropertyDlg(parent)
+{
+    setObjectName(QStringLiteral("136"));
+}
+
+CRegisterElement* CRegisterPage::ElementOfPage() const { return static_cast<CRegisterElement*>(m_pElement); }

@@ -1,0 +1,10 @@
+#include "pages/ctrendchartpage.h"
+
+#include "model/cchartelement.h"
+
+CTrendChartPage::CTrendChartPage(QWidget* parent) : CPropertyDlg(parent)
+{
+    setObjectName(QStringLiteral("138"));
+}
+
+CChartElement* CTrendChartPage::ElementOfPage() const { return static_cast<CChartElement*>(m_pElement); }
