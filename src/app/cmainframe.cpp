@@ -3,6 +3,8 @@
 #include "app/ccjtreectrl.h"
 #include "app/ccoolbar.h"
 #include "app/ccooltabctrl.h"
+#include "devices/ui/deviceinfodlg.h"
+#include "devices/ui/framedevicehost.h"
 #include "editor/czr24textview.h"
 #include "model/cpanelelement.h"
 #include "model/czr24textdoc.h"
@@ -222,8 +224,13 @@ void CMainFrame::OnTreeSelChanged()
     if (!item)
         return;
     if (CCJTreeCtrl::GetItemData(item) == CCJTreeCtrl::kAddressTableRootData) {
-        // A left click on "地址表" with the editor open brings the address-table
-        // editor (and the device definition first when no device is named).
+        // A left click on "地址表" with the editor open: the device definition
+        // when no device is named; the address-table editor follows it.
+        if (m_bTreeClick && m_pView && m_pView->GetCanvas() && m_pDocument->m_strDeviceName.isEmpty()) {
+            FrameDeviceHost host(*this);
+            CDeviceInfoDlg dlg(host, this);
+            dlg.DoModal();
+        }
         return;
     }
     if (!CCJTreeCtrl::IsScreenItem(item))

@@ -1,6 +1,7 @@
 #include "editor/ccopyscreendlg.h"
 
 #include "app/cmainframe.h"
+#include "devices/ui/buddyspinbutton.h"
 #include "editor/screendialogs.h"
 #include "model/czr24textdoc.h"
 #include "platform/ddxprompt.h"
@@ -22,7 +23,7 @@ CCopyScreenDlg::CCopyScreenDlg(CMainFrame* frame) : QDialog(frame), m_pFrame(fra
     m_source->setObjectName(QStringLiteral("1135"));
     m_editTarget = new QLineEdit(this);
     m_editTarget->setObjectName(QStringLiteral("1136"));
-    m_spin = new CUpDownCtrl(m_editTarget, QStringLiteral("1137"), this);
+    m_spin = screendlg::MakeSpin(m_editTarget, "1137", this);
     auto* line = new QHBoxLayout;
     line->addWidget(new QLabel(QStringLiteral("复制"), this));
     line->addWidget(m_source);

@@ -2,7 +2,7 @@
 #include <QDialog>
 
 class CMainFrame;
-class CUpDownCtrl;
+class BuddySpinButton;
 class QLabel;
 class QLineEdit;
 
@@ -21,7 +21,7 @@ public:
     void OnChangeTargetNumber();
     void OnOK();
 
-    CUpDownCtrl* m_spin = nullptr;
+    BuddySpinButton* m_spin = nullptr;
     QString m_strSource = QStringLiteral("1");
     int m_nTarget = 2;
     int m_bArmed = 0;

@@ -2,6 +2,7 @@
 
 #include "app/ccjtreectrl.h"
 #include "app/cmainframe.h"
+#include "devices/ui/buddyspinbutton.h"
 #include "editor/screendialogs.h"
 #include "model/czr24textdoc.h"
 #include "platform/ddxprompt.h"
@@ -23,7 +24,7 @@ CNewScreenDlg::CNewScreenDlg(CMainFrame* frame) : QDialog(frame), m_pFrame(frame
     setWindowTitle(QStringLiteral("新建画面"));
     m_editNumber = new QLineEdit(this);
     m_editNumber->setObjectName(QStringLiteral("1133"));
-    m_spin = new CUpDownCtrl(m_editNumber, QStringLiteral("1037"), this);
+    m_spin = screendlg::MakeSpin(m_editNumber, "1037", this);
     m_editDescription = new QLineEdit(this);
     m_editDescription->setObjectName(QStringLiteral("1001"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

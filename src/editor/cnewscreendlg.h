@@ -2,7 +2,7 @@
 #include <QDialog>
 
 class CMainFrame;
-class CUpDownCtrl;
+class BuddySpinButton;
 class QLineEdit;
 
 // "新建画面" (template 158): number and description of a new screen. Its OK
@@ -22,7 +22,7 @@ public:
     void OnChangeScreenNumber();
     void OnOK();
 
-    CUpDownCtrl* m_spin = nullptr;
+    BuddySpinButton* m_spin = nullptr;
     int m_nNumber = 2;
     QString m_strDescription;
     int m_bArmed = 0;

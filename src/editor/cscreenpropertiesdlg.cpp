@@ -1,6 +1,7 @@
 #include "editor/cscreenpropertiesdlg.h"
 
 #include "app/cmainframe.h"
+#include "devices/ui/buddyspinbutton.h"
 #include "editor/screendialogs.h"
 #include "model/czr24textdoc.h"
 #include "platform/ddxprompt.h"
@@ -34,8 +35,8 @@ CScreenPropertiesDlg::CScreenPropertiesDlg(CMainFrame* frame) : QDialog(frame), 
     m_editDown = edit("1054");
     m_editUp = edit("1053");
     m_editDescription = edit("1052");
-    m_spinDown = new CUpDownCtrl(m_editDown, QStringLiteral("1010"), this);
-    m_spinUp = new CUpDownCtrl(m_editUp, QStringLiteral("1009"), this);
+    m_spinDown = screendlg::MakeSpin(m_editDown, "1010", this);
+    m_spinUp = screendlg::MakeSpin(m_editUp, "1009", this);
     auto* options = new QGroupBox(QStringLiteral("选项"), this);
     m_rs232 = new QRadioButton(QStringLiteral("RS232"), options);
     m_rs232->setObjectName(QStringLiteral("1200"));

@@ -2,7 +2,7 @@
 #include <QDialog>
 
 class CMainFrame;
-class CUpDownCtrl;
+class BuddySpinButton;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -21,8 +21,8 @@ public:
     bool UpdateData(bool save);
     void OnOK();
 
-    CUpDownCtrl* m_spinDown = nullptr;
-    CUpDownCtrl* m_spinUp = nullptr;
+    BuddySpinButton* m_spinDown = nullptr;
+    BuddySpinButton* m_spinUp = nullptr;
     QString m_strCaption;
     int m_nDownTarget = 1;
     int m_nUpTarget = 1;

@@ -127,8 +127,11 @@ bool CZR24TextView::WriteProject(const QString& path)
     SetProgress(m_pActiveProgress, 1 + screens);
     bool written = false;
     if (!error) {
+        // Unbuffered, so that a short write (a full disk) shows at once and
+        // the old file is never replaced by a cut one.
         QSaveFile file(path);
-        written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size() &&
+                  file.commit();
     }
     SetProgress(m_pActiveProgress, 2 + screens);
     if (shown)

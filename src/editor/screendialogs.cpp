@@ -2,8 +2,7 @@
 
 #include "model/cpanelelement.h"
 #include "model/czr24textdoc.h"
-
-#include <QLineEdit>
+#include "devices/ui/buddyspinbutton.h"
 
 namespace screendlg {
 
@@ -43,32 +42,12 @@ bool DescriptionFits(const QByteArray& gbk)
     return gbk.size() <= kMaxDescriptionBytes;
 }
 
+BuddySpinButton* MakeSpin(QLineEdit* buddy, const char* id, QWidget* parent)
+{
+    auto* spin = new BuddySpinButton(parent);
+    spin->setObjectName(QString::fromLatin1(id));
+    spin->SetBuddy(buddy);
+    return spin;
+}
+
 } // namespace screendlg
-
-CUpDownCtrl::CUpDownCtrl(QLineEdit* buddy, const QString& id, QWidget* parent)
-    : QScrollBar(Qt::Vertical, parent), m_pBuddy(buddy)
-{
-    setObjectName(id);
-    setInvertedAppearance(true); // the upper arrow steps up
-    setInvertedControls(true);
-    setFixedWidth(16);
-    setFixedHeight(buddy->sizeHint().height());
-    connect(this, &QScrollBar::valueChanged, this, [this](int v) {
-        if (m_pBuddy->text().toInt() != v)
-            m_pBuddy->setText(QString::number(v));
-    });
-    connect(buddy, &QLineEdit::textChanged, this, [this](const QString& text) {
-        bool ok = false;
-        const int v = text.trimmed().toInt(&ok);
-        if (ok && v >= minimum() && v <= maximum()) {
-            const QSignalBlocker block(this);
-            setValue(v);
-        }
-    });
-}
-
-void CUpDownCtrl::SetRange(int min, int max)
-{
-    const QSignalBlocker block(this);
-    setRange(min, max);
-}

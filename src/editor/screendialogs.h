@@ -1,11 +1,11 @@
 #pragma once
-// What the three screen dialogs decide, apart from their widgets, and the
-// up-down control they share.
+// What the three screen dialogs decide, apart from their widgets.
 #include <QByteArray>
-#include <QScrollBar>
 #include <vector>
 
+class BuddySpinButton;
 class QLineEdit;
+class QWidget;
 struct ScreenRecord;
 
 namespace screendlg {
@@ -27,17 +27,7 @@ QByteArray RenumberDescription(const QByteArray& description, const QByteArray& 
                                int newNumber);
 // The description fits the screen record's limit (GBK bytes).
 bool DescriptionFits(const QByteArray& gbk);
+// The up-down arrows of a number edit, named `id`.
+BuddySpinButton* MakeSpin(QLineEdit* buddy, const char* id, QWidget* parent);
 
 } // namespace screendlg
-
-// An up-down control that steps its buddy edit's integer text within a range
-// (UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ARROWKEYS).
-class CUpDownCtrl : public QScrollBar {
-    Q_OBJECT
-public:
-    CUpDownCtrl(QLineEdit* buddy, const QString& id, QWidget* parent);
-    void SetRange(int min, int max);
-
-private:
-    QLineEdit* m_pBuddy;
-};
