@@ -7,5 +7,11 @@ namespace {
 QPointer<QWidget> g_canvas;
 }
 
-QWidget* ActiveCanvas() { return g_canvas; }
-void SetActiveCanvas(QWidget* canvas) { g_canvas = canvas; }
+QWidget* ActiveCanvas()
+{
+    return g_canvas;
+}
+void SetActiveCanvas(QWidget* canvas)
+{
+    g_canvas = canvas;
+}
