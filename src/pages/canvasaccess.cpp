@@ -7,11 +7,5 @@ namespace {
 QPointer<QWidget> g_canvas;
 }
 
-QWidget* ActiveCanvas()
-{
-    return g_canvas;
-}
-void SetActiveCanvas(QWidget* canvas)
-{
-    g_canvas = canvas;
-}
+QWidget* ActiveCanvas() { return g_canvas; }
+void SetActiveCanvas(QWidget* canvas) { g_canvas = canvas; }

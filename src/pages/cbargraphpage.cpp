@@ -7,7 +7,4 @@ CBarGraphPage::CBarGraphPage(QWidget* parent) : CPropertyDlg(parent)
     setObjectName(QStringLiteral("137"));
 }
 
-CChartElement* CBarGraphPage::ElementOfPage() const
-{
-    return static_cast<CChartElement*>(m_pElement);
-}
+CChartElement* CBarGraphPage::ElementOfPage() const { return static_cast<CChartElement*>(m_pElement); }

@@ -9,7 +9,4 @@ CDynamicTextPage::CDynamicTextPage(QWidget* parent) : CPropertyDlg(parent)
     PagesHooks::Register(this);
 }
 
-CTextElement* CDynamicTextPage::ElementOfPage() const
-{
-    return static_cast<CTextElement*>(m_pElement);
-}
+CTextElement* CDynamicTextPage::ElementOfPage() const { return static_cast<CTextElement*>(m_pElement); }

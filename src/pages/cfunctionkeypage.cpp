@@ -9,7 +9,4 @@ CFunctionKeyPage::CFunctionKeyPage(QWidget* parent) : CPropertyDlg(parent)
     PagesHooks::Register(this);
 }
 
-CFunctionKeyElement* CFunctionKeyPage::ElementOfPage() const
-{
-    return static_cast<CFunctionKeyElement*>(m_pElement);
-}
+CFunctionKeyElement* CFunctionKeyPage::ElementOfPage() const { return static_cast<CFunctionKeyElement*>(m_pElement); }

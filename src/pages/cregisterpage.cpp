@@ -7,7 +7,4 @@ CRegisterPage::CRegisterPage(QWidget* parent) : CPropertyDlg(parent)
     setObjectName(QStringLiteral("136"));
 }
 
-CRegisterElement* CRegisterPage::ElementOfPage() const
-{
-    return static_cast<CRegisterElement*>(m_pElement);
-}
+CRegisterElement* CRegisterPage::ElementOfPage() const { return static_cast<CRegisterElement*>(m_pElement); }

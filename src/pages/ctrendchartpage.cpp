@@ -7,7 +7,4 @@ CTrendChartPage::CTrendChartPage(QWidget* parent) : CPropertyDlg(parent)
     setObjectName(QStringLiteral("138"));
 }
 
-CChartElement* CTrendChartPage::ElementOfPage() const
-{
-    return static_cast<CChartElement*>(m_pElement);
-}
+CChartElement* CTrendChartPage::ElementOfPage() const { return static_cast<CChartElement*>(m_pElement); }
