@@ -297,8 +297,10 @@ void CCJTreeCtrl::ShowScreenPage(CZR24TextView* view, CZR24TextDoc& doc, int num
         for (QWidget* page : elementPages)
             if (page)
                 page->hide();
+        const ScreenRecord* screen = doc.FindScreen(number);
         if (CScreenPage* page = view->m_pScreenPage) {
-            (void)doc.FindScreen(number); // the page fills itself from the record
+            if (screen)
+                page->FillFromScreen(*screen);
             page->show();
         }
     }
