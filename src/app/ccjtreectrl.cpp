@@ -290,10 +290,9 @@ void CCJTreeCtrl::keyPressEvent(QKeyEvent* e)
 void CCJTreeCtrl::ShowScreenPage(CZR24TextView* view, CZR24TextDoc& doc, int number)
 {
     if (view) {
-        const QList<QWidget*> elementPages = {view->m_pFunctionKeyPage, view->m_pBarGraphPage,
-                                              view->m_pDynamicTextPage, view->m_pLampPage,
-                                              view->m_pPicturePage,     view->m_pRegisterPage,
-                                              view->m_pStaticTextPage,  view->m_pTrendChartPage};
+        const QList<QWidget*> elementPages = {
+            view->m_pFunctionKeyPage, view->m_pBarGraphPage, view->m_pDynamicTextPage, view->m_pLampPage,
+            view->m_pPicturePage,     view->m_pRegisterPage, view->m_pStaticTextPage,  view->m_pTrendChartPage};
         for (QWidget* page : elementPages)
             if (page)
                 page->hide();

@@ -71,7 +71,7 @@ public:
     static void ShowScreenPage(CZR24TextView* view, CZR24TextDoc& doc, int number);
 
     QString m_strClickedText; // text of the item under the last left or right click
-    int m_bScreenDeleted = 0;    // g_bScreenDeleted: set by a delete, cleared by a left click
+    int m_bScreenDeleted = 0; // g_bScreenDeleted: set by a delete, cleared by a left click
 
 signals:
     // WM_WORKSPACE_SELECT to the main frame.

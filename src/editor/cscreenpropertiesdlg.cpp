@@ -10,10 +10,10 @@
 #include "res/stringtable.h"
 
 #include <QButtonGroup>
-#include <QHBoxLayout>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -100,8 +100,7 @@ void CZR24TextView::SaveProject()
         const QString path = RunFileDialog(ProjectFileDialog(true), m_pFrame);
         if (path.isEmpty())
             return abandon();
-        if (QFileInfo::exists(path) &&
-            ShowMessage(path + res::LoadString(61225), MB_YESNO) != IDYES)
+        if (QFileInfo::exists(path) && ShowMessage(path + res::LoadString(61225), MB_YESNO) != IDYES)
             continue;
         if (!WriteProject(path))
             return abandon();
@@ -219,8 +218,11 @@ void CZR24TextView::OpenProject(const QString& path, bool commitWorkingList)
         const int dot = doc.m_strDllName.lastIndexOf('.');
         m_pFrame->SetStatusPaneText(2, dot < 0 ? QString() : FromGbk(doc.m_strDllName.left(dot)));
     }
-    const std::pair<CPropertyDlg*, int> combos[] = {
-        {m_pLampPage, 0}, {m_pBarGraphPage, 16}, {m_pDynamicTextPage, 0}, {m_pRegisterPage, 16}, {m_pTrendChartPage, 16}};
+    const std::pair<CPropertyDlg*, int> combos[] = {{m_pLampPage, 0},
+                                                    {m_pBarGraphPage, 16},
+                                                    {m_pDynamicTextPage, 0},
+                                                    {m_pRegisterPage, 16},
+                                                    {m_pTrendChartPage, 16}};
     for (const auto& [page, width] : combos)
         if (page)
             page->ResetAddressCombos(width);

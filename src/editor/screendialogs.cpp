@@ -1,8 +1,8 @@
 #include "editor/screendialogs.h"
 
+#include "devices/ui/buddyspinbutton.h"
 #include "model/cpanelelement.h"
 #include "model/czr24textdoc.h"
-#include "devices/ui/buddyspinbutton.h"
 
 namespace screendlg {
 
@@ -23,8 +23,7 @@ int ProposeCopyTarget(const std::vector<ScreenRecord>& screens)
     return target > kMaxNumber ? kMaxNumber - 1 : target;
 }
 
-QByteArray RenumberDescription(const QByteArray& description, const QByteArray& prefix, int oldNumber,
-                               int newNumber)
+QByteArray RenumberDescription(const QByteArray& description, const QByteArray& prefix, int oldNumber, int newNumber)
 {
     QByteArray rest = description;
     while (!rest.isEmpty() && (rest[0] == ' ' || rest[0] == '\t'))

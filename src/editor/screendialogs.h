@@ -23,8 +23,7 @@ int ProposeCopyTarget(const std::vector<ScreenRecord>& screens);
 // A description still of the form prefix + number (blanks before it allowed,
 // anything after the number's digits too) follows a number change from
 // `oldNumber` to `newNumber`; any other description stays as typed.
-QByteArray RenumberDescription(const QByteArray& description, const QByteArray& prefix, int oldNumber,
-                               int newNumber);
+QByteArray RenumberDescription(const QByteArray& description, const QByteArray& prefix, int oldNumber, int newNumber);
 // The description fits the screen record's limit (GBK bytes).
 bool DescriptionFits(const QByteArray& gbk);
 // The up-down arrows of a number edit, named `id`.

@@ -130,10 +130,18 @@ TEST_F(SaveOpen, AFailedSaveKeepsTheOldFileAndStopsTheClose)
         std::function<void()> save;
     };
     const Case cases[] = {
-        {"missing folder", [&] { dialogs.paths = {missingFolder}; view->OnFileSaveAs(); }},
+        {"missing folder",
+         [&] {
+             dialogs.paths = {missingFolder};
+             view->OnFileSaveAs();
+         }},
         {"folder in place of the file",
-         [&] { dialogs.paths = {folderInPlace}; view->OnFileSaveAs(); }},
-        {"disk full while writing over the old file", [&] {
+         [&] {
+             dialogs.paths = {folderInPlace};
+             view->OnFileSaveAs();
+         }},
+        {"disk full while writing over the old file",
+         [&] {
              // The file size limit makes every write past 16 bytes fail, root or not.
              rlimit old{};
              getrlimit(RLIMIT_FSIZE, &old);
@@ -257,7 +265,8 @@ TEST_F(RunningProgram, SavedProjectOpensAgain)
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(QLatin1Char('|')).toStdString();
     ExpectTheSavedProject(*doc, *tree, *frame);
     EXPECT_EQ(doc->m_strProjectPath, path);
-    EXPECT_EQ(TreeTexts(), (QStringList{QStringLiteral("主画面1"), QStringLiteral("主画面5"), QStringLiteral("画面9")}));
+    EXPECT_EQ(TreeTexts(),
+              (QStringList{QStringLiteral("主画面1"), QStringLiteral("主画面5"), QStringLiteral("画面9")}));
     EXPECT_EQ(app->GetView()->m_bAskDevice, 1);
     EXPECT_EQ(app->GetView()->m_pProgressDlg, nullptr);
 }

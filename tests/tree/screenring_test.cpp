@@ -2,8 +2,12 @@
 // dialog and the copy command.
 #include "editor/ccopyscreendlg.h"
 #include "editor/cnewscreendlg.h"
+#include "editor/cscreenpropertiesdlg.h"
 #include "editor/screendialogs.h"
 #include "treefixture.h"
+
+#include <QLabel>
+#include <QRadioButton>
 
 using namespace treetest;
 
@@ -130,12 +134,10 @@ TEST(NewScreenProposal, DefaultDescriptionFollowsTheNumber)
         const char* after; // number 6 -> 8
     };
     const Case cases[] = {
-        {"画面6", "画面8"},
-        {"画面6a", "画面8"},  // its number part reads 6
-        {"  画面6", "画面8"}, // blanks before it
-        {"画面5", "画面5"},   // another number: typed by the user
-        {"主画面6", "主画面6"},
-        {"画面", "画面"},
+        {"画面6", "画面8"},     {"画面6a", "画面8"}, // its number part reads 6
+        {"  画面6", "画面8"},                        // blanks before it
+        {"画面5", "画面5"},                          // another number: typed by the user
+        {"主画面6", "主画面6"}, {"画面", "画面"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(screendlg::RenumberDescription(Gbk(c.description), prefix, 6, 8), Gbk(c.after)) << c.description;
@@ -196,7 +198,7 @@ TEST_F(Editor, NewScreenDialogRefusals)
         {"3", QStringLiteral("x"), QStringLiteral("3号画面已经存在!")},
         {"4", QString(11, QChar(0x753B)), QStringLiteral("不能多于10个汉字或20个字符！")}, // 22 bytes
         {"4", QString(21, QLatin1Char('a')), QStringLiteral("不能多于10个汉字或20个字符！")},
-        {"4", QString(10, QChar(0x753B)), QString()},                                      // exactly 20 bytes
+        {"4", QString(10, QChar(0x753B)), QString()}, // exactly 20 bytes
     };
     for (const Case& c : cases) {
         messages.Reset();
@@ -323,4 +325,40 @@ TEST_F(Editor, SwitchWritesTheWorkingListBackAndLoadsTheChosenScreen)
     EXPECT_EQ(doc.m_nCurrentScreen, 2);
     QTest::keyClick(tree, Qt::Key_Up);
     EXPECT_EQ(doc.m_nCurrentScreen, 1);
+}
+
+TEST_F(Editor, ScreenPropertiesWriteTheCurrentRecordOnlyWhenValid)
+{
+    MakeScreens({1, 2, 5});
+    Select(2);
+    struct Case {
+        const char* up;
+        QString description;
+        int port;        // radio clicked: 0 RS232, 1 RS485
+        QString message; // empty: accepted
+    };
+    const Case cases[] = {
+        {"0", QStringLiteral("x"), 1, QStringLiteral("请输入1到65535之间的整数!")},
+        {"5", QString(21, QLatin1Char('a')), 1, QStringLiteral("不能多于10个汉字或20个字符！")},
+        {"5", QStringLiteral("主画面"), 1, QString()},
+    };
+    for (const Case& c : cases) {
+        messages.Reset();
+        CScreenPropertiesDlg dlg(frame.get());
+        EXPECT_EQ(dlg.findChild<QLabel*>("1105")->text(), QStringLiteral("画面号:2"));
+        EXPECT_EQ(dlg.findChild<QLineEdit*>("1053")->text(), QStringLiteral("1"));
+        SetEdit(&dlg, "1053", QString::fromLatin1(c.up));
+        SetEdit(&dlg, "1052", c.description);
+        dlg.findChild<QRadioButton*>(c.port ? "1018" : "1200")->setChecked(true);
+        dlg.OnOK();
+        EXPECT_EQ(dlg.result(), c.message.isEmpty() ? QDialog::Accepted : QDialog::Rejected) << c.up;
+        if (!c.message.isEmpty())
+            EXPECT_EQ(messages.texts.value(0), c.message);
+    }
+    const ScreenRecord& s = *doc.FindScreen(2);
+    EXPECT_EQ(s.upScreen, 5);
+    EXPECT_EQ(s.downScreen, 5);
+    EXPECT_EQ(s.description, Gbk("主画面"));
+    EXPECT_EQ(s.port, 1);
+    EXPECT_EQ(doc.FindScreen(1)->port, 0);
 }
