@@ -263,6 +263,12 @@ TEST(ScreenStream, StaticTextAndPictureRecords)
     Compiled c = CompileOne(p);
     ASSERT_TRUE(c.ok);
     EXPECT_EQ(Records(c), Hex("01 00 00 01 02 61 8000") + Hex("02 00 00 03 0A 01 0600 01 00 00 00 02 00"));
+    // A depth the panel has no layout for stops instead of leaving a counted record out.
+    picture->m_bmHeader.bmBitsPixel = 4;
+    c = CompileOne(p);
+    EXPECT_EQ(c.error.messageId, 61262);
+    EXPECT_EQ(c.error.elementIndex, 1);
+    EXPECT_EQ(c.error.elementType, kPicture);
 }
 
 TEST(ScreenStream, OverflowingCountsStopNamingTheScreen)
