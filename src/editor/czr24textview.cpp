@@ -2,6 +2,7 @@
 
 #include "app/cmainframe.h"
 #include "editor/cprogressdlg.h"
+#include "editor/download.h"
 #include "model/czr24textdoc.h"
 #include "platform/message.h"
 #include "res/commandtable.h"
@@ -43,11 +44,12 @@ void CZR24TextView::InstallCommands()
         m_commands.OnUpdate(id, editor);
     m_commands.OnUpdate(ID_DOWNLOAD_PORT, [](platform::CCmdUI& c) { c.Enable(); });
     m_commands.OnCommand(ID_DOWNLOAD, [this] { OnDownload(); });
+    m_commands.OnCommand(ID_DOWNLOAD_PORT, [this] { RunSelectPort(*m_pDocument); });
 }
 
 void CZR24TextView::OnDownload()
 {
-    // The panel image compiler and the link protocol carry this out.
+    RunDownload(*this, *m_pFrame, {});
 }
 
 void CZR24TextView::SaveProject()
