@@ -65,12 +65,15 @@ std::vector<GlyphBox> SongGlyphRasteriser::Render(const std::vector<uint16_t>& c
     std::vector<GlyphBox> boxes(codes.size());
     if (codes.empty())
         return boxes;
+    // Index 0 paper, index 1 ink: the painter needs the colour table to map
+    // its pen onto the bits.
     QImage image(16, kBand * int(codes.size()), QImage::Format_Mono);
+    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     image.fill(0);
     {
         QPainter painter(&image);
         painter.setFont(platform::PanelFont(QStringLiteral("SimSun"), 16));
-        painter.setPen(Qt::color1);
+        painter.setPen(QColor(Qt::black));
         char pair[2];
         for (size_t i = 0; i < codes.size(); ++i) {
             pair[0] = char(codes[i] >> 8);

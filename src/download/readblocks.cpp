@@ -61,8 +61,7 @@ bool CollectScreenAddresses(const CZR24TextDoc& doc, int screenIndex, ScreenMemb
 {
     const auto& screens = const_cast<CZR24TextDoc&>(doc).GetScreenList();
     if (screenIndex < 0 || screenIndex >= int(screens.size())) {
-        error = CompileError {};
-        error.messageId = -1; // no message
+        error = CompileError {}; // no message
         return false;
     }
     const ScreenRecord& screen = screens[size_t(screenIndex)];

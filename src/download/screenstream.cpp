@@ -520,6 +520,10 @@ bool CompileAlarmScreen(CompileContext& c, QByteArray& stream, std::vector<int>&
             const QByteArray text = size_t(k) < r.texts.size() ? r.texts[size_t(k)] : QByteArray();
             if (!EncodeText(text, c.glyphs, encoded, error))
                 return false;
+            if (encoded.size() > 255) {
+                error = MessageError(61262);
+                return false;
+            }
             AppendU8(stream, int(encoded.size()));
             stream.append(encoded);
         }
