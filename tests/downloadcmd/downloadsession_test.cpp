@@ -34,7 +34,7 @@ public:
 
     bool Run(CZR24TextDoc& doc)
     {
-        CDownloadSession session(doc, link, glyphs, plugin, rasteriser, settings);
+        CDownloadSession session(doc, link, glyphs, plugin, *font, settings);
         session.setProgress = [this](int p) { positions.push_back(p); };
         session.goToElement = [this](int s, int e, int t) { shown.push_back({s, e, t}); };
         const bool ok = session.Run();
@@ -51,12 +51,20 @@ public:
     GlyphTable glyphs;
     ProtocolPlugin plugin;
     SongGlyphRasteriser rasteriser;
+    const IGlyphRasteriser* font = &rasteriser;
     std::vector<int> positions;
     std::vector<GoTo> shown;
     std::vector<PanelBlock> blocks;
 };
 
 QString Text(int id) { return res::LoadString(id); }
+
+// A system without a Chinese face.
+class NoChineseFace : public IGlyphRasteriser {
+public:
+    bool Available() const override { return false; }
+    std::vector<GlyphBox> Render(const std::vector<uint16_t>&) const override { return {}; }
+};
 } // namespace
 
 TEST(DownloadSession, PanelReceivesTheCompiledImage)
@@ -171,6 +179,37 @@ TEST(DownloadSession, ProjectChecksStopBeforeAnyFrame)
     }
 }
 
+// Faults found once the panel accepted the start end its download mode first.
+TEST(DownloadSession, ImageFaultsAfterTheStartSendTheEndFrame)
+{
+    struct Case {
+        const char* name;
+        bool chineseFace;
+        int saverScreen;
+        int message;
+    };
+    const Case cases[] = {
+        {"no Chinese face", false, 1, 61262},
+        {"saver screen names no screen", true, 9, 61264},
+    };
+    for (const Case& c : cases) {
+        CZR24TextDoc doc;
+        BuildSampleProject(doc, 2, 10);
+        doc.m_nSaverMode = 0;
+        doc.m_nSaverScreen = c.saverScreen;
+        DownloadRun run;
+        NoChineseFace none;
+        if (!c.chineseFace)
+            run.font = &none;
+        EXPECT_FALSE(run.Run(doc)) << c.name;
+        EXPECT_EQ(run.Messages(), QStringList {Text(c.message)}) << c.name;
+        EXPECT_EQ(run.panel.StartFrames(), 1) << c.name;
+        EXPECT_EQ(run.panel.EndFrames(), 1) << c.name;
+        EXPECT_TRUE(run.panel.BlockOrder().empty()) << c.name;
+        EXPECT_FALSE(run.link.IsOpen()) << c.name;
+    }
+}
+
 TEST(DownloadSession, PluginAndPortFailuresOpenNothing)
 {
     CZR24TextDoc doc;
@@ -199,6 +238,9 @@ TEST(DownloadSession, PortNamesAndCommitOfTheCurrentScreen)
     EXPECT_EQ(CDownloadSession::PortName(1), QStringLiteral("COM1"));
     EXPECT_EQ(CDownloadSession::PortName(9), QStringLiteral("COM9"));
     EXPECT_EQ(CDownloadSession::PortName(12), QStringLiteral("\\\\.\\COM12"));
+    CZR24TextDoc three;
+    BuildSampleProject(three, 3, 0);
+    EXPECT_EQ(CDownloadSession::ProgressMaximum(three), 67);
 
     CZR24TextDoc doc;
     BuildSampleProject(doc, 2, 10);
