@@ -52,8 +52,7 @@ bool CDownloadSession::Run()
     m_glyphs.Clear();
     m_compiler.reset();
     m_nPosition = 0;
-    if (m_settings.addressTableMode
-        && !LoadProtocolPlugin(m_settings.programFolder, m_doc.m_strDllName, m_plugin))
+    if (m_settings.addressTableMode && !LoadProtocolPlugin(m_settings.programFolder, m_doc.m_strDllName, m_plugin))
         return false; // the loader showed 61243; no port was opened
     CommitCurrentScreen(m_doc);
 

@@ -78,7 +78,7 @@ TEST(DownloadCommand, SendsTheProjectOverTheChosenPort)
         qputenv("VX4600_COM12", panel.PortPath().toLocal8Bit());
         MessageRecorder::Instance().Reset();
         view->OnDownload();
-        EXPECT_EQ(MessageRecorder::Instance().texts, QStringList {res::LoadString(61266)});
+        EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{res::LoadString(61266)});
         EXPECT_EQ(panel.EndFrames(), 1);
         EXPECT_FALSE(panel.BlockOrder().empty());
         EXPECT_EQ(view->m_pProgressDlg, nullptr);
@@ -94,7 +94,7 @@ TEST(DownloadCommand, SendsTheProjectOverTheChosenPort)
         qputenv("VX4600_COM12", panel.PortPath().toLocal8Bit());
         MessageRecorder::Instance().Reset();
         view->OnDownload();
-        EXPECT_EQ(MessageRecorder::Instance().texts, QStringList {res::LoadString(61209)});
+        EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{res::LoadString(61209)});
         EXPECT_EQ(view->m_pProgressDlg, nullptr);
     }
     qunsetenv("VX4600_COM12");

@@ -57,7 +57,10 @@ public:
     std::vector<PanelBlock> blocks;
 };
 
-QString Text(int id) { return res::LoadString(id); }
+QString Text(int id)
+{
+    return res::LoadString(id);
+}
 
 // A system without a Chinese face.
 class NoChineseFace : public IGlyphRasteriser {
@@ -160,9 +163,12 @@ TEST(DownloadSession, ProjectChecksStopBeforeAnyFrame)
              reg.m_nEngLower = 500;
              reg.m_nEngUpper = 400;
          },
-         Text(61370), {{1, 2, kRegister}}},
-        {"up key of screen 3 names no screen", [](CZR24TextDoc& doc) { doc.GetScreenList()[2].upScreen = 77; },
-         QStringLiteral("画面3上的上键至画面号不存在!"), {}},
+         Text(61370),
+         {{1, 2, kRegister}}},
+        {"up key of screen 3 names no screen",
+         [](CZR24TextDoc& doc) { doc.GetScreenList()[2].upScreen = 77; },
+         QStringLiteral("画面3上的上键至画面号不存在!"),
+         {}},
         {"home screen names no screen", [](CZR24TextDoc& doc) { doc.m_nHomeScreen = 42; }, Text(61264), {}},
     };
     for (const Case& c : cases) {
@@ -171,7 +177,7 @@ TEST(DownloadSession, ProjectChecksStopBeforeAnyFrame)
         c.spoil(doc);
         DownloadRun run;
         EXPECT_FALSE(run.Run(doc)) << c.name;
-        EXPECT_EQ(run.Messages(), QStringList {c.message}) << c.name;
+        EXPECT_EQ(run.Messages(), QStringList{c.message}) << c.name;
         EXPECT_EQ(run.shown, c.shown) << c.name;
         EXPECT_EQ(run.panel.StartFrames(), 0) << c.name;
         EXPECT_EQ(run.panel.EndFrames(), 0) << c.name;
@@ -202,7 +208,7 @@ TEST(DownloadSession, ImageFaultsAfterTheStartSendTheEndFrame)
         if (!c.chineseFace)
             run.font = &none;
         EXPECT_FALSE(run.Run(doc)) << c.name;
-        EXPECT_EQ(run.Messages(), QStringList {Text(c.message)}) << c.name;
+        EXPECT_EQ(run.Messages(), QStringList{Text(c.message)}) << c.name;
         EXPECT_EQ(run.panel.StartFrames(), 1) << c.name;
         EXPECT_EQ(run.panel.EndFrames(), 1) << c.name;
         EXPECT_TRUE(run.panel.BlockOrder().empty()) << c.name;
@@ -220,7 +226,7 @@ TEST(DownloadSession, PluginAndPortFailuresOpenNothing)
         run.settings.programFolder = kFaultyProgramFolder;
         doc.m_strDllName = "missing_export.dll";
         EXPECT_FALSE(run.Run(doc));
-        EXPECT_EQ(run.Messages(), QStringList {Text(61243)});
+        EXPECT_EQ(run.Messages(), QStringList{Text(61243)});
         EXPECT_TRUE(run.positions.empty());
     }
     {
@@ -228,7 +234,7 @@ TEST(DownloadSession, PluginAndPortFailuresOpenNothing)
         qputenv("VX4600_COM1", "/nonexistent/tty");
         doc.m_strDllName = "ModBus Slave.dll";
         EXPECT_FALSE(run.Run(doc));
-        EXPECT_EQ(run.Messages(), QStringList {Text(61208)});
+        EXPECT_EQ(run.Messages(), QStringList{Text(61208)});
         EXPECT_FALSE(run.link.IsOpen());
     }
 }

@@ -37,7 +37,8 @@ void CSelectPortDlg::OnInitDialog()
 {
     int index = m_doc.m_nDownloadPort - 1;
     if (!m_doc.m_strDownloadPort.isEmpty())
-        index = m_portBox->findText(platform::FromGbk(m_doc.m_strDownloadPort), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        index = m_portBox->findText(platform::FromGbk(m_doc.m_strDownloadPort),
+                                    Qt::MatchFixedString | Qt::MatchCaseSensitive);
     m_portBox->setCurrentIndex(index);
     OnSelchangePort();
 }
