@@ -2,11 +2,13 @@
 #include "common/messagerecorder.h"
 #include "download/ui/cselectportdlg.h"
 #include "downloadcmd/sampleproject.h"
+#include "editor/cprogressdlg.h"
 #include "editor/czr24textview.h"
 #include "fixtures/panelfixture.h"
 #include "res/stringtable.h"
 
 #include <QComboBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
