@@ -3,6 +3,7 @@
 #include "download/cseriallink.h"
 #include "downloadcmd/sampleproject.h"
 #include "fixtures/panelfixture.h"
+#include "model/cindicatorlampelement.h"
 #include "model/cregisterelement.h"
 #include "model/ctextelement.h"
 #include "res/stringtable.h"
@@ -237,6 +238,29 @@ TEST(DownloadSession, PluginAndPortFailuresOpenNothing)
         EXPECT_EQ(run.Messages(), QStringList{Text(61208)});
         EXPECT_FALSE(run.link.IsOpen());
     }
+}
+
+// Numeric mode loads no plug-in; a lamp finds no panel bit slot there.
+TEST(DownloadSession, NumericModeLoadsNoPlugin)
+{
+    CZR24TextDoc doc;
+    BuildSampleProject(doc, 2, 10);
+    doc.m_strDllName = "missing_export.dll";
+    {
+        DownloadRun run;
+        run.settings.programFolder = kFaultyProgramFolder;
+        run.settings.addressTableMode = false;
+        EXPECT_TRUE(run.Run(doc)) << run.Messages().join('|').toStdString();
+        EXPECT_FALSE(run.plugin.IsLoaded());
+        EXPECT_EQ(run.panel.EndFrames(), 1);
+    }
+    doc.GetScreenList()[1].elements.push_back({kIndicatorLamp, std::make_shared<CIndicatorLampElement>()});
+    DownloadRun run;
+    run.settings.addressTableMode = false;
+    EXPECT_FALSE(run.Run(doc));
+    EXPECT_EQ(run.Messages(), QStringList{Text(61294)});
+    EXPECT_EQ(run.shown, (std::vector<GoTo>{{1, 3, kIndicatorLamp}}));
+    EXPECT_EQ(run.panel.StartFrames(), 0);
 }
 
 TEST(DownloadSession, PortNamesAndCommitOfTheCurrentScreen)
