@@ -141,10 +141,12 @@ TEST(DownloadSession, PanelFaultsEndTheRunWithTheirMessages)
         EXPECT_EQ(run.Messages(), c.messages) << c.name;
         EXPECT_EQ(run.panel.EndFrames(), c.endFrames) << c.name;
         EXPECT_FALSE(run.link.IsOpen()) << c.name;
-        if (!c.blocks.empty())
+        if (!c.blocks.empty()) {
             EXPECT_EQ(run.panel.BlockOrder(), c.blocks) << c.name;
-        if (c.script.acceptEndOnTry == 2) // everything was sent before the end frame failed
+        }
+        if (c.script.acceptEndOnTry == 2) { // everything was sent before the end frame failed
             EXPECT_EQ(run.panel.BlockOrder().size(), run.blocks.size()) << c.name;
+        }
     }
 }
 
