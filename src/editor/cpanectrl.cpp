@@ -62,20 +62,20 @@ QRect CPaneCtrl::ElementCanvasRect(const CPanelElement& element) const
 QSize CPaneCtrl::ToolSize(int tool) const
 {
     switch (tool) {
-    case kLamp:
-    case kFunctionKey:
+    case kToolLamp:
+    case kToolFunctionKey:
         return QSize(16, 16);
-    case kStaticText:
+    case kToolStaticText:
         return QSize(8 * int(res::LoadStringGbk(61358).size()), 16);
-    case kDynamicText:
+    case kToolDynamicText:
         return QSize(8 * int(res::LoadStringGbk(61359).size()), 16);
-    case kRegister:
+    case kToolRegister:
         return QSize(40, 16);
-    case kBarGraph:
+    case kToolBarGraph:
         return QSize(16, 48);
-    case kTrendChart:
+    case kToolTrendChart:
         return QSize(56, 48);
-    case kPicture:
+    case kToolPicture:
         return CutToPanel(m_bitmap.size());
     default:
         return QSize();
@@ -213,14 +213,14 @@ void CPaneCtrl::Create(const QPoint& point, float sx, float sy)
     ElementRef ref;
     NewAddress address {};
     switch (m_nTool) {
-    case kLamp: {
+    case kToolLamp: {
         auto e = std::make_shared<CIndicatorLampElement>();
         e->SetLogic(1);
         address = {&e->m_strType, &e->m_strGroup, &e->m_strElement, &e->m_nDataWidth};
         ref = {kIndicatorLamp, e};
         break;
     }
-    case kFunctionKey: {
+    case kToolFunctionKey: {
         auto e = std::make_shared<CFunctionKeyElement>();
         e->SetKey(0);
         e->SetFunction(1);
@@ -235,14 +235,14 @@ void CPaneCtrl::Create(const QPoint& point, float sx, float sy)
         ref = {kFunctionKey, e};
         break;
     }
-    case kStaticText: {
+    case kToolStaticText: {
         auto e = std::make_shared<CTextElement>(false);
         e->SetText(res::LoadStringGbk(61358));
         e->SetInverse(false);
         ref = {kText, e};
         break;
     }
-    case kDynamicText: {
+    case kToolDynamicText: {
         auto e = std::make_shared<CTextElement>(true);
         e->AddEntry(res::LoadStringGbk(61359), "0");
         e->SetCurrentEntry(0);
@@ -252,7 +252,7 @@ void CPaneCtrl::Create(const QPoint& point, float sx, float sy)
         ref = {kText, e};
         break;
     }
-    case kRegister: {
+    case kToolRegister: {
         auto e = std::make_shared<CRegisterElement>();
         e->SetText("12345");
         e->SetDigits(5);
@@ -268,14 +268,14 @@ void CPaneCtrl::Create(const QPoint& point, float sx, float sy)
         ref = {kRegister, e};
         break;
     }
-    case kBarGraph:
-    case kTrendChart: {
-        auto e = std::make_shared<CChartElement>(m_nTool == kTrendChart);
+    case kToolBarGraph:
+    case kToolTrendChart: {
+        auto e = std::make_shared<CChartElement>(m_nTool == kToolTrendChart);
         address = {&e->m_strType, &e->m_strGroup, &e->m_strElement, &e->m_nDataWidth};
         ref = {kChart, e};
         break;
     }
-    case kPicture:
+    case kToolPicture:
         ref = {kPicture, std::make_shared<CPictureElement>()};
         break;
     default:
@@ -291,14 +291,14 @@ void CPaneCtrl::Create(const QPoint& point, float sx, float sy)
         py = int(sy * float(64 - size.height()));
     CPanelElement& element = *ref.element;
     element.SetPos(int(float(px) / sx), int(float(py) / sy));
-    if (m_nTool == kPicture)
+    if (m_nTool == kToolPicture)
         ImportPicture(static_cast<CPictureElement&>(element), m_strBitmapFile, size);
     else
         element.SetSize(size.width(), size.height());
 
     CPropertyDlg* page = m_pView->PageOf(ref);
     if (address.type && page) {
-        const bool bitPage = m_nTool == kLamp || m_nTool == kFunctionKey || m_nTool == kDynamicText;
+        const bool bitPage = m_nTool == kToolLamp || m_nTool == kToolFunctionKey || m_nTool == kToolDynamicText;
         page->ResetAddressCombos(bitPage ? 0 : 16);
         const QByteArray type = m_pView->PageTypeText(page);
         if (!type.isEmpty()) {
@@ -308,7 +308,7 @@ void CPaneCtrl::Create(const QPoint& point, float sx, float sy)
         address.group->clear();
         address.element->clear();
     }
-    if (m_nTool == kDynamicText && page) {
+    if (m_nTool == kToolDynamicText && page) {
         if (auto* list = page->findChild<QAbstractItemView*>(QStringLiteral("1026")))
             if (QAbstractItemModel* model = list->model(); model && model->rowCount() > 0 && model->columnCount() > 2)
                 model->setData(model->index(0, 2), res::LoadString(61359));
@@ -320,11 +320,14 @@ void CPaneCtrl::Create(const QPoint& point, float sx, float sy)
     m_nDragIndex = int(list.size());
     Document().m_bDirty = 1;
     m_pView->ShowElementPage(ref);
-    // The pages apply the device's presets to a new element.
-    if (m_nTool == kDynamicText)
-        QMetaObject::invokeMethod(page, "ApplyPresetDynText");
-    else if (m_nTool == kRegister)
-        QMetaObject::invokeMethod(page, "ApplyPresetRegister");
+    // The dynamic text and register pages apply the device's presets to a
+    // new element (CDynamicTextPage::ApplyPresetDynText,
+    // CRegisterPage::ApplyPresetRegister, invokable).
+    const char* preset = m_nTool == kToolDynamicText ? "ApplyPresetDynText"
+                         : m_nTool == kToolRegister  ? "ApplyPresetRegister"
+                                                     : nullptr;
+    if (preset && page && page->metaObject()->indexOfMethod(QByteArray(preset) + "()") >= 0)
+        QMetaObject::invokeMethod(page, preset);
 }
 
 void CPaneCtrl::OnMouseMove(const QPoint& point, bool leftButtonDown)

@@ -25,7 +25,17 @@ class CPaneCtrl : public QWidget {
     Q_OBJECT
 public:
     // Tools; the view's tool commands choose them.
-    enum Tool { kSelect, kLamp, kFunctionKey, kStaticText, kDynamicText, kRegister, kBarGraph, kTrendChart, kPicture };
+    enum Tool {
+        kSelect,
+        kToolLamp,
+        kToolFunctionKey,
+        kToolStaticText,
+        kToolDynamicText,
+        kToolRegister,
+        kToolBarGraph,
+        kToolTrendChart,
+        kToolPicture
+    };
 
     explicit CPaneCtrl(CZR24TextView* view);
 

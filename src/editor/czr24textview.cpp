@@ -383,7 +383,7 @@ void CZR24TextView::OnToolPicture()
         m_pCanvas->m_nTool = CPaneCtrl::kSelect;
         return;
     }
-    m_pCanvas->m_nTool = CPaneCtrl::kPicture;
+    m_pCanvas->m_nTool = CPaneCtrl::kToolPicture;
 }
 
 void CZR24TextView::OnDeleteElement()
