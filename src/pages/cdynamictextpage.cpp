@@ -1,10 +1,12 @@
 #include "pages/cdynamictextpage.h"
 
 #include "model/ctextelement.h"
+#include "pages/pageshooks.h"
 
 CDynamicTextPage::CDynamicTextPage(QWidget* parent) : CPropertyDlg(parent)
 {
     setObjectName(QStringLiteral("135"));
+    PagesHooks::Register(this);
 }
 
 CTextElement* CDynamicTextPage::ElementOfPage() const { return static_cast<CTextElement*>(m_pElement); }

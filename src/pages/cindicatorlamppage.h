@@ -1,13 +1,46 @@
 #pragma once
+#include "pages/addresstriple.h"
 #include "pages/cpropertydlg.h"
 
-class CIndicatorLampElement;
+#include <memory>
 
-// Property page "指示灯属性" (template 141).
+class CIndicatorLampElement;
+class QCheckBox;
+class QComboBox;
+
+// Property page "指示灯属性" (template 141): position, station, the bit the
+// lamp shows (type, group, element), double size, shape and logic.
 class CIndicatorLampPage : public CPropertyDlg {
     Q_OBJECT
 public:
     explicit CIndicatorLampPage(QWidget* parent = nullptr);
 
     CIndicatorLampElement* ElementOfPage() const;
+
+    void SetElement(CPanelElement* element) override;
+    void LoadFromElement() override;
+    // Always for bit elements; the width is ignored.
+    void ResetAddressCombos(int width = 0) override;
+    void LoadAddressCombos() override;
+
+    // Station (edit 1061).
+    int m_nStation = 1;
+
+protected:
+    bool ReadValues() override;
+    void ShowValues() override;
+
+private:
+    void OnChangeStation();
+    void OnDoubleSize();
+    void OnSelChangeShape();
+    void OnSelChangeLogic();
+    // Combo index i stands for the lamp value 1 - i; marks modified on a change.
+    void SetMirrored(QComboBox* combo, int& value);
+
+    QLineEdit* m_editStation;
+    QCheckBox* m_checkDouble;
+    QComboBox* m_comboShape;
+    QComboBox* m_comboLogic;
+    std::unique_ptr<AddressTriple> m_address;
 };

@@ -2,9 +2,59 @@
 
 #include "model/cpictureelement.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
 CPicturePage::CPicturePage(QWidget* parent) : CPropertyDlg(parent)
 {
     setObjectName(QStringLiteral("139"));
+    QGroupBox* frame = CreatePageFrame(QStringLiteral("图片属性"));
+    frame->layout()->addWidget(CreatePositionGroup());
+
+    auto* size = new QGroupBox(QStringLiteral("尺寸"), this);
+    auto* grid = new QGridLayout(size);
+    m_editWidth = NewEdit(1002);
+    m_editHeight = NewEdit(1003);
+    m_editWidth->setEnabled(false);
+    m_editHeight->setEnabled(false);
+    grid->addWidget(new QLabel(QStringLiteral("宽:"), size), 0, 0);
+    grid->addWidget(m_editWidth, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("高:"), size), 1, 0);
+    grid->addWidget(m_editHeight, 1, 1);
+    frame->layout()->addWidget(size);
+    UpdateData(false);
 }
 
-CPictureElement* CPicturePage::ElementOfPage() const { return static_cast<CPictureElement*>(m_pElement); }
+CPictureElement* CPicturePage::ElementOfPage() const
+{
+    return static_cast<CPictureElement*>(m_pElement);
+}
+
+void CPicturePage::SetElement(CPanelElement* element)
+{
+    m_pElement = dynamic_cast<CPictureElement*>(element);
+}
+
+void CPicturePage::ShowValues()
+{
+    CPropertyDlg::ShowValues();
+    ShowInt(m_editWidth, m_nWidth);
+    ShowInt(m_editHeight, m_nHeight);
+}
+
+void CPicturePage::LoadFromElement()
+{
+    RefreshPosition();
+    RefreshSize();
+    UpdateData(false);
+}
+
+void CPicturePage::RefreshSize()
+{
+    if (m_pElement) {
+        m_nWidth = m_pElement->m_width;
+        m_nHeight = m_pElement->m_height;
+    }
+}

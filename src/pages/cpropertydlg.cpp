@@ -1,9 +1,230 @@
 #include "pages/cpropertydlg.h"
 
+#include "app/cmainframe.h"
+#include "app/czr24textapp.h"
+#include "model/cpanelelement.h"
+#include "model/czr24textdoc.h"
 #include "pages/canvasaccess.h"
+#include "platform/ddxprompt.h"
+#include "platform/ui/eventcombobox.h"
+#include "platform/ui/textspinbutton.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+
+CPropertyDlg::CPropertyDlg(QWidget* parent) : QWidget(parent)
+{
+    hide();
+}
 
 void CPropertyDlg::RefreshCanvas()
 {
     if (QWidget* canvas = ActiveCanvas())
         canvas->update();
+}
+
+CZR24TextDoc* CPropertyDlg::Document() const
+{
+    if (m_pDocument)
+        return m_pDocument;
+    CZR24TextApp* app = CZR24TextApp::Instance();
+    if (!app)
+        return nullptr;
+    if (CMainFrame* frame = app->GetMainFrame())
+        return frame->GetActiveDocument();
+    return app->GetDocument();
+}
+
+CMainFrame* CPropertyDlg::MainFrame() const
+{
+    if (m_pFrame)
+        return m_pFrame;
+    CZR24TextApp* app = CZR24TextApp::Instance();
+    return app ? app->GetMainFrame() : nullptr;
+}
+
+void CPropertyDlg::SetModified()
+{
+    if (CZR24TextDoc* doc = Document())
+        doc->m_bDirty = 1;
+}
+
+bool CPropertyDlg::UpdateData(bool saveAndValidate)
+{
+    if (saveAndValidate)
+        return ReadValues();
+    ++m_nShowing;
+    ShowValues();
+    --m_nShowing;
+    return true;
+}
+
+bool CPropertyDlg::ReadValues()
+{
+    return !m_editX || (ReadInt(m_editX, m_nX) && ReadInt(m_editY, m_nY));
+}
+
+void CPropertyDlg::ShowValues()
+{
+    if (m_editX) {
+        ShowInt(m_editX, m_nX);
+        ShowInt(m_editY, m_nY);
+    }
+}
+
+void CPropertyDlg::RefreshPosition()
+{
+    if (m_pElement) {
+        m_nX = m_pElement->m_x;
+        m_nY = m_pElement->m_y;
+    }
+    UpdateData(false);
+    RefreshCanvas();
+}
+
+QGroupBox* CPropertyDlg::CreatePageFrame(const QString& caption)
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new QGroupBox(caption, this);
+    outer->addWidget(frame);
+    new QHBoxLayout(frame);
+    return frame;
+}
+
+QGroupBox* CPropertyDlg::CreatePositionGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("坐标"), this);
+    auto* grid = new QGridLayout(group);
+    m_editX = NewEdit(1029);
+    m_editY = NewEdit(1030);
+    m_spinX = NewSpin(1009, m_editX, 0, kPanelWidth);
+    m_spinY = NewSpin(1010, m_editY, 0, kPanelHeight);
+    grid->addWidget(new QLabel(QStringLiteral("X:"), group), 0, 0);
+    grid->addWidget(m_editX, 0, 1);
+    grid->addWidget(m_spinX, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Y:"), group), 1, 0);
+    grid->addWidget(m_editY, 1, 1);
+    grid->addWidget(m_spinY, 1, 2);
+    OnEditChanged(m_editX, &CPropertyDlg::OnChangeX);
+    OnEditChanged(m_editY, &CPropertyDlg::OnChangeY);
+    return group;
+}
+
+QLineEdit* CPropertyDlg::NewEdit(int id)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QString::number(id));
+    return edit;
+}
+
+platform::TextSpinButton* CPropertyDlg::NewSpin(int id, QLineEdit* buddy, int lo, int hi)
+{
+    auto* spin = new platform::TextSpinButton(this);
+    spin->setObjectName(QString::number(id));
+    spin->SetFormat(platform::kSignedNumber, 32);
+    spin->SetRange(lo, hi);
+    spin->SetBuddy(buddy);
+    return spin;
+}
+
+QCheckBox* CPropertyDlg::NewCheck(int id, const QString& text)
+{
+    auto* box = new QCheckBox(text, this);
+    box->setObjectName(QString::number(id));
+    return box;
+}
+
+platform::EventComboBox* CPropertyDlg::NewCombo(int id, bool editable)
+{
+    auto* combo = new platform::EventComboBox(editable, this);
+    combo->setObjectName(QString::number(id));
+    return combo;
+}
+
+void CPropertyDlg::OnEditChanged(QLineEdit* edit, void (CPropertyDlg::*handler)())
+{
+    connect(edit, &QLineEdit::textChanged, this, [this, handler] {
+        if (!IsShowingValues())
+            (this->*handler)();
+    });
+}
+
+bool CPropertyDlg::ReadInt(QLineEdit* edit, int& value)
+{
+    return platform::DdxInt(edit->text(), value);
+}
+
+bool CPropertyDlg::ReadInt(QLineEdit* edit, int& value, int lo, int hi)
+{
+    int v = value;
+    if (!platform::DdxInt(edit->text(), v) || !platform::DdvMinMax(v, lo, hi))
+        return false;
+    value = v;
+    return true;
+}
+
+void CPropertyDlg::ShowInt(QLineEdit* edit, int value)
+{
+    const QString text = QString::number(value);
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+bool CPropertyDlg::OnChangePosition(bool xAxis)
+{
+    if (!m_pElement)
+        return false;
+    const int oldX = m_nX;
+    const int oldY = m_nY;
+    bool accepted = UpdateData(true);
+    if (accepted) {
+        accepted = xAxis ? (m_nX >= 0 && kPanelWidth - m_nX >= m_pElement->m_width)
+                         : (m_nY >= 0 && kPanelHeight - m_nY >= m_pElement->m_height);
+    }
+    if (!accepted) {
+        m_nX = oldX;
+        m_nY = oldY;
+        UpdateData(false);
+        return false;
+    }
+    m_pElement->SetPos(m_nX, m_nY);
+    SetModified();
+    return true;
+}
+
+void CPropertyDlg::ChangePositionAndRepaint(bool xAxis)
+{
+    if (OnChangePosition(xAxis))
+        RefreshCanvas();
+}
+
+void CPropertyDlg::DoubleSize(bool on)
+{
+    if (!m_pElement)
+        return;
+    if (on) {
+        m_pElement->SetSize(m_pElement->m_width * 2, m_pElement->m_height * 2);
+        ClampIntoPanel();
+    } else {
+        m_pElement->SetSize(m_pElement->m_width / 2, m_pElement->m_height / 2);
+    }
+}
+
+void CPropertyDlg::ClampIntoPanel()
+{
+    CPanelElement& e = *m_pElement;
+    if (e.m_x + e.m_width > kPanelWidth) {
+        e.SetPos(std::max(0, kPanelWidth - e.m_width), e.m_y);
+        RefreshPosition();
+    }
+    if (e.m_y + e.m_height > kPanelHeight) {
+        e.SetPos(e.m_x, std::max(0, kPanelHeight - e.m_height));
+        RefreshPosition();
+    }
 }

@@ -2,28 +2,46 @@
 #include <QWidget>
 
 class CPanelElement;
+class CZR24TextDoc;
+class CMainFrame;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+namespace platform {
+class EventComboBox;
+class TextSpinButton;
+} // namespace platform
 
 // Base of the nine property pages shown below the screen canvas. A page edits
 // its element (or, for the screen page, the current screen) in place: every
 // accepted change is written at once, marks the project modified and repaints
 // the canvas. The view creates each page once and keeps it for the run.
+//
+// Values are exchanged with the controls as a dialog does: ReadValues takes
+// every value from its control (prompting for a bad number), ShowValues puts
+// them back. While values are shown no change handler runs, so filling a page
+// never marks the project modified.
 class CPropertyDlg : public QWidget {
     Q_OBJECT
 public:
-    explicit CPropertyDlg(QWidget* parent = nullptr) : QWidget(parent) {}
+    // The panel's size in pixels.
+    static constexpr int kPanelWidth = 192;
+    static constexpr int kPanelHeight = 64;
+
+    explicit CPropertyDlg(QWidget* parent = nullptr);
 
     // Repaints the active view's screen canvas.
     virtual void RefreshCanvas();
 
-    // The element the page edits; the page does not own it. Pages check that
-    // the element is of their kind.
+    // The element the page edits; the page does not own it. An element of
+    // another kind is taken as none.
     virtual void SetElement(CPanelElement* element) { m_pElement = element; }
     CPanelElement* Element() const { return m_pElement; }
 
     // Fills every control from the element (includes RefreshPosition).
     virtual void LoadFromElement() {}
     // Copies the element's position into the X and Y edits and repaints.
-    virtual void RefreshPosition() {}
+    virtual void RefreshPosition();
     // Pages with an address triple: refills type, group and name combos for a
     // data width (0 bit, 16, 32); the lamp page ignores the width.
     virtual void ResetAddressCombos(int width) { (void)width; }
@@ -31,6 +49,78 @@ public:
     // then selects the element's own type, group and name.
     virtual void LoadAddressCombos() {}
 
+    // The document edited: the one given, else the running frame's.
+    void SetDocument(CZR24TextDoc* doc) { m_pDocument = doc; }
+    CZR24TextDoc* Document() const;
+    // The main frame (workspace tree, address mode): the one given, else the
+    // running application's.
+    void SetMainFrame(CMainFrame* frame) { m_pFrame = frame; }
+    CMainFrame* MainFrame() const;
+
+    // Marks the project modified (the document's m_bDirty).
+    void SetModified();
+
+    // Position values of the element pages (edits 1029 and 1030).
+    int m_nX = 0;
+    int m_nY = 0;
+
 protected:
+    // The dialog data exchange: true reads every value from its control and
+    // stops at the first that fails its check (after its prompt); false shows
+    // every value.
+    bool UpdateData(bool saveAndValidate = true);
+    virtual bool ReadValues();
+    virtual void ShowValues();
+    bool IsShowingValues() const { return m_nShowing > 0; }
+
+    // The frame of the page: a group box with the page's caption, holding
+    // the page's sub-groups side by side.
+    QGroupBox* CreatePageFrame(const QString& caption);
+    // Group box "坐标" with "X:" 1029 / spin 1009 (0..192) and "Y:" 1030 /
+    // spin 1010 (0..64); their change notifications run OnChangePosition.
+    QGroupBox* CreatePositionGroup();
+    QLineEdit* NewEdit(int id);
+    platform::TextSpinButton* NewSpin(int id, QLineEdit* buddy, int lo, int hi);
+    QCheckBox* NewCheck(int id, const QString& text);
+    platform::EventComboBox* NewCombo(int id, bool editable = false);
+    // Runs `handler` on each change of the edit's text outside ShowValues.
+    void OnEditChanged(QLineEdit* edit, void (CPropertyDlg::*handler)());
+    template <class Page> void OnEditChanged(QLineEdit* edit, void (Page::*handler)())
+    {
+        OnEditChanged(edit, static_cast<void (CPropertyDlg::*)()>(handler));
+    }
+
+    // Reads an integer edit: prompts and returns false when it holds no integer.
+    static bool ReadInt(QLineEdit* edit, int& value);
+    // Reads it and checks lo..hi with the range prompt.
+    static bool ReadInt(QLineEdit* edit, int& value, int lo, int hi);
+    static void ShowInt(QLineEdit* edit, int value);
+
+    // Change of X (1029) or Y (1030): the edited axis is accepted when the
+    // element stays within the panel (0 <= X, X + width <= 192; likewise Y),
+    // and the element moves; a refused or unreadable value puts both back.
+    // True when accepted.
+    bool OnChangePosition(bool xAxis);
+    void OnChangeX() { ChangePositionAndRepaint(true); }
+    void OnChangeY() { ChangePositionAndRepaint(false); }
+    // Pages that repaint also after a refused position override this.
+    virtual void ChangePositionAndRepaint(bool xAxis);
+
+    // Double size: doubles (or halves) the element's width and height and,
+    // when doubled, pulls it back inside the panel. The flag is the page's.
+    void DoubleSize(bool on);
+    // Moves the element left and up until it fits the panel (never below 0),
+    // running RefreshPosition after each move.
+    void ClampIntoPanel();
+
     CPanelElement* m_pElement = nullptr;
+    QLineEdit* m_editX = nullptr;
+    QLineEdit* m_editY = nullptr;
+    platform::TextSpinButton* m_spinX = nullptr;
+    platform::TextSpinButton* m_spinY = nullptr;
+
+private:
+    CZR24TextDoc* m_pDocument = nullptr;
+    CMainFrame* m_pFrame = nullptr;
+    int m_nShowing = 0;
 };

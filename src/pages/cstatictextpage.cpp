@@ -1,10 +1,134 @@
 #include "pages/cstatictextpage.h"
 
 #include "model/ctextelement.h"
+#include "platform/gbk.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 
 CStaticTextPage::CStaticTextPage(QWidget* parent) : CPropertyDlg(parent)
 {
     setObjectName(QStringLiteral("134"));
+    QGroupBox* frame = CreatePageFrame(QStringLiteral("文本属性"));
+    frame->layout()->addWidget(CreatePositionGroup());
+
+    auto* look = new QGroupBox(QStringLiteral("特性"), this);
+    auto* lookLayout = new QVBoxLayout(look);
+    lookLayout->addWidget(m_checkDouble = NewCheck(1033, QStringLiteral("倍角")));
+    lookLayout->addWidget(m_checkInverse = NewCheck(1034, QStringLiteral("反相")));
+    frame->layout()->addWidget(look);
+
+    auto* text = new QGroupBox(QStringLiteral("文本"), this);
+    auto* textLayout = new QHBoxLayout(text);
+    textLayout->addWidget(new QLabel(QStringLiteral("文字串:"), text));
+    textLayout->addWidget(m_editText = NewEdit(1002));
+    frame->layout()->addWidget(text);
+
+    OnEditChanged(m_editText, &CStaticTextPage::OnChangeText);
+    connect(m_checkDouble, &QCheckBox::clicked, this, &CStaticTextPage::OnDoubleSize);
+    connect(m_checkInverse, &QCheckBox::clicked, this, &CStaticTextPage::OnInverse);
+    UpdateData(false);
 }
 
-CTextElement* CStaticTextPage::ElementOfPage() const { return static_cast<CTextElement*>(m_pElement); }
+CTextElement* CStaticTextPage::ElementOfPage() const
+{
+    return static_cast<CTextElement*>(m_pElement);
+}
+
+void CStaticTextPage::SetElement(CPanelElement* element)
+{
+    auto* text = dynamic_cast<CTextElement*>(element);
+    m_pElement = text;
+    if (text)
+        m_strText = text->GetText();
+}
+
+bool CStaticTextPage::ReadValues()
+{
+    m_strText = platform::ToGbk(m_editText->text());
+    return CPropertyDlg::ReadValues();
+}
+
+void CStaticTextPage::ShowValues()
+{
+    CPropertyDlg::ShowValues();
+    const QString text = platform::FromGbk(m_strText);
+    if (m_editText->text() != text)
+        m_editText->setText(text);
+}
+
+void CStaticTextPage::LoadFromElement()
+{
+    CTextElement* e = ElementOfPage();
+    if (!e)
+        return;
+    RefreshPosition();
+    m_checkDouble->setChecked(e->IsDoubleSize());
+    m_checkInverse->setChecked(e->IsInverse());
+    UpdateData(false);
+}
+
+void CStaticTextPage::OnChangeText()
+{
+    CTextElement* e = ElementOfPage();
+    if (!e)
+        return;
+    const QByteArray old = m_strText;
+    UpdateData(true);
+    const bool doubled = e->IsDoubleSize();
+    if (m_strText.size() > (doubled ? kMaxDoubleText : kMaxText)) {
+        m_strText = old;
+        UpdateData(false);
+    }
+    e->SetText(m_strText);
+    e->SetSize(int(m_strText.size()) * (doubled ? 16 : 8), e->m_height);
+    const int shownY = m_nY;
+    UpdateData(true);
+    if (m_nX + e->m_width > kPanelWidth) {
+        m_nX = kPanelWidth - e->m_width;
+        e->SetPos(m_nX, shownY);
+        m_nY = shownY;
+        UpdateData(false);
+    } else {
+        e->SetPos(m_nX, m_nY);
+    }
+    SetModified();
+    RefreshCanvas();
+}
+
+void CStaticTextPage::OnDoubleSize()
+{
+    CTextElement* e = ElementOfPage();
+    if (!e)
+        return;
+    if (m_checkDouble->isChecked()) {
+        if (e->IsDoubleSize())
+            return;
+        // A cut never leaves half a double-byte character.
+        const QByteArray text = platform::GbkLeft(e->GetText(), kMaxDoubleText);
+        e->SetText(text);
+        e->SetSize(int(text.size()) * 8, e->m_height);
+        m_strText = text;
+        UpdateData(false);
+        DoubleSize(true);
+        e->SetDoubleSize(1);
+    } else {
+        DoubleSize(false);
+        e->SetDoubleSize(0);
+    }
+    RefreshCanvas();
+    SetModified();
+}
+
+void CStaticTextPage::OnInverse()
+{
+    CTextElement* e = ElementOfPage();
+    if (!e)
+        return;
+    e->SetInverse(m_checkInverse->isChecked());
+    SetModified();
+    RefreshCanvas();
+}

@@ -1,0 +1,7 @@
+#include "devices/devicedialogsettings.h"
+
+DeviceDialogSettings& DeviceDialogSettings::Instance()
+{
+    static DeviceDialogSettings settings;
+    return settings;
+}

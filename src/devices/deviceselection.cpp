@@ -1,0 +1,128 @@
+#include "devices/deviceselection.h"
+
+#include "devices/devicedialogsettings.h"
+#include "devices/devicehost.h"
+#include "devices/ipagebinding.h"
+#include "devices/linkparams.h"
+#include "model/czr24textdoc.h"
+#include "model/devicefile.h"
+#include "platform/gbk.h"
+#include "platform/message.h"
+
+namespace {
+
+// Reads header keys and address table of `path` into temporaries. Keys the
+// file lacks keep the document's values; the library name must come from the
+// file.
+bool ReadDevice(const QString& path, const CZR24TextDoc& doc, DeviceHeader& header, AddressTable& table)
+{
+    if (path.isEmpty())
+        return false;
+    header = {QByteArray(), doc.m_bCanEdit, doc.m_nCommBufferLength, doc.m_bHighWordFirst};
+    return ReadDeviceHeader(path, header) && !header.dllName.isEmpty() && ReadAddressTable(path, table);
+}
+
+// The element pages in the order the device change visits them, with the
+// width of their address boxes and their station edit and spin button.
+struct PageReset {
+    IPageBinding::AddressPageKind kind;
+    int width;
+    int station;
+    int spin;
+};
+const PageReset kPageResets[] = {
+    {IPageBinding::FunctionKey, 0, 1002, 1011}, {IPageBinding::BarGraph, 16, 1004, 1013},
+    {IPageBinding::DynamicText, 0, 1002, 1011}, {IPageBinding::IndicatorLamp, 0, 1061, 1011},
+    {IPageBinding::Register, 16, 1061, 1075},   {IPageBinding::TrendChart, 16, 1061, 1075},
+};
+
+// Everything bound to the previous device goes.
+void ResetProjectForNewDevice(IDeviceHost& host)
+{
+    CZR24TextDoc& doc = host.Document();
+    IPageBinding* pages = host.Pages();
+    if (pages)
+        for (const PageReset& r : kPageResets)
+            if (IAddressPage* page = pages->AddressPage(r.kind))
+                page->ResetAddressCombos(r.width);
+    doc.m_bAutoSwitchScreen = 0;
+    doc.m_bClearAfterSwitch = 0;
+    doc.m_bReportScreen = 0;
+    doc.m_nButtonHeadByte = 0;
+    doc.m_alarmSegments.clear();
+    doc.m_alarmRecords.clear();
+    doc.m_globalButtons.clear();
+    doc.m_registerCopyGroups.clear();
+    doc.m_userPasswords.clear();
+    doc.m_bDeviceChanged = 1;
+    host.RefreshElementPages();
+    doc.m_bDeviceChanged = 0;
+    if (pages) {
+        for (const PageReset& r : kPageResets) {
+            if (IAddressPage* page = pages->AddressPage(r.kind)) {
+                page->EnableControl(r.station, true);
+                page->EnableControl(r.spin, true);
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool ChooseDevice(IDeviceHost& host, int index, const QByteArray& chosenName, const QByteArray& savedName,
+                  DeviceDialogSettings& settings)
+{
+    CZR24TextDoc& doc = host.Document();
+    // The current screen keeps its working list.
+    for (ScreenRecord& screen : doc.GetScreenList())
+        if (screen.number == doc.m_nCurrentScreen)
+            screen.elements = doc.GetElementList();
+    settings.deviceIndex = index;
+
+    DeviceHeader header;
+    AddressTable table;
+    const QString path = index < 0 ? QString() : DeviceFilePath(host.ProgramFolder(), chosenName);
+    if (!ReadDevice(path, doc, header, table)) {
+        platform::ShowMessage(61250);
+        return false;
+    }
+    doc.m_strDeviceName = chosenName;
+    host.SetAddressTableMode(1);
+    doc.m_strDllName = header.dllName;
+    doc.m_bCanEdit = header.canEdit;
+    doc.m_nCommBufferLength = header.commBufferLength;
+    doc.m_bHighWordFirst = header.highWordFirst;
+    doc.m_addressTable = std::move(table);
+
+    if (!doc.m_strDeviceName.isEmpty())
+        host.SetStatusPaneText(1, platform::FromGbk(doc.m_strDeviceName));
+    const int dot = doc.m_strDllName.lastIndexOf('.');
+    host.SetStatusPaneText(2, dot < 0 ? QString() : platform::FromGbk(doc.m_strDllName.left(dot)));
+
+    doc.ReadPresetFiles(host.ProgramFolder());
+
+    if (chosenName != savedName && host.HasCanvas())
+        ResetProjectForNewDevice(host);
+
+    StoreLinkParams(doc.m_link485, settings.link485);
+    StoreLinkParams(doc.m_link232, settings.link232);
+    if ((settings.defaultPort == 0 || settings.defaultPort == 1) && settings.defaultPort != doc.m_nDefaultPort) {
+        doc.m_nDefaultPort = settings.defaultPort;
+        for (ScreenRecord& screen : doc.GetScreenList())
+            screen.port = settings.defaultPort;
+        if (IPageBinding* pages = host.Pages())
+            if (IScreenPortPage* page = pages->ScreenPage())
+                page->SetPort(settings.defaultPort);
+    }
+    doc.m_nDeviceIndex = settings.deviceIndex;
+    return true;
+}
+
+void StoreDeviceDialogSettings(CZR24TextDoc& doc, const DeviceDialogSettings& settings)
+{
+    StoreLinkParams(doc.m_link485, settings.link485);
+    StoreLinkParams(doc.m_link232, settings.link232);
+    if (settings.defaultPort == 0 || settings.defaultPort == 1)
+        doc.m_nDefaultPort = settings.defaultPort;
+    doc.m_nDeviceIndex = settings.deviceIndex;
+}

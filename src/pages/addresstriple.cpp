@@ -1,0 +1,220 @@
+#include "pages/addresstriple.h"
+
+#include "model/czr24textdoc.h"
+#include "pages/cpropertydlg.h"
+#include "platform/gbk.h"
+#include "platform/message.h"
+#include "platform/ui/eventcombobox.h"
+#include "res/stringtable.h"
+
+#include <QLineEdit>
+
+using platform::FromGbk;
+using platform::ToGbk;
+
+namespace {
+const AddressTable kNoTable;
+const QByteArray kInternalBitGroup = "ZR-M";
+
+const AddressTable& TableOf(const CPropertyDlg* page)
+{
+    const CZR24TextDoc* doc = page->Document();
+    return doc ? doc->m_addressTable : kNoTable;
+}
+} // namespace
+
+AddressTriple::AddressTriple(CPropertyDlg* page, platform::EventComboBox* type, platform::EventComboBox* group,
+                             platform::EventComboBox* element, Rules rules)
+    : m_page(page), m_type(type), m_group(group), m_element(element), m_rules(rules)
+{
+}
+
+int AddressTriple::WidthOfType(const QByteArray& typeText)
+{
+    if (typeText == res::LoadStringGbk(61299))
+        return 16;
+    if (typeText == res::LoadStringGbk(61300))
+        return 32;
+    return 0;
+}
+
+void AddressTriple::FillGroups(int width)
+{
+    m_group->clear();
+    for (const ElementGroup& g : TableOf(m_page))
+        if (g.width == width)
+            m_group->addItem(FromGbk(g.name));
+}
+
+bool AddressTriple::FirstName(const QByteArray& group, QByteArray& name) const
+{
+    const AddressTable& table = TableOf(m_page);
+    const int index = GroupIndexOf(table, group);
+    if (index < 0 || table[index].elements.empty())
+        return false;
+    name = table[index].elements.front().name;
+    return true;
+}
+
+bool AddressTriple::IsNameOfGroup(const QByteArray& name) const
+{
+    const AddressTable& table = TableOf(m_page);
+    const int index = GroupIndexOf(table, *m_fields.group);
+    if (index < 0)
+        return false;
+    for (const AddressElement& e : table[index].elements)
+        if (e.name == name)
+            return true;
+    return false;
+}
+
+void AddressTriple::Reset(int width, const QList<int>& typeIds)
+{
+    m_type->clear();
+    m_group->clear();
+    m_element->clear();
+    for (int id : typeIds)
+        m_type->addItem(res::LoadString(id));
+    FillGroups(width);
+    if (m_group->count() > 0) {
+        const QByteArray group = ToGbk(m_group->itemText(0));
+        QByteArray name;
+        if (FirstName(group, name))
+            m_element->addItem(FromGbk(name));
+        if (m_rules.zrmZeroEntry && group == kInternalBitGroup)
+            m_element->addItem(QStringLiteral("0"));
+    }
+    m_type->setCurrentIndex(m_type->count() ? 0 : -1);
+    m_group->setCurrentIndex(m_group->count() ? 0 : -1);
+    m_element->setCurrentIndex(m_element->count() ? 0 : -1);
+}
+
+void AddressTriple::Load(const QList<int>& typeIds)
+{
+    if (!IsBound())
+        return;
+    Reset(*m_fields.width, typeIds);
+    m_type->setCurrentIndex(m_type->findText(FromGbk(*m_fields.type), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    if (m_fields.group->isEmpty() && m_group->count() > 0) {
+        m_group->setCurrentIndex(0);
+        *m_fields.group = ToGbk(m_group->itemText(0));
+    } else {
+        m_group->setCurrentIndex(
+            m_group->findText(FromGbk(*m_fields.group), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+    QByteArray first;
+    if (FirstName(*m_fields.group, first)) {
+        if (m_fields.element->isEmpty())
+            *m_fields.element = first;
+        m_element->SetOnly(FromGbk(*m_fields.element));
+    }
+}
+
+bool AddressTriple::OnSelChangeType()
+{
+    if (!IsBound() || m_type->currentIndex() < 0)
+        return false;
+    const QByteArray text = ToGbk(m_type->SelectedText());
+    if (text == *m_fields.type)
+        return false;
+    *m_fields.type = text;
+    *m_fields.width = WidthOfType(text);
+    FillGroups(*m_fields.width);
+    m_group->setCurrentIndex(m_group->count() ? 0 : -1);
+    *m_fields.group = ToGbk(m_group->SelectedText());
+    QByteArray name;
+    if (!FirstName(*m_fields.group, name))
+        name.clear();
+    *m_fields.element = name;
+    m_element->SetOnly(FromGbk(name));
+    m_page->SetModified();
+    return true;
+}
+
+bool AddressTriple::OnSelChangeGroup()
+{
+    if (!IsBound() || m_group->currentIndex() < 0)
+        return false;
+    const QByteArray group = ToGbk(m_group->SelectedText());
+    const CZR24TextDoc* doc = m_page->Document();
+    if (doc && doc->m_strDllName == "KR3-232.dll" && (group == "N" || group == "S"))
+        platform::ShowMessage(61405, platform::MB_OK);
+    const bool changed = group != *m_fields.group;
+    if (changed) {
+        QByteArray name;
+        if (FirstName(group, name))
+            *m_fields.element = name;
+        else if (!m_rules.keepNameOnEmptyGroup)
+            m_fields.element->clear();
+        m_element->SetOnly(FromGbk(*m_fields.element));
+        m_page->SetModified();
+    }
+    *m_fields.group = group;
+    return changed;
+}
+
+void AddressTriple::OnDropDownElement()
+{
+    if (!IsBound())
+        return;
+    const QString typed = m_element->currentText();
+    m_element->clear();
+    const AddressTable& table = TableOf(m_page);
+    const int index = GroupIndexOf(table, *m_fields.group);
+    if (index >= 0)
+        for (const AddressElement& e : table[index].elements)
+            m_element->addItem(FromGbk(e.name));
+    m_element->setCurrentIndex(
+        m_element->findText(FromGbk(*m_fields.element), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    if (m_element->currentIndex() < 0 && m_element->isEditable())
+        m_element->setEditText(typed);
+}
+
+void AddressTriple::StoreName(const QByteArray& name)
+{
+    *m_fields.element = name;
+    m_element->SetOnly(FromGbk(name));
+}
+
+void AddressTriple::OnSelChangeElement(bool listOpen)
+{
+    if (!IsBound())
+        return;
+    if (m_element->currentIndex() < 0) {
+        StoreName(IsNameOfGroup(m_strPending) ? m_strPending : *m_fields.element);
+        return;
+    }
+    if (listOpen) {
+        m_strPending = ToGbk(m_element->SelectedText());
+        return;
+    }
+    StoreName(ToGbk(m_element->SelectedText()));
+    m_page->SetModified();
+}
+
+void AddressTriple::OnCloseUpElement()
+{
+    if (!IsBound() || m_element->currentIndex() < 0)
+        return;
+    if (ToGbk(m_element->SelectedText()) == m_strPending && IsNameOfGroup(m_strPending))
+        StoreName(m_strPending);
+    else if (!IsNameOfGroup(m_strPending) && m_element->isEditable())
+        m_element->setEditText(FromGbk(*m_fields.element));
+    m_page->SetModified();
+}
+
+void AddressTriple::OnEditChangeElement(const QString& text)
+{
+    if (!IsBound())
+        return;
+    m_strPending = ToGbk(text);
+    if (!IsNameOfGroup(m_strPending))
+        return;
+    *m_fields.element = m_strPending;
+    m_page->SetModified();
+    QLineEdit* edit = m_element->lineEdit();
+    const int caret = edit ? edit->cursorPosition() : 0;
+    m_element->showPopup(); // the drop-down handling lists the group and selects the name
+    if (edit)
+        edit->setCursorPosition(caret);
+}

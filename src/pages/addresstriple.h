@@ -1,0 +1,72 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+
+class CPropertyDlg;
+namespace platform {
+class EventComboBox;
+}
+
+// The element's fields that name its controller element by type, element
+// group and element name of the device's address table.
+struct AddressFields {
+    QByteArray* type = nullptr;
+    QByteArray* group = nullptr;
+    QByteArray* element = nullptr;
+    int* width = nullptr; // 0 bit, 16 or 32
+};
+
+// The address triple of a page: its type, group and element-name combos and
+// their shared handling. The element-name combo normally holds only the
+// element's name; the group's names are listed while it is dropped down.
+class AddressTriple {
+public:
+    // Page rules that differ from the shared ones.
+    struct Rules {
+        // A group change keeps the element's name when the new group is empty.
+        bool keepNameOnEmptyGroup = false;
+        // "0" (the panel's internal bit group "ZR-M") follows the first name.
+        bool zrmZeroEntry = false;
+    };
+
+    AddressTriple(CPropertyDlg* page, platform::EventComboBox* type, platform::EventComboBox* group,
+                  platform::EventComboBox* element, Rules rules);
+
+    // The fields of the page's element; nullptr fields when it has none.
+    void Bind(const AddressFields& fields) { m_fields = fields; }
+    bool IsBound() const { return m_fields.element != nullptr; }
+
+    // Fills the type combo with the string ids in `typeIds`, the group combo
+    // with the groups of `width`, the name combo with the first group's first
+    // name; entry 0 of each selected. The element is not touched.
+    void Reset(int width, const QList<int>& typeIds);
+    // Reset for the element's width, then selects its own type, group and name.
+    void Load(const QList<int>& typeIds);
+
+    // Handlers. Type and group return true when the element's value changed,
+    // so that the page can reset what else depends on it.
+    bool OnSelChangeType();
+    bool OnSelChangeGroup();
+    void OnDropDownElement();
+    void OnSelChangeElement(bool listOpen);
+    void OnCloseUpElement();
+    void OnEditChangeElement(const QString& text);
+
+    // Data width of a type text: 61298 bit 0, 61299 16, 61300 32.
+    static int WidthOfType(const QByteArray& typeText);
+
+private:
+    void FillGroups(int width);
+    // First element name of the first group named `group`; false when it has none.
+    bool FirstName(const QByteArray& group, QByteArray& name) const;
+    bool IsNameOfGroup(const QByteArray& name) const;
+    void StoreName(const QByteArray& name);
+
+    CPropertyDlg* m_page;
+    platform::EventComboBox* m_type;
+    platform::EventComboBox* m_group;
+    platform::EventComboBox* m_element;
+    Rules m_rules;
+    AddressFields m_fields;
+    QByteArray m_strPending; // the name highlighted or typed last
+};

@@ -1,0 +1,71 @@
+#include "platform/ui/eventcombobox.h"
+#include "platform/ui/textspinbutton.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(TextSpinButton, StepsItsBuddyInItsFormatWithinItsRange)
+{
+    QLineEdit edit;
+    TextSpinButton spin;
+    spin.SetBuddy(&edit);
+    spin.SetFormat(kHexNumber, 16);
+    QSignalSpy changed(&edit, &QLineEdit::textChanged);
+    edit.setText("fe");
+    spin.StepBy(1);
+    EXPECT_EQ(edit.text(), "FF");
+    edit.setText("FFFF");
+    spin.StepBy(1); // at the bound: unchanged, no change notification
+    EXPECT_EQ(edit.text(), "FFFF");
+    EXPECT_EQ(changed.count(), 3);
+
+    spin.SetFormat(kSignedNumber, 32);
+    spin.SetRange(0, 192);
+    edit.setText("0");
+    QTest::keyClick(&edit, Qt::Key_Down); // arrow keys in the buddy step too
+    EXPECT_EQ(edit.text(), "0");
+    QTest::keyClick(&edit, Qt::Key_Up);
+    EXPECT_EQ(edit.text(), "1");
+}
+
+TEST(EventComboBox, ReportsUserActionsOnlyWithTheListState)
+{
+    EventComboBox combo(true);
+    combo.addItems({"A", "B", "C"});
+    QSignalSpy drop(&combo, &EventComboBox::DropDown);
+    QSignalSpy close(&combo, &EventComboBox::CloseUp);
+    QSignalSpy sel(&combo, &EventComboBox::SelChange);
+    QSignalSpy edit(&combo, &EventComboBox::EditChange);
+
+    combo.setCurrentIndex(2); // from code: nothing
+    combo.SetOnly("X");
+    EXPECT_EQ(sel.count(), 0);
+    EXPECT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.currentText(), "X");
+
+    combo.addItems({"A", "B"});
+    combo.show();
+    combo.showPopup();
+    EXPECT_TRUE(combo.IsDroppedDown());
+    EXPECT_EQ(drop.count(), 1);
+    sel.clear();               // opening highlights the current entry
+    emit combo.highlighted(1); // the list's highlight moves
+    ASSERT_EQ(sel.count(), 1);
+    EXPECT_TRUE(sel.at(0).at(0).toBool());
+    combo.hidePopup();
+    EXPECT_FALSE(combo.IsDroppedDown());
+    EXPECT_EQ(close.count(), 1);
+
+    QCoreApplication::processEvents();
+    QTest::keyClick(&combo, Qt::Key_Down); // the closed box's selection moves
+    ASSERT_EQ(sel.count(), 2);
+    EXPECT_FALSE(sel.at(1).at(0).toBool());
+
+    QTest::keyClicks(combo.lineEdit(), "B");
+    ASSERT_EQ(edit.count(), 1);
+    EXPECT_EQ(edit.at(0).at(0).toString(), "AB"); // "A" was selected by the key
+}
