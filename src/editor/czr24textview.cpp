@@ -2,6 +2,10 @@
 
 #include "app/ccjtreectrl.h"
 #include "app/cmainframe.h"
+#include "devices/devicedialogsettings.h"
+#include "devices/deviceselection.h"
+#include "devices/ui/deviceselectdlg.h"
+#include "devices/ui/framedevicehost.h"
 #include "editor/cpanectrl.h"
 #include "editor/cprogressdlg.h"
 #include "editor/pictureimport.h"
@@ -27,11 +31,9 @@
 #include "res/commandtable.h"
 #include "res/stringtable.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
 #include <QSignalBlocker>
@@ -60,20 +62,8 @@ QByteArray FirstEntry(QWidget* page, int id)
     return c && c->count() > 0 ? platform::ToGbk(c->itemText(0)) : QByteArray();
 }
 
-// Sets a control's text without running the page's change handlers, as a
-// data exchange into the controls does.
-void SetControlText(QWidget* page, int id, const QString& text)
-{
-    QWidget* w = page ? page->findChild<QWidget*>(QString::number(id)) : nullptr;
-    const QSignalBlocker block(w);
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        edit->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(w))
-        label->setText(text);
-}
-
 // The address fields that every bound element kind carries.
-struct AddressFields {
+struct BoundFields {
     QByteArray* group = nullptr;
     QByteArray* type = nullptr;
     QByteArray* element = nullptr;
@@ -81,23 +71,23 @@ struct AddressFields {
     int* byte2 = nullptr; // kinds with a second address byte
 };
 
-template <class E> AddressFields FieldsOf(E& e)
+template <class E> BoundFields FieldsOf(E& e)
 {
     return {&e.m_strGroup, &e.m_strType, &e.m_strElement, &e.m_nDataWidth, nullptr};
 }
 
-AddressFields AddressFieldsOf(const ElementRef& ref)
+BoundFields AddressFieldsOf(const ElementRef& ref)
 {
     switch (ref.type) {
     case kFunctionKey: {
         auto& e = static_cast<CFunctionKeyElement&>(*ref.element);
-        AddressFields f = FieldsOf(e);
+        BoundFields f = FieldsOf(e);
         f.byte2 = &e.m_nAddressByte2;
         return f;
     }
     case kIndicatorLamp: {
         auto& e = static_cast<CIndicatorLampElement&>(*ref.element);
-        AddressFields f = FieldsOf(e);
+        BoundFields f = FieldsOf(e);
         f.byte2 = &e.m_nAddressByte2;
         return f;
     }
@@ -107,7 +97,7 @@ AddressFields AddressFieldsOf(const ElementRef& ref)
         auto& e = static_cast<CTextElement&>(*ref.element);
         if (!e.IsDynamic())
             return {};
-        AddressFields f = FieldsOf(e);
+        BoundFields f = FieldsOf(e);
         f.byte2 = &e.m_nAddressByte2;
         return f;
     }
@@ -290,7 +280,7 @@ void CZR24TextView::CreateEditor()
     ScreenRecord shown = first;
     shown.description = doc.DefaultScreenName(1);
     shown.number = shown.upScreen = shown.downScreen = 1;
-    ShowScreenPage(shown, true);
+    ShowScreenPage(shown);
     update();
 }
 
@@ -348,22 +338,25 @@ void CZR24TextView::ResetProject()
     last.description = name;
     last.number = last.upScreen = last.downScreen = 1;
     m_pCanvas->update();
-    ShowScreenPage(last, false);
+    ShowScreenPage(last);
 }
 
 // ---- Device and the other dialogs ------------------------------------------
 
 int CZR24TextView::RunDeviceSelectDlg()
 {
-    // The device selection dialog arrives with the device dialogs; until then
-    // the device is chosen only by the paths that open a project.
-    return platform::IDCANCEL;
+    FrameDeviceHost host(*m_pFrame, [this] { RefreshElementPages(); });
+    CDeviceSelectDlg dlg(host, DeviceDialogSettings::Instance());
+    return dlg.DoModal();
 }
 
 void CZR24TextView::OnDevice()
 {
-    if (RunDeviceSelectDlg() == platform::IDOK)
-        m_pDocument->m_bDeviceChosen = 1;
+    if (RunDeviceSelectDlg() != platform::IDOK)
+        return;
+    m_pDocument->m_bDeviceChosen = 1;
+    // The link sets, default port and device index the dialog leaves behind.
+    StoreDeviceDialogSettings(*m_pDocument, DeviceDialogSettings::Instance());
 }
 
 void CZR24TextView::OnToolPicture()
@@ -482,25 +475,13 @@ void CZR24TextView::ShowElementPage(const ElementRef& ref)
     if (!page)
         return;
     ShowOnlyPage(page);
-    if (page == m_pStaticTextPage)
-        SetControlText(page, 1002, platform::FromGbk(static_cast<const CTextElement&>(*ref.element).GetText()));
-    page->SetElement(ref.element.get());
+    page->SetElement(ref.element.get()); // the static text page takes the text with it
     page->LoadFromElement();
 }
 
-void CZR24TextView::ShowScreenPage(const ScreenRecord& screen, bool withPort)
+void CZR24TextView::ShowScreenPage(const ScreenRecord& screen)
 {
-    QWidget* page = m_pScreenPage;
-    SetControlText(page, 1051, LoadString(61338) + QString::number(screen.number));
-    SetControlText(page, 1052, platform::FromGbk(screen.description));
-    SetControlText(page, 1053, QString::number(screen.upScreen));
-    SetControlText(page, 1054, QString::number(screen.downScreen));
-    if (withPort)
-        for (int id : {1200, 1018})
-            if (auto* radio = page->findChild<QAbstractButton*>(QString::number(id))) {
-                const QSignalBlocker block(radio);
-                radio->setChecked((id == 1018) == (screen.port == 1));
-            }
+    m_pScreenPage->FillFromScreen(screen);
     ShowOnlyPage(m_pScreenPage);
 }
 
@@ -542,7 +523,7 @@ void CZR24TextView::RefreshElementPages()
     const bool changed = doc.m_bDeviceChanged == 1;
     for (ScreenRecord& screen : doc.GetScreenList())
         for (ElementRef& ref : screen.elements) {
-            AddressFields f = AddressFieldsOf(ref);
+            BoundFields f = AddressFieldsOf(ref);
             CPropertyDlg* page = PageOf(ref);
             if (!f.group || !page)
                 continue;

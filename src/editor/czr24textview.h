@@ -58,8 +58,8 @@ public:
     CPropertyDlg* PageOf(const ElementRef& ref) const;
     // Hides every page but `page`, then shows `page`.
     void ShowOnlyPage(CPropertyDlg* page);
-    // Hands `ref`'s element to its page and loads the page from it (a static
-    // text's text is copied into the page first); shows only that page.
+    // Hands `ref`'s element to its page and loads the page from it; shows
+    // only that page.
     void ShowElementPage(const ElementRef& ref);
     // Entry 0 of the type combo of an element page; empty when it has none.
     QByteArray PageTypeText(CPropertyDlg* page) const;
@@ -67,9 +67,8 @@ public:
     std::array<CPropertyDlg*, 9> Pages() const;
     // Pages that edit `element` (every page when null) forget their element.
     void DropFromPages(const CPanelElement* element);
-    // Fills the screen page from `screen` (label, description, targets and,
-    // when `withPort`, the port option) and shows only that page.
-    void ShowScreenPage(const ScreenRecord& screen, bool withPort);
+    // Fills the screen page from `screen` and shows only that page.
+    void ShowScreenPage(const ScreenRecord& screen);
     // The project save of Save, Save As, the frame's close and File New;
     // reports a cancelled file dialog through the save-cancelled flags.
     void SaveProject();

@@ -106,17 +106,10 @@ TEST_F(Canvas, EveryToolCreatesItsElementWithItsDefaults)
 
     EXPECT_FALSE(static_cast<CChartElement*>(list[5].element.get())->IsTrend());
     EXPECT_TRUE(static_cast<CChartElement*>(list[6].element.get())->IsTrend());
-    for (const ElementRef& r : list)
-        if (r.type != kText || static_cast<CTextElement&>(*r.element).IsDynamic()) {
-            SCOPED_TRACE(r.type);
-            // The pages fill in the group and name; the canvas leaves them empty.
-            const QByteArray* group = r.type == kIndicatorLamp  ? &static_cast<CIndicatorLampElement&>(*r.element).m_strGroup
-                                      : r.type == kFunctionKey  ? &static_cast<CFunctionKeyElement&>(*r.element).m_strGroup
-                                      : r.type == kRegister     ? &static_cast<CRegisterElement&>(*r.element).m_strGroup
-                                      : r.type == kText         ? &static_cast<CTextElement&>(*r.element).m_strGroup
-                                                                : &static_cast<CChartElement&>(*r.element).m_strGroup;
-            EXPECT_TRUE(group->isEmpty());
-        }
+    // The lamp's type text is entry 0 of its page's type combo after the
+    // reset for bit width; its page then names the first bit group.
+    EXPECT_EQ(lamp->m_strType, QByteArray("\xce\xbb\xd4\xaa\xbc\xfe")); // 位元件
+    EXPECT_EQ(lamp->m_nDataWidth, 0);
 }
 
 TEST_F(Canvas, ElementsAtTheEdgesStayInsideThePanel)

@@ -9,7 +9,11 @@
 #include "platform/ui/filedialog.h"
 #include "res/commandtable.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -59,6 +63,23 @@ struct EditorFixture : testing::Test {
         canvas = view->GetCanvas();
         ASSERT_NE(canvas, nullptr);
         canvas->grab(); // one paint: the press hit test uses its rectangle
+    }
+
+    // Answers the next device selection dialog: chooses `device` and OK, or
+    // Cancel when `device` is empty.
+    void AnswerDeviceDialog(const QString& device)
+    {
+        QTimer::singleShot(0, [device] {
+            QWidget* dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            if (!device.isEmpty()) {
+                auto* box = dlg->findChild<QComboBox*>(QStringLiteral("1116"));
+                ASSERT_NE(box, nullptr);
+                box->setCurrentIndex(box->findText(device));
+                emit box->activated(box->currentIndex());
+            }
+            dlg->findChild<QPushButton*>(device.isEmpty() ? QStringLiteral("2") : QStringLiteral("1"))->click();
+        });
     }
 
     bool Run(int id) { return frame->Commands().Execute(id); }

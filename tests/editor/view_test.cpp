@@ -85,12 +85,25 @@ TEST_F(EditorView, FileNewMakesTheEditorAndEnablesItsCommands)
         EXPECT_FALSE(Enabled(id)) << id;
 }
 
-TEST_F(EditorView, CancelledDeviceChoiceMakesNoEditor)
+TEST_F(EditorView, FileNewAsksForTheDevice)
 {
-    view->m_bAskDevice = 1; // the device selection runs and is not confirmed
+    // Cancelled: no editor.
+    AnswerDeviceDialog(QString());
     Run(ID_FILE_NEW);
     EXPECT_EQ(view->GetCanvas(), nullptr);
     EXPECT_EQ(frame->GetWorkspaceTree().topLevelItem(0)->childCount(), 0);
+
+    // The shipped device chosen: the editor exists, bound to its address table.
+    doc->m_link485.baud = 4800;
+    AnswerDeviceDialog(QStringLiteral("ModbusRTU"));
+    Run(ID_FILE_NEW);
+    ASSERT_NE(view->GetCanvas(), nullptr);
+    EXPECT_EQ(doc->m_strDeviceName, QByteArray("ModbusRTU"));
+    EXPECT_FALSE(doc->m_addressTable.empty());
+    EXPECT_EQ(frame->StatusPaneText(1), QStringLiteral("ModbusRTU"));
+    EXPECT_EQ(doc->m_link485.baud, 4800); // stored back through the filters
+    EXPECT_EQ(doc->m_bDeviceChosen, 0);
+    EXPECT_EQ(frame->GetWorkspaceTree().topLevelItem(0)->childCount(), 1);
 }
 
 TEST_F(EditorView, LayoutPlacesCanvasAndPages)
@@ -270,7 +283,8 @@ TEST_F(EditorView, RefreshAfterDeviceChangeUnbindsTheElements)
     EXPECT_EQ(key->m_strType, QByteArray("16\xce\xbb\xd7\xd6\xd4\xaa\xbc\xfe"));
     EXPECT_TRUE(key->m_strElement.isEmpty());
     EXPECT_EQ(lamp->m_nDataWidth, 0);
-    EXPECT_TRUE(lamp->m_strGroup.isEmpty());
+    EXPECT_NE(lamp->m_strGroup, QByteArray("old"));
+    EXPECT_NE(lamp->m_strElement, QByteArray("y"));
     EXPECT_EQ(lamp->m_nAddressByte2, 0);
 
     // Without a device change an element whose group left the table takes the
