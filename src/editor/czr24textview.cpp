@@ -32,6 +32,7 @@
 #include "res/stringtable.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -623,6 +624,11 @@ bool CZR24TextView::eventFilter(QObject* watched, QEvent* e)
     if (!m_pCanvas || (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride))
         return QWidget::eventFilter(watched, e);
     const int key = static_cast<QKeyEvent*>(e)->key();
+    // Keys that a page's control left unhandled rise to the view: they stay
+    // the page's, as a dialog's own key handling keeps them.
+    QWidget* focus = QApplication::focusWidget();
+    if (watched == this && focus && focus != this && focus != m_pCanvas)
+        return QWidget::eventFilter(watched, e);
     if (watched != this && watched != m_pCanvas) {
         // The value/text list keeps every key but the arrows and Delete.
         const bool passed = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down ||

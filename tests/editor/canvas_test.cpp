@@ -311,3 +311,29 @@ TEST_F(Canvas, GridDotsAndSelectionFrame)
     EXPECT_GT(paper, 10);
     EXPECT_GT(ink, 10);
 }
+
+TEST_F(Canvas, KeysOfThePagesStayWithThePages)
+{
+    NewProject();
+    CPanelElement* lamp = Place(ID_TOOL_LAMP, {101, 100});
+    Click({105, 105});
+    ASSERT_TRUE(lamp->m_bSelected);
+    const QPoint pos = lamp->GetPos();
+
+    // Down in the page's X edit is the edit's own (its spin steps X); the
+    // canvas does not move the element down.
+    auto* x = view->m_pLampPage->findChild<QWidget*>(QStringLiteral("1029"));
+    ASSERT_NE(x, nullptr);
+    x->setFocus();
+    QTest::keyClick(x, Qt::Key_Down);
+    EXPECT_EQ(lamp->GetPos().y(), pos.y());
+    const QPoint afterPage = lamp->GetPos();
+
+    // With the view focused every key-down goes to the canvas, accelerators included.
+    view->setFocus();
+    doc->m_bDirty = 0;
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(lamp->GetPos(), afterPage + QPoint(0, 1));
+    QTest::keyClick(view, Qt::Key_G, Qt::ControlModifier); // the grid's accelerator
+    EXPECT_EQ(g_bShowGrid, 1);
+}
