@@ -30,8 +30,14 @@ namespace {
 constexpr QRgb kGridInk = 0x323232;
 
 // The scale factors of a client rectangle.
-float ScaleX(const QRect& client) { return float(client.width()) * 0.0052083335f; }
-float ScaleY(const QRect& client) { return float(client.height()) * 0.015625f; }
+float ScaleX(const QRect& client)
+{
+    return float(client.width()) * 0.0052083335f;
+}
+float ScaleY(const QRect& client)
+{
+    return float(client.height()) * 0.015625f;
+}
 
 // The address fields of a new element of the bound kinds.
 struct NewAddress {
@@ -172,8 +178,9 @@ void CPaneCtrl::OnLButtonDown(const QPoint& point)
     m_nDragIndex = -1;
 
     // The keys after a press reach the canvas through the value/text list.
-    QWidget* list = m_pView->m_pDynamicTextPage ? m_pView->m_pDynamicTextPage->findChild<QWidget*>(QStringLiteral("1026"))
-                                                : nullptr;
+    QWidget* list = m_pView->m_pDynamicTextPage
+                        ? m_pView->m_pDynamicTextPage->findChild<QWidget*>(QStringLiteral("1026"))
+                        : nullptr;
     (list ? list : static_cast<QWidget*>(m_pView))->setFocus();
 
     const float sx = ScaleX(m_rcClient), sy = ScaleY(m_rcClient);
@@ -211,7 +218,7 @@ void CPaneCtrl::Select(const QPoint& point)
 void CPaneCtrl::Create(const QPoint& point, float sx, float sy)
 {
     ElementRef ref;
-    NewAddress address {};
+    NewAddress address{};
     switch (m_nTool) {
     case kToolLamp: {
         auto e = std::make_shared<CIndicatorLampElement>();

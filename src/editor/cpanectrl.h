@@ -57,7 +57,7 @@ public:
     QRect m_rcClient;
     float m_fPressMouseY = 0;
     float m_fPressMouseX = 0;
-    QPoint m_ptPress {-1, -1};
+    QPoint m_ptPress{-1, -1};
 
     // Handlers of the window's mouse and key messages.
     void OnLButtonDown(const QPoint& point);
@@ -86,6 +86,6 @@ private:
     CZR24TextDoc& Document() const;
 
     CZR24TextView* m_pView;
-    QPoint m_ptMouse {-1, -1}; // last cursor position seen, for the tool outline
+    QPoint m_ptMouse{-1, -1};  // last cursor position seen, for the tool outline
     bool m_bDragMoved = false; // the running drag has moved an element
 };

@@ -31,8 +31,8 @@
 #include "res/commandtable.h"
 #include "res/stringtable.h"
 
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -48,8 +48,8 @@ namespace {
 struct AddressCombos {
     int type, group;
 };
-constexpr AddressCombos kFunctionKeyCombos {1088, 1089}, kLampCombos {1021, 1013}, kRegisterCombos {1088, 1089},
-    kDynamicTextCombos {1013, 1021}, kBarGraphCombos {1064, 1065}, kTrendChartCombos {1088, 1089};
+constexpr AddressCombos kFunctionKeyCombos{1088, 1089}, kLampCombos{1021, 1013}, kRegisterCombos{1088, 1089},
+    kDynamicTextCombos{1013, 1021}, kBarGraphCombos{1064, 1065}, kTrendChartCombos{1088, 1089};
 
 QComboBox* Combo(QWidget* page, int id)
 {
@@ -145,13 +145,13 @@ void CZR24TextView::InstallCommands()
     });
     m_commands.OnUpdate(ID_DELETE_ELEMENT, [this](CCmdUI& c) {
         const ElementList& list = m_pDocument->GetElementList();
-        c.Enable(EditorEnabled() && std::any_of(list.begin(), list.end(), [](const ElementRef& r) {
-                     return r.element->m_bSelected;
-                 }));
+        c.Enable(EditorEnabled() &&
+                 std::any_of(list.begin(), list.end(), [](const ElementRef& r) { return r.element->m_bSelected; }));
     });
     m_commands.OnUpdate(ID_TOOL_FUNCTION_KEY, [this](CCmdUI& c) {
         const ElementList& list = m_pDocument->GetElementList();
-        const auto keys = std::count_if(list.begin(), list.end(), [](const ElementRef& r) { return r.type == kFunctionKey; });
+        const auto keys =
+            std::count_if(list.begin(), list.end(), [](const ElementRef& r) { return r.type == kFunctionKey; });
         c.Enable(EditorEnabled() && keys <= 23);
     });
     m_commands.OnUpdate(ID_TOOL_TREND_CHART, [this](CCmdUI& c) {
@@ -169,7 +169,8 @@ void CZR24TextView::InstallCommands()
                                   [](const GlobalButton& b) { return b.keyCode == 9; });
         for (const ScreenRecord& s : doc.GetScreenList())
             for (const ElementRef& r : s.elements)
-                almKey = almKey || (r.type == kFunctionKey && static_cast<const CFunctionKeyElement&>(*r.element).GetKey() == 7);
+                almKey = almKey ||
+                         (r.type == kFunctionKey && static_cast<const CFunctionKeyElement&>(*r.element).GetKey() == 7);
         c.Enable(EditorEnabled() && m_bAlarmListAvailable == 1 && !doc.m_strDeviceName.isEmpty() && !almKey);
     });
 
@@ -271,8 +272,8 @@ void CZR24TextView::CreateEditor()
         tree.SetItemColor(tree.topLevelItem(i), 0);
     tree.viewport()->update();
     if (screens) {
-        QTreeWidgetItem* item = tree.InsertItem(platform::FromGbk(doc.DefaultScreenName(1)),
-                                                int(doc.GetScreenList().size()) + 9, screens);
+        QTreeWidgetItem* item =
+            tree.InsertItem(platform::FromGbk(doc.DefaultScreenName(1)), int(doc.GetScreenList().size()) + 9, screens);
         tree.setCurrentItem(item);
     }
     ScreenRecord& first = doc.GetScreenList().front();
@@ -442,11 +443,12 @@ CPropertyDlg* CZR24TextView::PageOf(const ElementRef& ref) const
     case kRegister:
         return m_pRegisterPage;
     case kText:
-        return static_cast<const CTextElement&>(*ref.element).IsDynamic() ? static_cast<CPropertyDlg*>(m_pDynamicTextPage)
-                                                                          : m_pStaticTextPage;
+        return static_cast<const CTextElement&>(*ref.element).IsDynamic()
+                   ? static_cast<CPropertyDlg*>(m_pDynamicTextPage)
+                   : m_pStaticTextPage;
     case kChart:
         return static_cast<const CChartElement&>(*ref.element).IsTrend() ? static_cast<CPropertyDlg*>(m_pTrendChartPage)
-                                                                        : m_pBarGraphPage;
+                                                                         : m_pBarGraphPage;
     case kPicture:
         return m_pPicturePage;
     default:
@@ -528,13 +530,23 @@ void CZR24TextView::RefreshElementPages()
             CPropertyDlg* page = PageOf(ref);
             if (!f.group || !page)
                 continue;
-            AddressCombos ids {};
+            AddressCombos ids{};
             switch (ref.type) {
-            case kFunctionKey: ids = kFunctionKeyCombos; break;
-            case kIndicatorLamp: ids = kLampCombos; break;
-            case kRegister: ids = kRegisterCombos; break;
-            case kText: ids = kDynamicTextCombos; break;
-            default: ids = page == m_pTrendChartPage ? kTrendChartCombos : kBarGraphCombos; break;
+            case kFunctionKey:
+                ids = kFunctionKeyCombos;
+                break;
+            case kIndicatorLamp:
+                ids = kLampCombos;
+                break;
+            case kRegister:
+                ids = kRegisterCombos;
+                break;
+            case kText:
+                ids = kDynamicTextCombos;
+                break;
+            default:
+                ids = page == m_pTrendChartPage ? kTrendChartCombos : kBarGraphCombos;
+                break;
             }
             page->SetElement(ref.element.get());
             if (!changed) {
@@ -559,7 +571,8 @@ void CZR24TextView::RefreshElementPages()
             switch (ref.type) {
             case kFunctionKey: {
                 const int function = static_cast<CFunctionKeyElement&>(*ref.element).GetFunction();
-                const bool wordKey = function != CFunctionKeyElement::kSetCoil && function != CFunctionKeyElement::kJump;
+                const bool wordKey =
+                    function != CFunctionKeyElement::kSetCoil && function != CFunctionKeyElement::kJump;
                 *f.width = wordKey ? 16 : 0;
                 *f.type = wordKey ? word : bit;
                 page->ResetAddressCombos(*f.width);

@@ -14,7 +14,8 @@ QImage LoadBitmapFile(const QString& path)
 
 QSize CutToPanel(QSize size)
 {
-    return QSize(std::min(size.width(), CPictureElement::kMaxWidth), std::min(size.height(), CPictureElement::kMaxHeight));
+    return QSize(std::min(size.width(), CPictureElement::kMaxWidth),
+                 std::min(size.height(), CPictureElement::kMaxHeight));
 }
 
 void MakeBlackAndWhite32(uint8_t* pixels, int count)
@@ -33,7 +34,7 @@ void ImportPicture(CPictureElement& picture, const QString& path, QSize size)
     size = CutToPanel(size);
     const int w = std::max(size.width(), 0), h = std::max(size.height(), 0);
     std::fill(picture.m_pixels.begin(), picture.m_pixels.end(), uint8_t(0));
-    picture.m_bmHeader = BitmapHeader {0, w, h, w * 4, 1, 32, 0};
+    picture.m_bmHeader = BitmapHeader{0, w, h, w * 4, 1, 32, 0};
     if (w > 0 && h > 0) {
         QImageReader reader(path, "bmp");
         reader.setScaledSize(QSize(w, h));

@@ -29,9 +29,9 @@ bool RecordFollows(CZR24TextDoc* doc)
 {
     const ElementList& a = doc->GetElementList();
     const ElementList& b = doc->FindScreen(doc->m_nCurrentScreen)->elements;
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const ElementRef& x, const ElementRef& y) {
-               return x.element == y.element;
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](const ElementRef& x, const ElementRef& y) { return x.element == y.element; });
 }
 
 QImage White(QSize size)
@@ -53,9 +53,9 @@ TEST_F(Canvas, EveryToolCreatesItsElementWithItsDefaults)
         const char* page;
     };
     const Case cases[] = {
-        {ID_TOOL_LAMP, kIndicatorLamp, {16, 16}, "141"},      {ID_TOOL_FUNCTION_KEY, kFunctionKey, {16, 16}, "133"},
-        {ID_TOOL_STATIC_TEXT, kText, {48, 16}, "134"},        {ID_TOOL_DYNAMIC_TEXT, kText, {80, 16}, "135"},
-        {ID_TOOL_REGISTER, kRegister, {40, 16}, "136"},       {ID_TOOL_BAR_GRAPH, kChart, {16, 48}, "137"},
+        {ID_TOOL_LAMP, kIndicatorLamp, {16, 16}, "141"}, {ID_TOOL_FUNCTION_KEY, kFunctionKey, {16, 16}, "133"},
+        {ID_TOOL_STATIC_TEXT, kText, {48, 16}, "134"},   {ID_TOOL_DYNAMIC_TEXT, kText, {80, 16}, "135"},
+        {ID_TOOL_REGISTER, kRegister, {40, 16}, "136"},  {ID_TOOL_BAR_GRAPH, kChart, {16, 48}, "137"},
         {ID_TOOL_TREND_CHART, kChart, {56, 48}, "138"},
     };
     for (const Case& c : cases) {
@@ -121,9 +121,9 @@ TEST_F(Canvas, ElementsAtTheEdgesStayInsideThePanel)
         QPoint pos;
     };
     const Case cases[] = {
-        {ID_TOOL_LAMP, {485, 177}, {175, 47}},       // clamped, then truncated to a canvas pixel
+        {ID_TOOL_LAMP, {485, 177}, {175, 47}}, // clamped, then truncated to a canvas pixel
         {ID_TOOL_LAMP, {3, 3}, {1, 1}},
-        {ID_TOOL_STATIC_TEXT, {480, 20}, {143, 7}},  // 48 wide
+        {ID_TOOL_STATIC_TEXT, {480, 20}, {143, 7}}, // 48 wide
         {ID_TOOL_TREND_CHART, {480, 170}, {135, 15}},
     };
     for (const Case& c : cases) {
@@ -138,9 +138,9 @@ TEST_F(Canvas, ElementsAtTheEdgesStayInsideThePanel)
 TEST_F(Canvas, PressPicksTheLaterOfOverlappingElementsAndMovesItToTheEnd)
 {
     NewProject();
-    CPanelElement* first = Place(ID_TOOL_LAMP, {25, 28});   // panel (9, 10) .. (25, 26)
-    CPanelElement* second = Place(ID_TOOL_LAMP, {45, 45});  // panel (17, 16) .. (33, 32)
-    const QPoint overlap(55, 55);                           // panel (21, 19)
+    CPanelElement* first = Place(ID_TOOL_LAMP, {25, 28});  // panel (9, 10) .. (25, 26)
+    CPanelElement* second = Place(ID_TOOL_LAMP, {45, 45}); // panel (17, 16) .. (33, 32)
+    const QPoint overlap(55, 55);                          // panel (21, 19)
     const QPoint firstOnly(26, 30);
 
     Click(firstOnly);
@@ -221,7 +221,7 @@ TEST_F(Canvas, ArrowKeysMoveTheSelectionInsideThePanel)
         Qt::Key key;
         QPoint pos;
     };
-    const Step steps[] = {{Qt::Key_Left, {0, 1}}, {Qt::Key_Left, {0, 1}}, {Qt::Key_Up, {0, 0}},
+    const Step steps[] = {{Qt::Key_Left, {0, 1}}, {Qt::Key_Left, {0, 1}},  {Qt::Key_Up, {0, 0}},
                           {Qt::Key_Up, {0, 0}},   {Qt::Key_Right, {1, 0}}, {Qt::Key_Down, {1, 1}}};
     for (const Step& s : steps) {
         doc->m_bDirty = 0;

@@ -13,8 +13,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 

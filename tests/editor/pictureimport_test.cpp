@@ -11,7 +11,10 @@ using namespace res;
 
 namespace {
 
-void Put16(QByteArray& b, int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); }
+void Put16(QByteArray& b, int v)
+{
+    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+}
 void Put32(QByteArray& b, int v)
 {
     Put16(b, v & 0xFFFF);
@@ -85,8 +88,8 @@ TEST_F(PictureImport, GreyLevelOneHundredIsWhiteInEveryDepth)
         QRgb rgb;
         uint8_t byte;
     };
-    const Case cases[] = {{qRgb(99, 99, 99), 0x00}, {qRgb(100, 100, 100), 0xFF}, {qRgb(0, 170, 0), 0x00},
-                          {qRgb(0, 171, 0), 0xFF},  {qRgb(255, 0, 0), 0x00},     {qRgb(0, 0, 255), 0x00},
+    const Case cases[] = {{qRgb(99, 99, 99), 0x00},   {qRgb(100, 100, 100), 0xFF}, {qRgb(0, 170, 0), 0x00},
+                          {qRgb(0, 171, 0), 0xFF},    {qRgb(255, 0, 0), 0x00},     {qRgb(0, 0, 255), 0x00},
                           {qRgb(255, 255, 255), 0xFF}};
     for (int depth : {8, 24, 32})
         for (const Case& c : cases) {
@@ -112,7 +115,8 @@ TEST_F(PictureImport, LargeBitmapsAreSqueezedIntoThePanel)
     };
     const Case cases[] = {{{300, 50}, {192, 50}}, {{100, 100}, {100, 64}}, {{400, 200}, {192, 64}}};
     for (const Case& c : cases) {
-        CPictureElement* pic = PlacePicture(Write("big.bmp", BmpBytes(c.file.width(), c.file.height(), 24, qRgb(255, 255, 255))));
+        CPictureElement* pic =
+            PlacePicture(Write("big.bmp", BmpBytes(c.file.width(), c.file.height(), 24, qRgb(255, 255, 255))));
         ASSERT_NE(pic, nullptr);
         EXPECT_EQ(pic->GetSize(), c.element);
         EXPECT_EQ(pic->GetPos().x() + pic->GetSize().width() <= 192, true);
@@ -124,7 +128,7 @@ TEST_F(PictureImport, UnreadableOrCancelledFileLeavesTheSelectTool)
 {
     NewProject();
     EXPECT_EQ(PlacePicture(Write("bad.bmp", "BM not a bitmap")), nullptr);
-    EXPECT_EQ(MessageRecorder::Instance().texts, QStringList {"位图载入失败!"});
+    EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{"位图载入失败!"});
     EXPECT_EQ(canvas->m_nTool, CPaneCtrl::kSelect);
     ASSERT_FALSE(files.requests.empty());
     EXPECT_EQ(files.requests.back().defaultSuffix, QStringLiteral("bmp"));

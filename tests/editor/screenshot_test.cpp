@@ -27,9 +27,9 @@ TEST_F(EditorFixture, ScreenshotWithEveryKindOfElement)
     const struct {
         int command;
         QPoint at;
-    } placements[] = {{ID_TOOL_STATIC_TEXT, {3, 3}},    {ID_TOOL_DYNAMIC_TEXT, {2, 45}}, {ID_TOOL_REGISTER, {2, 95}},
-                      {ID_TOOL_PICTURE, {107, 95}},     {ID_TOOL_LAMP, {208, 6}},        {ID_TOOL_FUNCTION_KEY, {208, 67}},
-                      {ID_TOOL_BAR_GRAPH, {259, 6}},    {ID_TOOL_TREND_CHART, {309, 6}}};
+    } placements[] = {{ID_TOOL_STATIC_TEXT, {3, 3}}, {ID_TOOL_DYNAMIC_TEXT, {2, 45}}, {ID_TOOL_REGISTER, {2, 95}},
+                      {ID_TOOL_PICTURE, {107, 95}},  {ID_TOOL_LAMP, {208, 6}},        {ID_TOOL_FUNCTION_KEY, {208, 67}},
+                      {ID_TOOL_BAR_GRAPH, {259, 6}}, {ID_TOOL_TREND_CHART, {309, 6}}};
     for (const auto& p : placements)
         ASSERT_NE(Place(p.command, p.at), nullptr) << p.command;
     ASSERT_EQ(doc->GetElementList().size(), 8u);

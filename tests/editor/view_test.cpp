@@ -46,8 +46,8 @@ TEST_F(EditorView, FileNewMakesTheEditorAndEnablesItsCommands)
     for (int id : AllCommands())
         if (frame->Commands().Action(id)->isEnabled())
             enabled.insert(id);
-    EXPECT_EQ(enabled, (QSet<int> {ID_FILE_NEW, ID_FILE_OPEN, ID_DOWNLOAD_PORT, ID_HELP_CONTENTS, ID_APP_ABOUT,
-                                   ID_PAGE_DOWNLOAD, ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}));
+    EXPECT_EQ(enabled, (QSet<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_DOWNLOAD_PORT, ID_HELP_CONTENTS, ID_APP_ABOUT,
+                                  ID_PAGE_DOWNLOAD, ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}));
 
     NewProject();
     EXPECT_EQ(canvas->objectName(), QStringLiteral("65535"));
@@ -57,7 +57,7 @@ TEST_F(EditorView, FileNewMakesTheEditorAndEnablesItsCommands)
     for (CPropertyDlg* p : view->Pages())
         order << p->objectName();
     EXPECT_EQ(order, QStringList({"133", "137", "135", "141", "139", "136", "140", "134", "138"}));
-    EXPECT_EQ(VisiblePages(view), QStringList {"140"});
+    EXPECT_EQ(VisiblePages(view), QStringList{"140"});
     EXPECT_EQ(view->m_pScreenPage->parentWidget(), view);
 
     CCJTreeCtrl& tree = frame->GetWorkspaceTree();
@@ -71,10 +71,10 @@ TEST_F(EditorView, FileNewMakesTheEditorAndEnablesItsCommands)
     EXPECT_EQ(doc->m_bDeviceChosen, 0);
     EXPECT_EQ(view->m_bAskDevice, 1);
 
-    for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_DEVICE, ID_DOWNLOAD, ID_SHOW_GRID, ID_DELETE_SCREEN,
-                   ID_SCREEN_PROPERTIES, ID_ALARM_LIST, ID_SYSTEM_SETTINGS, ID_TOOL_LAMP, ID_TOOL_FUNCTION_KEY,
-                   ID_TOOL_STATIC_TEXT, ID_TOOL_DYNAMIC_TEXT, ID_TOOL_REGISTER, ID_TOOL_BAR_GRAPH, ID_TOOL_TREND_CHART,
-                   ID_TOOL_PICTURE})
+    for (int id :
+         {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_DEVICE, ID_DOWNLOAD, ID_SHOW_GRID, ID_DELETE_SCREEN, ID_SCREEN_PROPERTIES,
+          ID_ALARM_LIST, ID_SYSTEM_SETTINGS, ID_TOOL_LAMP, ID_TOOL_FUNCTION_KEY, ID_TOOL_STATIC_TEXT,
+          ID_TOOL_DYNAMIC_TEXT, ID_TOOL_REGISTER, ID_TOOL_BAR_GRAPH, ID_TOOL_TREND_CHART, ID_TOOL_PICTURE})
         EXPECT_TRUE(Enabled(id)) << id;
     EXPECT_FALSE(Enabled(ID_DELETE_ELEMENT)); // nothing selected
     EXPECT_EQ(frame->Commands().Query(ID_SHOW_GRID).m_nCheck, 1);
@@ -193,7 +193,7 @@ TEST_F(EditorView, LaterFileNewResetsTheProjectButKeepsTheDevice)
     // Cancel keeps everything.
     MessageRecorder::Instance().Answer(platform::IDCANCEL);
     Run(ID_FILE_NEW);
-    EXPECT_EQ(MessageRecorder::Instance().texts, QStringList {"要将变更保存到未命名吗?"});
+    EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{"要将变更保存到未命名吗?"});
     EXPECT_EQ(doc->GetScreenList().size(), 2u);
     EXPECT_EQ(doc->m_bDirty, 1);
 
@@ -207,7 +207,8 @@ TEST_F(EditorView, LaterFileNewResetsTheProjectButKeepsTheDevice)
     EXPECT_TRUE(only.elements.empty());
     EXPECT_TRUE(doc->GetElementList().empty());
     EXPECT_EQ(only.number, 1);
-    EXPECT_EQ(only.description, QByteArray("\xbb\xad\xc3\xe6" "1"));
+    EXPECT_EQ(only.description, QByteArray("\xbb\xad\xc3\xe6"
+                                           "1"));
     EXPECT_EQ(root->childCount(), 1);
     EXPECT_EQ(CCJTreeCtrl::GetItemData(root->child(0)), 10);
     EXPECT_EQ(root->child(0)->text(0), QStringLiteral("画面1"));
@@ -222,7 +223,7 @@ TEST_F(EditorView, LaterFileNewResetsTheProjectButKeepsTheDevice)
     EXPECT_FALSE(doc->m_addressTable.empty());
     EXPECT_EQ(doc->m_link485.baud, 38400);
     EXPECT_EQ(doc->m_nDefaultPort, 1);
-    EXPECT_EQ(VisiblePages(view), QStringList {"140"});
+    EXPECT_EQ(VisiblePages(view), QStringList{"140"});
     EXPECT_EQ(doc->m_bDeviceChosen, 0);
     EXPECT_EQ(view->m_bAskDevice, 1);
 }
@@ -245,13 +246,13 @@ TEST_F(EditorView, GoToElementShowsItsPage)
     EXPECT_EQ(doc->GetElementList().size(), 3u);
     EXPECT_TRUE(text->m_bSelected);
     EXPECT_EQ(canvas->m_nDragIndex, 2);
-    EXPECT_EQ(VisiblePages(view), QStringList {"135"});
+    EXPECT_EQ(VisiblePages(view), QStringList{"135"});
     EXPECT_EQ(view->m_pDynamicTextPage->Element(), text.get());
     EXPECT_EQ(CCJTreeCtrl::GetItemData(frame->GetWorkspaceTree().currentItem()), 16);
 
     view->GoToElement(1, 2, kPicture);
     EXPECT_FALSE(text->m_bSelected);
-    EXPECT_TRUE(VisiblePages(view).isEmpty() || VisiblePages(view) == QStringList {"140"});
+    EXPECT_TRUE(VisiblePages(view).isEmpty() || VisiblePages(view) == QStringList{"140"});
 }
 
 TEST_F(EditorView, GridCommandTogglesTheGridAndMarksModified)
