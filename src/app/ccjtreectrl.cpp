@@ -7,15 +7,7 @@
 #include "editor/czr24textview.h"
 #include "model/czr24textdoc.h"
 #include "pages/canvasaccess.h"
-#include "pages/cbargraphpage.h"
-#include "pages/cdynamictextpage.h"
-#include "pages/cfunctionkeypage.h"
-#include "pages/cindicatorlamppage.h"
-#include "pages/cpicturepage.h"
-#include "pages/cregisterpage.h"
 #include "pages/cscreenpage.h"
-#include "pages/cstatictextpage.h"
-#include "pages/ctrendchartpage.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "res/commandtable.h"
@@ -289,20 +281,9 @@ void CCJTreeCtrl::keyPressEvent(QKeyEvent* e)
 
 void CCJTreeCtrl::ShowScreenPage(CZR24TextView* view, CZR24TextDoc& doc, int number)
 {
-    if (view) {
-        const QList<QWidget*> elementPages = {
-            view->m_pFunctionKeyPage, view->m_pBarGraphPage, view->m_pDynamicTextPage, view->m_pLampPage,
-            view->m_pPicturePage,     view->m_pRegisterPage, view->m_pStaticTextPage,  view->m_pTrendChartPage};
-        for (QWidget* page : elementPages)
-            if (page)
-                page->hide();
-        const ScreenRecord* screen = doc.FindScreen(number);
-        if (CScreenPage* page = view->m_pScreenPage) {
-            if (screen)
-                page->FillFromScreen(*screen);
-            page->show();
-        }
-    }
+    const ScreenRecord* screen = doc.FindScreen(number);
+    if (view && view->m_pScreenPage && screen)
+        view->ShowScreenPage(*screen);
     if (QWidget* canvas = ActiveCanvas())
         canvas->update();
 }

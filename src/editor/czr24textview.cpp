@@ -1,27 +1,129 @@
 #include "editor/czr24textview.h"
 
+#include "app/ccjtreectrl.h"
 #include "app/cmainframe.h"
+#include "devices/devicedialogsettings.h"
+#include "devices/deviceselection.h"
+#include "devices/ui/deviceselectdlg.h"
+#include "devices/ui/framedevicehost.h"
+#include "editor/cpanectrl.h"
 #include "editor/cprogressdlg.h"
+#include "editor/download.h"
+#include "editor/pictureimport.h"
+#include "model/cchartelement.h"
+#include "model/cfunctionkeyelement.h"
+#include "model/cindicatorlampelement.h"
+#include "model/cregisterelement.h"
+#include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
+#include "pages/canvasaccess.h"
+#include "pages/cbargraphpage.h"
+#include "pages/cdynamictextpage.h"
+#include "pages/cfunctionkeypage.h"
+#include "pages/cindicatorlamppage.h"
+#include "pages/cpicturepage.h"
+#include "pages/cregisterpage.h"
+#include "pages/cscreenpage.h"
+#include "pages/cstatictextpage.h"
+#include "pages/ctrendchartpage.h"
+#include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/filedialog.h"
 #include "res/commandtable.h"
 #include "res/stringtable.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QSignalBlocker>
+#include <QTreeWidgetItemIterator>
 
 using namespace res;
+
+namespace {
+
+// Ids of the type and element-group combos of the pages with an address triple.
+struct AddressCombos {
+    int type, group;
+};
+constexpr AddressCombos kFunctionKeyCombos{1088, 1089}, kLampCombos{1021, 1013}, kRegisterCombos{1088, 1089},
+    kDynamicTextCombos{1013, 1021}, kBarGraphCombos{1064, 1065}, kTrendChartCombos{1088, 1089};
+
+QComboBox* Combo(QWidget* page, int id)
+{
+    return page ? page->findChild<QComboBox*>(QString::number(id)) : nullptr;
+}
+
+// Entry 0 of a page's combo as GBK; empty when the combo is missing or empty.
+QByteArray FirstEntry(QWidget* page, int id)
+{
+    QComboBox* c = Combo(page, id);
+    return c && c->count() > 0 ? platform::ToGbk(c->itemText(0)) : QByteArray();
+}
+
+// The address fields that every bound element kind carries.
+struct BoundFields {
+    QByteArray* group = nullptr;
+    QByteArray* type = nullptr;
+    QByteArray* element = nullptr;
+    int* width = nullptr;
+    int* byte2 = nullptr; // kinds with a second address byte
+};
+
+template <class E> BoundFields FieldsOf(E& e)
+{
+    return {&e.m_strGroup, &e.m_strType, &e.m_strElement, &e.m_nDataWidth, nullptr};
+}
+
+BoundFields AddressFieldsOf(const ElementRef& ref)
+{
+    switch (ref.type) {
+    case kFunctionKey: {
+        auto& e = static_cast<CFunctionKeyElement&>(*ref.element);
+        BoundFields f = FieldsOf(e);
+        f.byte2 = &e.m_nAddressByte2;
+        return f;
+    }
+    case kIndicatorLamp: {
+        auto& e = static_cast<CIndicatorLampElement&>(*ref.element);
+        BoundFields f = FieldsOf(e);
+        f.byte2 = &e.m_nAddressByte2;
+        return f;
+    }
+    case kRegister:
+        return FieldsOf(static_cast<CRegisterElement&>(*ref.element));
+    case kText: {
+        auto& e = static_cast<CTextElement&>(*ref.element);
+        if (!e.IsDynamic())
+            return {};
+        BoundFields f = FieldsOf(e);
+        f.byte2 = &e.m_nAddressByte2;
+        return f;
+    }
+    case kChart:
+        return FieldsOf(static_cast<CChartElement&>(*ref.element));
+    default:
+        return {};
+    }
+}
+
+} // namespace
 
 CZR24TextView::CZR24TextView(CZR24TextDoc* doc, CMainFrame* frame) : m_pDocument(doc), m_pFrame(frame)
 {
     setObjectName(QStringLiteral("view"));
+    setFocusPolicy(Qt::StrongFocus);
+    installEventFilter(this);
     InstallCommands();
     InstallProjectCommands();
 }
 
 CZR24TextView::~CZR24TextView()
 {
+    SetActiveCanvas(nullptr);
     delete m_pProgressDlg;
 }
 
@@ -32,23 +134,529 @@ bool CZR24TextView::EditorEnabled() const
 
 void CZR24TextView::InstallCommands()
 {
-    const auto editor = [this](platform::CCmdUI& c) { c.Enable(EditorEnabled()); };
-    // Commands whose rule is "editor". Some rules add a condition on the
-    // working list (32793 a selected element, 32775 at most 23 function keys,
-    // 32780 fewer than 10 trend charts, 32790 the alarm-list conditions);
-    // those conditions come with the canvas, which alone can satisfy them.
-    for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_DEVICE, ID_DELETE_ELEMENT, ID_DOWNLOAD, ID_SHOW_GRID,
-                   ID_DELETE_SCREEN, ID_SCREEN_PROPERTIES, ID_ALARM_LIST, ID_SYSTEM_SETTINGS, ID_TOOL_LAMP,
-                   ID_TOOL_FUNCTION_KEY, ID_TOOL_STATIC_TEXT, ID_TOOL_DYNAMIC_TEXT, ID_TOOL_REGISTER, ID_TOOL_BAR_GRAPH,
-                   ID_TOOL_TREND_CHART, ID_TOOL_PICTURE})
+    using platform::CCmdUI;
+    const auto editor = [this](CCmdUI& c) { c.Enable(EditorEnabled()); };
+    for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_DEVICE, ID_DOWNLOAD, ID_DELETE_SCREEN, ID_SCREEN_PROPERTIES,
+                   ID_SYSTEM_SETTINGS, ID_TOOL_LAMP, ID_TOOL_STATIC_TEXT, ID_TOOL_DYNAMIC_TEXT, ID_TOOL_REGISTER,
+                   ID_TOOL_BAR_GRAPH, ID_TOOL_PICTURE})
         m_commands.OnUpdate(id, editor);
-    m_commands.OnUpdate(ID_DOWNLOAD_PORT, [](platform::CCmdUI& c) { c.Enable(); });
+    m_commands.OnUpdate(ID_DOWNLOAD_PORT, [](CCmdUI& c) { c.Enable(); });
+    m_commands.OnUpdate(ID_SHOW_GRID, [this](CCmdUI& c) {
+        c.Enable(EditorEnabled());
+        c.SetCheck(g_bShowGrid == 1);
+    });
+    m_commands.OnUpdate(ID_DELETE_ELEMENT, [this](CCmdUI& c) {
+        const ElementList& list = m_pDocument->GetElementList();
+        c.Enable(EditorEnabled() &&
+                 std::any_of(list.begin(), list.end(), [](const ElementRef& r) { return r.element->m_bSelected; }));
+    });
+    m_commands.OnUpdate(ID_TOOL_FUNCTION_KEY, [this](CCmdUI& c) {
+        const ElementList& list = m_pDocument->GetElementList();
+        const auto keys =
+            std::count_if(list.begin(), list.end(), [](const ElementRef& r) { return r.type == kFunctionKey; });
+        c.Enable(EditorEnabled() && keys <= 23);
+    });
+    m_commands.OnUpdate(ID_TOOL_TREND_CHART, [this](CCmdUI& c) {
+        const ElementList& list = m_pDocument->GetElementList();
+        const auto trends = std::count_if(list.begin(), list.end(), [](const ElementRef& r) {
+            return r.type == kChart && static_cast<const CChartElement&>(*r.element).IsTrend();
+        });
+        c.Enable(EditorEnabled() && trends < 10);
+    });
+    m_commands.OnUpdate(ID_ALARM_LIST, [this](CCmdUI& c) {
+        CZR24TextDoc& doc = *m_pDocument;
+        if (ScreenRecord* current = doc.FindScreen(doc.m_nCurrentScreen))
+            current->elements = doc.GetElementList();
+        bool almKey = std::any_of(doc.m_globalButtons.begin(), doc.m_globalButtons.end(),
+                                  [](const GlobalButton& b) { return b.keyCode == 9; });
+        for (const ScreenRecord& s : doc.GetScreenList())
+            for (const ElementRef& r : s.elements)
+                almKey = almKey ||
+                         (r.type == kFunctionKey && static_cast<const CFunctionKeyElement&>(*r.element).GetKey() == 7);
+        c.Enable(EditorEnabled() && m_bAlarmListAvailable == 1 && !doc.m_strDeviceName.isEmpty() && !almKey);
+    });
+
+    m_commands.OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    m_commands.OnCommand(ID_FILE_SAVE, [this] {
+        m_bSaveAs = 0;
+        SaveProject();
+    });
+    m_commands.OnCommand(ID_FILE_SAVE_AS, [this] {
+        m_bSaveAs = 1;
+        SaveProject();
+    });
+    m_commands.OnCommand(ID_DEVICE, [this] { OnDevice(); });
+    m_commands.OnCommand(ID_DOWNLOAD_PORT, [this] { OnDownloadPort(); });
+    m_commands.OnCommand(ID_DELETE_ELEMENT, [this] { OnDeleteElement(); });
     m_commands.OnCommand(ID_DOWNLOAD, [this] { OnDownload(); });
+    m_commands.OnCommand(ID_SHOW_GRID, [this] { OnShowGrid(); });
+    m_commands.OnCommand(ID_ALARM_LIST, [this] { OnAlarmList(); });
+    m_commands.OnCommand(ID_SYSTEM_SETTINGS, [this] { OnSystemSettings(); });
+    const int tools[] = {ID_TOOL_LAMP,     ID_TOOL_FUNCTION_KEY, ID_TOOL_STATIC_TEXT, ID_TOOL_DYNAMIC_TEXT,
+                         ID_TOOL_REGISTER, ID_TOOL_BAR_GRAPH,    ID_TOOL_TREND_CHART};
+    for (int i = 0; i < 7; ++i)
+        m_commands.OnCommand(tools[i], [this, i] { m_pCanvas->m_nTool = i + 1; });
+    m_commands.OnCommand(ID_TOOL_PICTURE, [this] { OnToolPicture(); });
+}
+
+// ---- File New -------------------------------------------------------------
+
+void CZR24TextView::OnFileNew()
+{
+    CZR24TextDoc& doc = *m_pDocument;
+    if (!m_pCanvas) {
+        if (m_bAskDevice)
+            OnDevice();
+        if (doc.m_bDeviceChosen == 0)
+            return;
+        CreateEditor();
+    } else {
+        if (doc.m_bDirty == 1) {
+            const int answer = platform::ShowMessage(61212, platform::MB_YESNOCANCEL | platform::MB_ICONINFORMATION);
+            if (answer == platform::IDCANCEL)
+                return;
+            if (answer == platform::IDYES) {
+                m_bSaveAs = 1;
+                SaveProject();
+                if (m_bAskDevice == 1 && m_bSaveCancelledView == 0)
+                    OnDevice();
+                m_bSaveCancelledView = 0;
+                if (doc.m_bDeviceChosen == 0)
+                    return;
+                if (doc.m_bSaveCancelled == 1) {
+                    doc.m_bSaveCancelled = 0;
+                    return;
+                }
+            } else {
+                if (m_bAskDevice)
+                    OnDevice();
+                if (doc.m_bDeviceChosen == 0)
+                    return;
+            }
+        } else {
+            if (m_bAskDevice)
+                OnDevice();
+            if (doc.m_bDeviceChosen == 0)
+                return;
+        }
+        ResetProject();
+    }
+    doc.m_bDeviceChosen = 0;
+    m_bAskDevice = 1;
+}
+
+void CZR24TextView::CreateEditor()
+{
+    CZR24TextDoc& doc = *m_pDocument;
+    m_pFunctionKeyPage = new CFunctionKeyPage(this);
+    m_pBarGraphPage = new CBarGraphPage(this);
+    m_pDynamicTextPage = new CDynamicTextPage(this);
+    m_pLampPage = new CIndicatorLampPage(this);
+    m_pPicturePage = new CPicturePage(this);
+    m_pRegisterPage = new CRegisterPage(this);
+    m_pScreenPage = new CScreenPage(this);
+    m_pStaticTextPage = new CStaticTextPage(this);
+    m_pTrendChartPage = new CTrendChartPage(this);
+    for (CPropertyDlg* page : Pages())
+        page->hide();
+    // The dynamic text page's value/text list hands arrows and Delete on.
+    if (QWidget* list = m_pDynamicTextPage->findChild<QWidget*>(QStringLiteral("1026")))
+        list->installEventFilter(this);
+
+    m_pCanvas = new CPaneCtrl(this);
+    m_pCanvas->installEventFilter(this);
+    m_pCanvas->show();
+    SetActiveCanvas(m_pCanvas);
+
+    CCJTreeCtrl& tree = m_pFrame->GetWorkspaceTree();
+    QTreeWidgetItem* screens = tree.topLevelItem(0);
+    for (int i = 0; i < 2 && i < tree.topLevelItemCount(); ++i)
+        tree.SetItemColor(tree.topLevelItem(i), 0);
+    tree.viewport()->update();
+    if (screens) {
+        QTreeWidgetItem* item =
+            tree.InsertItem(platform::FromGbk(doc.DefaultScreenName(1)), int(doc.GetScreenList().size()) + 9, screens);
+        tree.setCurrentItem(item);
+    }
+    ScreenRecord& first = doc.GetScreenList().front();
+    first.port = doc.m_nDefaultPort;
+    Layout();
+    ScreenRecord shown = first;
+    shown.description = doc.DefaultScreenName(1);
+    shown.number = shown.upScreen = shown.downScreen = 1;
+    ShowScreenPage(shown);
+    update();
+}
+
+void CZR24TextView::ResetProject()
+{
+    CZR24TextDoc& doc = *m_pDocument;
+    CCJTreeCtrl& tree = m_pFrame->GetWorkspaceTree();
+    QTreeWidgetItem* screens = tree.topLevelItem(0);
+    std::vector<ScreenRecord>& list = doc.GetScreenList();
+    DropFromPages(nullptr);
+    while (list.size() > 1) {
+        doc.DeleteElements(list.front());
+        list.erase(list.begin());
+        if (screens && screens->childCount() > 1) {
+            delete screens->takeChild(0);
+            tree.setCurrentItem(screens->child(0));
+        }
+    }
+    ScreenRecord& last = list.front();
+    doc.DeleteElements(last);
+    last.elements.clear();
+    doc.GetElementList().clear();
+
+    doc.m_alarmSegments.clear();
+    doc.m_alarmRecords.clear();
+    doc.m_globalButtons.clear();
+    doc.m_registerCopyGroups.clear();
+    doc.m_userPasswords.clear();
+    doc.m_nSaverMode = 1;
+    doc.m_nSaverScreen = 1;
+    doc.m_nHomeScreen = 1;
+    doc.m_nSaverTime = 0;
+    doc.m_nStation = 1;
+    doc.m_nControlPort = 0;
+    doc.m_bAutoSwitchScreen = 0;
+    doc.m_bReportScreen = 0;
+    doc.m_bClearAfterSwitch = 0;
+    doc.m_bEncryptProject = 0;
+    doc.m_strControlGroup.clear();
+    doc.m_strControlElement.clear();
+    doc.m_strProjectPath.clear();
+    doc.m_nMaxPasswordLevel = 0;
+    doc.m_nProjectPassword = 0;
+    doc.m_nTimeout = 300;
+    m_pFrame->m_glyphs.fill(0);
+    m_pFrame->m_nGlyphCount = 0;
+    doc.m_bDirty = 0;
+
+    const QByteArray name = doc.DefaultScreenName(1);
+    if (screens && screens->childCount() > 0) {
+        screens->child(0)->setText(0, platform::FromGbk(name));
+        screens->child(0)->setData(0, Qt::UserRole, 10);
+    }
+    doc.m_nCurrentScreen = 1;
+    last.description = name;
+    last.number = last.upScreen = last.downScreen = 1;
+    m_pCanvas->update();
+    ShowScreenPage(last);
+}
+
+// ---- Device and the other dialogs ------------------------------------------
+
+int CZR24TextView::RunDeviceSelectDlg()
+{
+    FrameDeviceHost host(*m_pFrame, [this] { RefreshElementPages(); });
+    CDeviceSelectDlg dlg(host, DeviceDialogSettings::Instance());
+    return dlg.DoModal();
+}
+
+void CZR24TextView::OnDevice()
+{
+    if (RunDeviceSelectDlg() != platform::IDOK)
+        return;
+    m_pDocument->m_bDeviceChosen = 1;
+    // The link sets, default port and device index the dialog leaves behind.
+    StoreDeviceDialogSettings(*m_pDocument, DeviceDialogSettings::Instance());
+}
+
+void CZR24TextView::OnToolPicture()
+{
+    platform::FileDialogRequest request;
+    request.defaultSuffix = QStringLiteral("bmp");
+    request.filter = LoadString(61355) + QStringLiteral("(*.bmp)");
+    const QString path = platform::RunFileDialog(request, this);
+    if (path.isEmpty()) {
+        m_pCanvas->m_nTool = CPaneCtrl::kSelect;
+        return;
+    }
+    m_pCanvas->m_strBitmapFile = path;
+    m_pCanvas->m_bitmap = LoadBitmapFile(path);
+    if (m_pCanvas->m_bitmap.isNull()) {
+        platform::ShowMessage(61223);
+        m_pCanvas->m_nTool = CPaneCtrl::kSelect;
+        return;
+    }
+    m_pCanvas->m_nTool = CPaneCtrl::kToolPicture;
+}
+
+void CZR24TextView::OnDeleteElement()
+{
+    m_pCanvas->DeleteSelection();
+}
+
+void CZR24TextView::OnShowGrid()
+{
+    g_bShowGrid = g_bShowGrid == 1 ? 0 : 1;
+    m_pDocument->m_bDirty = 1;
+    m_pCanvas->update();
+}
+
+void CZR24TextView::OnAlarmList()
+{
+    // The alarm-list window arrives with the panel-wide settings.
+}
+
+void CZR24TextView::OnSystemSettings()
+{
+    // The system-settings dialog arrives with the panel-wide settings.
+}
+
+void CZR24TextView::OnDownloadPort()
+{
+    RunSelectPort(*m_pDocument);
 }
 
 void CZR24TextView::OnDownload()
 {
-    // The panel image compiler and the link protocol carry this out.
+    RunDownload(*this, *m_pFrame, [this](int row, int index, int kind) { GoToElement(row, index, kind); });
+}
+
+// ---- Pages ------------------------------------------------------------------
+
+std::array<CPropertyDlg*, 9> CZR24TextView::Pages() const
+{
+    return {m_pFunctionKeyPage, m_pBarGraphPage, m_pDynamicTextPage, m_pLampPage,      m_pPicturePage,
+            m_pRegisterPage,    m_pScreenPage,   m_pStaticTextPage,  m_pTrendChartPage};
+}
+
+QByteArray CZR24TextView::PageTypeText(CPropertyDlg* page) const
+{
+    const std::pair<CPropertyDlg*, AddressCombos> pages[] = {
+        {m_pFunctionKeyPage, kFunctionKeyCombos}, {m_pLampPage, kLampCombos},
+        {m_pRegisterPage, kRegisterCombos},       {m_pDynamicTextPage, kDynamicTextCombos},
+        {m_pBarGraphPage, kBarGraphCombos},       {m_pTrendChartPage, kTrendChartCombos}};
+    for (const auto& [p, ids] : pages)
+        if (p == page)
+            return FirstEntry(page, ids.type);
+    return QByteArray();
+}
+
+CPropertyDlg* CZR24TextView::PageOf(const ElementRef& ref) const
+{
+    switch (ref.type) {
+    case kFunctionKey:
+        return m_pFunctionKeyPage;
+    case kIndicatorLamp:
+        return m_pLampPage;
+    case kRegister:
+        return m_pRegisterPage;
+    case kText:
+        return static_cast<const CTextElement&>(*ref.element).IsDynamic()
+                   ? static_cast<CPropertyDlg*>(m_pDynamicTextPage)
+                   : m_pStaticTextPage;
+    case kChart:
+        return static_cast<const CChartElement&>(*ref.element).IsTrend() ? static_cast<CPropertyDlg*>(m_pTrendChartPage)
+                                                                         : m_pBarGraphPage;
+    case kPicture:
+        return m_pPicturePage;
+    default:
+        return nullptr;
+    }
+}
+
+void CZR24TextView::DropFromPages(const CPanelElement* element)
+{
+    for (CPropertyDlg* p : Pages())
+        if (p && p->Element() && (!element || p->Element() == element))
+            p->SetElement(nullptr);
+}
+
+void CZR24TextView::ShowOnlyPage(CPropertyDlg* page)
+{
+    for (CPropertyDlg* p : Pages())
+        if (p && p != page)
+            p->hide();
+    if (page)
+        page->show();
+}
+
+void CZR24TextView::ShowElementPage(const ElementRef& ref)
+{
+    CPropertyDlg* page = PageOf(ref);
+    if (!page)
+        return;
+    ShowOnlyPage(page);
+    page->SetElement(ref.element.get()); // the static text page takes the text with it
+    page->LoadFromElement();
+}
+
+void CZR24TextView::ShowScreenPage(const ScreenRecord& screen)
+{
+    m_pScreenPage->FillFromScreen(screen);
+    ShowOnlyPage(m_pScreenPage);
+}
+
+// ---- Services ---------------------------------------------------------------
+
+void CZR24TextView::GoToElement(int row, int index, int kind)
+{
+    CZR24TextDoc& doc = *m_pDocument;
+    std::vector<ScreenRecord>& screens = doc.GetScreenList();
+    if (!m_pCanvas || row < 0 || row >= int(screens.size()))
+        return;
+    CCJTreeCtrl& tree = m_pFrame->GetWorkspaceTree();
+    QTreeWidgetItemIterator it(&tree);
+    for (int step = 0; *it && step < row + 1; ++step)
+        ++it;
+    if (*it)
+        tree.setCurrentItem(*it);
+
+    ElementList copy = screens[row].elements;
+    for (ElementRef& r : copy)
+        r.element->m_bSelected = 0;
+    for (CPropertyDlg* p : Pages())
+        if (p != m_pScreenPage)
+            p->hide();
+    if (index >= 0 && index < int(copy.size()) && kind != kPicture && copy[index].type == kind) {
+        copy[index].element->m_bSelected = 1;
+        m_pCanvas->m_nDragIndex = index + 1;
+        ShowElementPage(copy[index]);
+    }
+    doc.SetElementList(copy);
+    doc.m_nCurrentScreen = screens[row].number;
+    m_pCanvas->update();
+}
+
+void CZR24TextView::RefreshElementPages()
+{
+    CZR24TextDoc& doc = *m_pDocument;
+    const QByteArray bit = LoadStringGbk(61298), word = LoadStringGbk(61299);
+    const bool changed = doc.m_bDeviceChanged == 1;
+    for (ScreenRecord& screen : doc.GetScreenList())
+        for (ElementRef& ref : screen.elements) {
+            BoundFields f = AddressFieldsOf(ref);
+            CPropertyDlg* page = PageOf(ref);
+            if (!f.group || !page)
+                continue;
+            AddressCombos ids{};
+            switch (ref.type) {
+            case kFunctionKey:
+                ids = kFunctionKeyCombos;
+                break;
+            case kIndicatorLamp:
+                ids = kLampCombos;
+                break;
+            case kRegister:
+                ids = kRegisterCombos;
+                break;
+            case kText:
+                ids = kDynamicTextCombos;
+                break;
+            default:
+                ids = page == m_pTrendChartPage ? kTrendChartCombos : kBarGraphCombos;
+                break;
+            }
+            page->SetElement(ref.element.get());
+            if (!changed) {
+                // The page offers the groups of the element's width again; an
+                // element whose group left the table takes the first of them.
+                std::vector<QByteArray> names;
+                for (const ElementGroup& g : doc.m_addressTable)
+                    if (g.width == *f.width)
+                        names.push_back(g.name);
+                if (!names.empty() && std::find(names.begin(), names.end(), *f.group) == names.end())
+                    *f.group = names.front();
+                if (QComboBox* combo = Combo(page, ids.group)) {
+                    const QSignalBlocker block(combo);
+                    const int selected = combo->currentIndex();
+                    combo->clear();
+                    for (const QByteArray& n : names)
+                        combo->addItem(platform::FromGbk(n));
+                    combo->setCurrentIndex(std::min(selected, combo->count() - 1));
+                }
+                continue;
+            }
+            switch (ref.type) {
+            case kFunctionKey: {
+                const int function = static_cast<CFunctionKeyElement&>(*ref.element).GetFunction();
+                const bool wordKey =
+                    function != CFunctionKeyElement::kSetCoil && function != CFunctionKeyElement::kJump;
+                *f.width = wordKey ? 16 : 0;
+                *f.type = wordKey ? word : bit;
+                page->ResetAddressCombos(*f.width);
+                *f.group = FirstEntry(page, ids.group);
+                break;
+            }
+            case kIndicatorLamp:
+                *f.width = 0;
+                f.group->clear();
+                *f.type = FirstEntry(page, ids.type);
+                break;
+            case kRegister:
+                *f.type = FirstEntry(page, ids.type);
+                f.group->clear();
+                *f.width = 16;
+                break;
+            case kText:
+                *f.type = *f.width != 0 ? word : bit;
+                *f.width = *f.width != 0 ? 16 : 0;
+                page->ResetAddressCombos(*f.width);
+                f.group->clear();
+                break;
+            case kChart: {
+                const bool trend = page == m_pTrendChartPage;
+                const bool trendTypes = Combo(m_pTrendChartPage, kTrendChartCombos.type) &&
+                                        Combo(m_pTrendChartPage, kTrendChartCombos.type)->count() > 0;
+                *f.group = trend ? FirstEntry(page, ids.group) : QByteArray();
+                *f.type = trendTypes ? FirstEntry(page, ids.type) : QByteArray();
+                *f.width = 16;
+                break;
+            }
+            }
+            f.element->clear();
+            if (f.byte2)
+                *f.byte2 = 0;
+            page->LoadAddressCombos();
+        }
+}
+
+// ---- Window -------------------------------------------------------------------
+
+void CZR24TextView::Layout()
+{
+    if (!m_pCanvas)
+        return;
+    const QRect r = rect();
+    const int left = r.left(), top = r.top(), right = r.left() + r.width(), bottom = r.top() + r.height();
+    const int a = (top + (bottom - top) / 8) / 2;
+    m_pCanvas->setGeometry((left + (right - left) / 10) / 4, a, 486, 178);
+    for (CPropertyDlg* page : Pages())
+        page->setGeometry(left, top + 2 * a + 178, right - left, (bottom - top) - 2 * a - 178);
+}
+
+void CZR24TextView::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    Layout();
+}
+
+bool CZR24TextView::eventFilter(QObject* watched, QEvent* e)
+{
+    if (!m_pCanvas || (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride))
+        return QWidget::eventFilter(watched, e);
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    // Keys that a page's control left unhandled rise to the view: they stay
+    // the page's, as a dialog's own key handling keeps them.
+    QWidget* focus = QApplication::focusWidget();
+    if (watched == this && focus && focus != this && focus != m_pCanvas)
+        return QWidget::eventFilter(watched, e);
+    if (watched != this && watched != m_pCanvas) {
+        // The value/text list keeps every key but the arrows and Delete.
+        const bool passed = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down ||
+                            key == Qt::Key_Delete;
+        if (!passed)
+            return QWidget::eventFilter(watched, e);
+    }
+    // Taken before the frame's accelerators see it; the key press itself goes
+    // to the canvas and no further.
+    e->accept();
+    if (e->type() == QEvent::KeyPress)
+        m_pCanvas->OnKeyDown(key);
+    return true;
 }
 
 bool CZR24TextView::OpenProgress(int titleId, int textId, int maximum)

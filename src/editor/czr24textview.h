@@ -2,8 +2,13 @@
 #include "platform/commandrouter.h"
 
 #include <QWidget>
+#include <array>
 
+class CPropertyDlg;
+class CPanelElement;
 class CZR24TextDoc;
+struct ElementRef;
+struct ScreenRecord;
 class CMainFrame;
 class CPaneCtrl;
 class CFunctionKeyPage;
@@ -18,9 +23,9 @@ class CTrendChartPage;
 class CAlarmListDlg;
 class CProgressDlg;
 
-// The screen editor. Its canvas and the nine property pages are made by the
-// first File New or open that completes; until then nearly every command is
-// disabled. The canvas, pages and the commands' handlers arrive with the editor.
+// The screen editor: the canvas at the top and, below it, the nine property
+// pages, of which at most one shows. The first File New that completes (or
+// the first open) makes them; until then nearly every command is disabled.
 class CZR24TextView : public QWidget {
     Q_OBJECT
 public:
@@ -30,8 +35,40 @@ public:
     CZR24TextDoc* GetDocument() const { return m_pDocument; }
     CPaneCtrl* GetCanvas() const { return m_pCanvas; }
 
+    // Commands of the view.
+    void OnFileNew();
+    void OnDevice();
+    void OnToolPicture();
+    void OnDeleteElement();
+    void OnShowGrid();
+    void OnAlarmList();
+    void OnSystemSettings();
+    void OnDownloadPort();
     // The download (command 32785).
     void OnDownload();
+
+    // Makes screen `row` of the screen list current and selects its element
+    // `index` of type code `kind`, showing its page (a picture: no page).
+    void GoToElement(int row, int index, int kind);
+    // Re-binds every element of every screen to the address table after a
+    // device or address-table change and refills the pages' group boxes.
+    void RefreshElementPages();
+
+    // The page that edits `ref`'s kind of element.
+    CPropertyDlg* PageOf(const ElementRef& ref) const;
+    // Hides every page but `page`, then shows `page`.
+    void ShowOnlyPage(CPropertyDlg* page);
+    // Hands `ref`'s element to its page and loads the page from it; shows
+    // only that page.
+    void ShowElementPage(const ElementRef& ref);
+    // Entry 0 of the type combo of an element page; empty when it has none.
+    QByteArray PageTypeText(CPropertyDlg* page) const;
+    // The nine pages in creation order (null before the editor exists).
+    std::array<CPropertyDlg*, 9> Pages() const;
+    // Pages that edit `element` (every page when null) forget their element.
+    void DropFromPages(const CPanelElement* element);
+    // Fills the screen page from `screen` and shows only that page.
+    void ShowScreenPage(const ScreenRecord& screen);
     // The project save of Save, Save As, the frame's close and File New;
     // reports a cancelled file dialog through the save-cancelled flags.
     void SaveProject();
@@ -60,7 +97,8 @@ public:
     // shows the failure's message and returns false.
     bool LoadProject(const QByteArray& data, CZR24TextDoc& loaded);
     void InstallProjectCommands();
-    int m_bSaveCompleted = 0; // the last SaveProject wrote its file
+    int m_bSaveCompleted = 0;     // the last SaveProject wrote its file
+    int m_nLoadedCanvasByte = 1;  // canvas byte of the last project read
 
     // Handlers and enable rules of the view's commands.
     platform::CommandMap m_commands;
@@ -86,8 +124,20 @@ public:
 protected:
     // OnDraw: the client area in RGB(214,211,206), then the frame's title.
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override; // OnSize
+    // PreTranslateMessage: every key-down for the view, the canvas or the
+    // dynamic text page's list (arrows and Delete) goes to the canvas only.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Canvas and page geometry for the client rectangle.
+    void Layout();
+    // The nine pages and the canvas, made by the first File New.
+    void CreateEditor();
+    // File New's reset of the project to one empty screen.
+    void ResetProject();
+    // Runs the device selection; IDOK or IDCANCEL.
+    int RunDeviceSelectDlg();
     // The rule "editor": the canvas exists and no simulation runs.
     bool EditorEnabled() const;
     void InstallCommands();

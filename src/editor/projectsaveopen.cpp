@@ -4,6 +4,7 @@
 // tree, the pages, the status bar and the progress window.
 #include "app/ccjtreectrl.h"
 #include "app/cmainframe.h"
+#include "editor/cpanectrl.h"
 #include "editor/cprogressdlg.h"
 #include "editor/czr24textview.h"
 #include "model/czr24textdoc.h"
@@ -40,10 +41,10 @@ FileDialogRequest ProjectFileDialog(bool save)
     return r;
 }
 
-// The canvas's settings byte of the file.
-int CanvasSettingsByte(const CZR24TextView*)
+// The canvas's settings byte of the file (CPaneCtrl::WriteSettings).
+int CanvasSettingsByte(const CZR24TextView* view)
 {
-    return 1;
+    return view->GetCanvas() ? view->GetCanvas()->m_nSettings & 0xFF : 1;
 }
 
 void SetProgress(CProgressDlg* progress, int value)
@@ -172,6 +173,7 @@ bool CZR24TextView::LoadProject(const QByteArray& data, CZR24TextDoc& loaded)
     if (!error) {
         SetProgress(progress, screens + 3);
         m_pFrame->m_bAddressTableMode = info.addressTableMode ? 1 : 0;
+        m_nLoadedCanvasByte = info.canvasByte;
     }
     CloseProgress();
     if (error)
@@ -226,6 +228,8 @@ void CZR24TextView::OpenProject(const QString& path, bool commitWorkingList)
     for (const auto& [page, width] : combos)
         if (page)
             page->ResetAddressCombos(width);
+    if (m_pCanvas && m_nLoadedCanvasByte == 0)
+        m_pCanvas->m_nSettings = 0;
     m_pFrame->GetWorkspaceTree().RebuildScreenItems(doc);
     CCJTreeCtrl::ShowScreenPage(this, doc, doc.m_nCurrentScreen);
     m_pFrame->UpdateTitle();

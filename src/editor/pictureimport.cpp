@@ -1,0 +1,51 @@
+#include "editor/pictureimport.h"
+
+#include "model/cpictureelement.h"
+
+#include <QImageReader>
+#include <algorithm>
+#include <cstring>
+
+QImage LoadBitmapFile(const QString& path)
+{
+    QImageReader reader(path, "bmp");
+    return reader.read();
+}
+
+QSize CutToPanel(QSize size)
+{
+    return QSize(std::min(size.width(), CPictureElement::kMaxWidth),
+                 std::min(size.height(), CPictureElement::kMaxHeight));
+}
+
+void MakeBlackAndWhite32(uint8_t* pixels, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        uint8_t* p = pixels + size_t(i) * 4;
+        // Integer weights: the exact truncation of the weighted sum.
+        const int grey = (299 * p[2] + 587 * p[1] + 114 * p[0]) / 1000;
+        const uint8_t v = grey >= 100 ? 0xFF : 0x00;
+        p[0] = p[1] = p[2] = v;
+    }
+}
+
+void ImportPicture(CPictureElement& picture, const QString& path, QSize size)
+{
+    size = CutToPanel(size);
+    const int w = std::max(size.width(), 0), h = std::max(size.height(), 0);
+    std::fill(picture.m_pixels.begin(), picture.m_pixels.end(), uint8_t(0));
+    picture.m_bmHeader = BitmapHeader{0, w, h, w * 4, 1, 32, 0};
+    if (w > 0 && h > 0) {
+        QImageReader reader(path, "bmp");
+        reader.setScaledSize(QSize(w, h));
+        QImage image = reader.read();
+        if (!image.isNull() && image.size() == QSize(w, h)) {
+            // Format_RGB32 holds 0xFFRRGGBB words: bytes B, G, R, 0xFF in memory.
+            image = image.convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < h; ++y)
+                std::memcpy(picture.m_pixels.data() + size_t(y) * size_t(w) * 4, image.constScanLine(y), size_t(w) * 4);
+            MakeBlackAndWhite32(picture.m_pixels.data(), w * h);
+        }
+    }
+    picture.SetSize(w, h);
+}

@@ -1,0 +1,174 @@
+#include "common/messagerecorder.h"
+#include "editor/pictureimport.h"
+#include "editorfixture.h"
+#include "model/cpictureelement.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+using namespace res;
+
+namespace {
+
+void Put16(QByteArray& b, int v)
+{
+    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+}
+void Put32(QByteArray& b, int v)
+{
+    Put16(b, v & 0xFFFF);
+    Put16(b, (v >> 16) & 0xFFFF);
+}
+
+// A BI_RGB bitmap file of `depth` 8 (one palette entry per colour), 24 or 32
+// bits, every pixel `rgb`.
+QByteArray BmpBytes(int width, int height, int depth, QRgb rgb)
+{
+    const int rowBytes = (width * depth / 8 + 3) / 4 * 4;
+    const int paletteBytes = depth == 8 ? 256 * 4 : 0;
+    const int offset = 14 + 40 + paletteBytes;
+    QByteArray b("BM");
+    Put32(b, offset + rowBytes * height);
+    Put32(b, 0);
+    Put32(b, offset);
+    Put32(b, 40);
+    Put32(b, width);
+    Put32(b, height);
+    Put16(b, 1);
+    Put16(b, depth);
+    Put32(b, 0); // BI_RGB
+    Put32(b, rowBytes * height);
+    Put32(b, 2835);
+    Put32(b, 2835);
+    Put32(b, depth == 8 ? 256 : 0);
+    Put32(b, 0);
+    const char bgr[4] = {char(qBlue(rgb)), char(qGreen(rgb)), char(qRed(rgb)), 0};
+    if (depth == 8)
+        for (int i = 0; i < 256; ++i)
+            b.append(bgr, 4); // whatever the index, the colour
+    for (int y = 0; y < height; ++y) {
+        QByteArray row;
+        for (int x = 0; x < width; ++x)
+            row.append(bgr, depth == 8 ? 1 : depth / 8);
+        row.resize(rowBytes, '\0');
+        b += row;
+    }
+    return b;
+}
+
+struct PictureImport : EditorFixture {
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    // Chooses `path` with the picture tool and places it at canvas (10, 10).
+    CPictureElement* PlacePicture(const QString& path)
+    {
+        files.path = path;
+        Run(ID_TOOL_PICTURE);
+        if (canvas->m_nTool != CPaneCtrl::kToolPicture)
+            return nullptr;
+        Click({10, 10});
+        return static_cast<CPictureElement*>(doc->GetElementList().back().element.get());
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(PictureImport, GreyLevelOneHundredIsWhiteInEveryDepth)
+{
+    NewProject();
+    struct Case {
+        QRgb rgb;
+        uint8_t byte;
+    };
+    const Case cases[] = {{qRgb(99, 99, 99), 0x00},   {qRgb(100, 100, 100), 0xFF}, {qRgb(0, 170, 0), 0x00},
+                          {qRgb(0, 171, 0), 0xFF},    {qRgb(255, 0, 0), 0x00},     {qRgb(0, 0, 255), 0x00},
+                          {qRgb(255, 255, 255), 0xFF}};
+    for (int depth : {8, 24, 32})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << depth << " bits, " << std::hex << c.rgb);
+            CPictureElement* pic = PlacePicture(Write("p.bmp", BmpBytes(5, 3, depth, c.rgb)));
+            ASSERT_NE(pic, nullptr);
+            EXPECT_EQ(pic->GetSize(), QSize(5, 3));
+            EXPECT_EQ(pic->m_bmHeader.bmBitsPixel, 32);
+            EXPECT_EQ(pic->m_bmHeader.bmWidthBytes, 20);
+            for (int i = 0; i < 15; ++i)
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(pic->m_pixels[size_t(i * 4 + k)], c.byte) << "pixel " << i;
+            EXPECT_EQ(pic->m_pixels[15 * 4], 0); // nothing beyond the picture
+            EXPECT_EQ(pic->m_bitmap.size(), QSize(5, 3));
+        }
+}
+
+TEST_F(PictureImport, LargeBitmapsAreSqueezedIntoThePanel)
+{
+    NewProject();
+    struct Case {
+        QSize file, element;
+    };
+    const Case cases[] = {{{300, 50}, {192, 50}}, {{100, 100}, {100, 64}}, {{400, 200}, {192, 64}}};
+    for (const Case& c : cases) {
+        CPictureElement* pic =
+            PlacePicture(Write("big.bmp", BmpBytes(c.file.width(), c.file.height(), 24, qRgb(255, 255, 255))));
+        ASSERT_NE(pic, nullptr);
+        EXPECT_EQ(pic->GetSize(), c.element);
+        EXPECT_EQ(pic->GetPos().x() + pic->GetSize().width() <= 192, true);
+        EXPECT_EQ(pic->m_pixels[size_t(c.element.width() * c.element.height() * 4 - 2)], 0xFF); // last pixel's G
+    }
+}
+
+TEST_F(PictureImport, UnreadableOrCancelledFileLeavesTheSelectTool)
+{
+    NewProject();
+    EXPECT_EQ(PlacePicture(Write("bad.bmp", "BM not a bitmap")), nullptr);
+    EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{"位图载入失败!"});
+    EXPECT_EQ(canvas->m_nTool, CPaneCtrl::kSelect);
+    ASSERT_FALSE(files.requests.empty());
+    EXPECT_EQ(files.requests.back().defaultSuffix, QStringLiteral("bmp"));
+    EXPECT_EQ(files.requests.back().filter, QStringLiteral("位图文件(*.bmp)"));
+    EXPECT_FALSE(files.requests.back().save);
+
+    MessageRecorder::Instance().Reset();
+    EXPECT_EQ(PlacePicture(QString()), nullptr);
+    EXPECT_TRUE(MessageRecorder::Instance().texts.isEmpty());
+    EXPECT_EQ(canvas->m_nTool, CPaneCtrl::kSelect);
+
+    // A file removed after it was chosen gives a cleared picture of its size.
+    const QString path = Write("gone.bmp", BmpBytes(8, 4, 24, qRgb(255, 255, 255)));
+    files.path = path;
+    Run(ID_TOOL_PICTURE);
+    QFile::remove(path);
+    Click({10, 10});
+    auto* pic = static_cast<CPictureElement*>(doc->GetElementList().back().element.get());
+    EXPECT_EQ(pic->GetSize(), QSize(8, 4));
+    EXPECT_TRUE(std::all_of(pic->m_pixels.begin(), pic->m_pixels.end(), [](uint8_t b) { return b == 0; }));
+}
+
+TEST_F(PictureImport, DamagedFilesAreRefusedOrReadSafely)
+{
+    const QByteArray good = BmpBytes(7, 5, 24, qRgb(120, 130, 140));
+    QRandomGenerator random(4600);
+    CPictureElement pic;
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes = good;
+        if (round < 60)
+            bytes.truncate(round);
+        else
+            for (int n = 0; n < 4; ++n)
+                bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
+        const QString path = Write("fuzz.bmp", bytes);
+        const QImage image = LoadBitmapFile(path);
+        if (image.isNull())
+            continue;
+        ImportPicture(pic, path, CutToPanel(image.size()));
+        EXPECT_LE(pic.GetSize().width(), 192);
+        EXPECT_LE(pic.GetSize().height(), 64);
+    }
+}
