@@ -269,6 +269,22 @@ TEST_F(RunningProgram, SavedProjectOpensAgain)
               (QStringList{QStringLiteral("主画面1"), QStringLiteral("主画面5"), QStringLiteral("画面9")}));
     EXPECT_EQ(app->GetView()->m_bAskDevice, 1);
     EXPECT_EQ(app->GetView()->m_pProgressDlg, nullptr);
+    EXPECT_NE(app->GetView()->GetCanvas(), nullptr); // the open made the editor
+
+    // A modified project: File New's prompt first; Cancel keeps it and loads nothing.
+    doc->FindScreen(1)->description = Gbk("改");
+    doc->m_bDirty = 1;
+    messages.Reset();
+    messages.Answer(platform::IDCANCEL);
+    const QString other = dir.filePath(QStringLiteral("other.tdcf"));
+    QFile::copy(path, other);
+    dialogs.paths = {other};
+    frame->Commands().Execute(res::ID_FILE_OPEN);
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("要将变更保存到未命名吗?")});
+    EXPECT_EQ(doc->FindScreen(1)->description, Gbk("改"));
+    EXPECT_EQ(doc->m_strProjectPath, path);
+    EXPECT_EQ(doc->m_bDirty, 1);
+    EXPECT_EQ(app->GetView()->m_bAskDevice, 1);
 }
 
 TEST_F(RunningProgram, DamagedOrUnreadableProjectLeavesTheOpenOneAlone)
