@@ -177,14 +177,6 @@ void CZR24TextView::InstallCommands()
     });
 
     m_commands.OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
-    m_commands.OnCommand(ID_FILE_SAVE, [this] {
-        m_bSaveAs = 0;
-        SaveProject();
-    });
-    m_commands.OnCommand(ID_FILE_SAVE_AS, [this] {
-        m_bSaveAs = 1;
-        SaveProject();
-    });
     m_commands.OnCommand(ID_DEVICE, [this] { OnDevice(); });
     m_commands.OnCommand(ID_DOWNLOAD_PORT, [this] { OnDownloadPort(); });
     m_commands.OnCommand(ID_DELETE_ELEMENT, [this] { OnDeleteElement(); });

@@ -352,8 +352,9 @@ TEST_F(Editor, ScreenPropertiesWriteTheCurrentRecordOnlyWhenValid)
         dlg.findChild<QRadioButton*>(c.port ? "1018" : "1200")->setChecked(true);
         dlg.OnOK();
         EXPECT_EQ(dlg.result(), c.message.isEmpty() ? QDialog::Accepted : QDialog::Rejected) << c.up;
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(messages.texts.value(0), c.message);
+        }
     }
     const ScreenRecord& s = *doc.FindScreen(2);
     EXPECT_EQ(s.upScreen, 5);
