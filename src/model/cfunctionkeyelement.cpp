@@ -67,17 +67,7 @@ bool CFunctionKeyElement::WriteRecord(RecordWriter& out, const AddressContext& c
 {
     out.U8(m_x);
     out.U8(m_y);
-    if (ctx.addressTableMode) {
-        const TableRef ref = LookUp(ctx, m_strGroup, m_strElement);
-        WriteAddress(out, ref.address);
-        out.U8(ref.bit);
-        out.U8(ref.groupIndex);
-    } else {
-        out.U8(TextToInt(m_strAddress));
-        out.U8(m_nAddressByte2);
-        out.U8(0);
-        out.U8(0);
-    }
+    WriteBitReference(out, ctx, m_strGroup, m_strElement, m_strAddress, m_nAddressByte2);
     out.U8(IsInverse() * 2 + m_bDoubleSize);
     out.U8(m_nStation);
     out.U8(m_nCoilAction);

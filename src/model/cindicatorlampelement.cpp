@@ -22,17 +22,7 @@ bool CIndicatorLampElement::WriteRecord(RecordWriter& out, const AddressContext&
     out.U8(m_y);
     out.U8(m_width);
     out.U8(m_height);
-    if (ctx.addressTableMode) {
-        const TableRef ref = LookUp(ctx, m_strGroup, m_strElement);
-        WriteAddress(out, ref.address);
-        out.U8(ref.bit);
-        out.U8(ref.groupIndex);
-    } else {
-        out.U8(TextToInt(m_strAddress));
-        out.U8(m_nAddressByte2);
-        out.U8(0);
-        out.U8(0);
-    }
+    WriteBitReference(out, ctx, m_strGroup, m_strElement, m_strAddress, m_nAddressByte2);
     out.U8(m_nLogic * 4 + m_nShape * 2 + m_bDoubleSize);
     out.U8(m_nStation);
     out.U8(m_nDataWidth);

@@ -121,6 +121,22 @@ void CPanelElement::WriteAddress(RecordWriter& out, int address)
     out.U8(address % 256);
 }
 
+void CPanelElement::WriteBitReference(RecordWriter& out, const AddressContext& ctx, const QByteArray& group,
+                                      const QByteArray& element, const QByteArray& addressText, int byte2)
+{
+    if (ctx.addressTableMode) {
+        const TableRef ref = LookUp(ctx, group, element);
+        WriteAddress(out, ref.address);
+        out.U8(ref.bit);
+        out.U8(ref.groupIndex);
+    } else {
+        out.U8(TextToInt(addressText));
+        out.U8(byte2);
+        out.U8(0);
+        out.U8(0);
+    }
+}
+
 void CPanelElement::NamesOf(const AddressContext& ctx, int address, int groupIndex, int bit, QByteArray& group,
                             QByteArray& element)
 {

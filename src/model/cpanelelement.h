@@ -81,6 +81,11 @@ protected:
     // The two address bytes of a reference: a / 256 and a % 256 (a missing
     // element, -1, gives 00 FF, which stored files hold).
     static void WriteAddress(RecordWriter& out, int address);
+    // The four reference bytes of a bit element: address, bit and group index
+    // in address-table mode; the numeric address byte, `byte2` and two zeros
+    // in numeric mode.
+    static void WriteBitReference(RecordWriter& out, const AddressContext& ctx, const QByteArray& group,
+                                  const QByteArray& element, const QByteArray& addressText, int byte2);
     // Group and element names of a stored reference; "" when not in the table.
     static void NamesOf(const AddressContext& ctx, int address, int groupIndex, int bit, QByteArray& group,
                         QByteArray& element);
