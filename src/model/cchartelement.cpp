@@ -214,14 +214,7 @@ bool CChartElement::WriteRecord(RecordWriter& out, const AddressContext& ctx) co
     out.U8(m_width);
     out.U8(m_height);
     out.U8(m_nStation);
-    if (ctx.addressTableMode) {
-        const TableRef ref = LookUp(ctx, m_strGroup, m_strElement);
-        WriteAddress(out, ref.address);
-        out.U8(ref.groupIndex);
-    } else {
-        out.BE16(TextToInt(m_strAddress));
-        out.U8(0);
-    }
+    WriteWordReference(out, ctx, m_strGroup, m_strElement, m_strAddress);
     out.U8(m_bSigned * 2 + m_bHex);
     if (m_bTrend) {
         out.U8(m_nDataPoints);

@@ -146,3 +146,16 @@ void CPanelElement::NamesOf(const AddressContext& ctx, int address, int groupInd
 }
 
 QByteArray CPanelElement::TypeText(int stringId) { return res::LoadStringGbk(stringId); }
+
+void CPanelElement::WriteWordReference(RecordWriter& out, const AddressContext& ctx, const QByteArray& group,
+                                       const QByteArray& element, const QByteArray& addressText)
+{
+    if (ctx.addressTableMode) {
+        const TableRef ref = LookUp(ctx, group, element);
+        WriteAddress(out, ref.address);
+        out.U8(ref.groupIndex);
+    } else {
+        out.BE16(TextToInt(addressText));
+        out.U8(0);
+    }
+}

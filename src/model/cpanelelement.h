@@ -86,6 +86,11 @@ protected:
     // in numeric mode.
     static void WriteBitReference(RecordWriter& out, const AddressContext& ctx, const QByteArray& group,
                                   const QByteArray& element, const QByteArray& addressText, int byte2);
+    // The three reference bytes of a word element: address and group index in
+    // address-table mode; the numeric address (big-endian) and a zero in
+    // numeric mode.
+    static void WriteWordReference(RecordWriter& out, const AddressContext& ctx, const QByteArray& group,
+                                   const QByteArray& element, const QByteArray& addressText);
     // Group and element names of a stored reference; "" when not in the table.
     static void NamesOf(const AddressContext& ctx, int address, int groupIndex, int bit, QByteArray& group,
                         QByteArray& element);

@@ -225,14 +225,7 @@ bool CRegisterElement::WriteRecord(RecordWriter& out, const AddressContext& ctx)
     out.U8(m_width);
     out.U8(m_height);
     out.U8(m_nUserLevel);
-    if (ctx.addressTableMode) {
-        const TableRef ref = LookUp(ctx, m_strGroup, m_strElement);
-        WriteAddress(out, ref.address);
-        out.U8(ref.groupIndex);
-    } else {
-        out.BE16(TextToInt(m_strAddress));
-        out.U8(0);
-    }
+    WriteWordReference(out, ctx, m_strGroup, m_strElement, m_strAddress);
 
     out.U8(m_nDigits);
     out.U8(m_nDecimals);
