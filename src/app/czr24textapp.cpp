@@ -114,6 +114,7 @@ void CZR24TextApp::OnFileOpen()
     request.initialName = res::LoadString(61353);
     request.filter = res::LoadString(61354) + QStringLiteral("(*.tdcf)");
     request.defaultSuffix = QStringLiteral("tdcf");
+    request.folder = platform::FolderOf(m_pDocument ? m_pDocument->m_strProjectPath : QString());
     const QString path = platform::RunFileDialog(request, m_pMainWnd.get());
     if (!path.isEmpty())
         OpenProject(path, true);
