@@ -29,7 +29,7 @@ enum Key {
     kF4 = 23,
 };
 
-const PanelKeyArea kAreas[] = {
+const std::array<PanelKeyArea, 24> kAreas = {{
     {110, 144, 256, 284, 5, 1145, 8},   {110, 144, 299, 327, 10, 1006, 13}, {156, 184, 256, 284, 6, 1146, 9},
     {156, 184, 299, 327, 11, 1149, 14}, {202, 230, 256, 284, 7, 1147, 10},  {202, 230, 299, 327, 12, 1150, 15},
     {249, 277, 256, 284, 8, 1148, 11},  {249, 277, 299, 327, 13, 1151, 16}, {296, 323, 256, 284, 9, 1005, 12},
@@ -38,7 +38,7 @@ const PanelKeyArea kAreas[] = {
     {435, 463, 299, 327, 20, 1003, 6},  {512, 539, 274, 302, 3, 1001, 0},   {546, 574, 250, 278, 1, 1141, 2},
     {546, 574, 298, 326, 2, 1142, 3},   {546, 574, 63, 91, 21, 1269, 20},   {546, 574, 104, 132, 22, 1270, 21},
     {546, 574, 145, 173, 23, 1271, 22}, {546, 574, 187, 215, 24, 1272, 23}, {580, 608, 274, 302, 4, 1002, 1},
-};
+}};
 
 // A value of digits read from `text`: '0'-'9' in `base`, 'a'-'f' and 'A'-'F'
 // as hexadecimal digits, other characters skipped. Saturates far above the
@@ -93,6 +93,11 @@ void PutWord(unsigned char* out, uint32_t word)
     out[1] = uint8_t(word);
 }
 } // namespace
+
+const std::array<PanelKeyArea, 24>& PanelKeyAreas()
+{
+    return kAreas;
+}
 
 const PanelKeyArea* PanelKeyAt(const QPoint& p)
 {

@@ -4,6 +4,7 @@
 // moving between screens and scrolling the alarm lines. Keys the screen binds
 // go to the key processor.
 #include <QPoint>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,8 @@ struct PanelKeyArea {
     int key; // the function key's key numbering
 };
 
+// The 24 areas, in the order they are tested.
+const std::array<PanelKeyArea, 24>& PanelKeyAreas();
 // The area under `point` (client pixels of the simulator dialog), tested in
 // table order; nullptr when no key is hit.
 const PanelKeyArea* PanelKeyAt(const QPoint& point);
