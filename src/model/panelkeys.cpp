@@ -65,6 +65,17 @@ int ElementKeyOfGlobalCode(int globalCode)
     return Find(&PanelKey::globalCode, globalCode);
 }
 
+int ElementKeyOfSimCommand(int command)
+{
+    return Find(&PanelKey::simCommand, command);
+}
+
+int SimCommandOfQueued(int queued)
+{
+    const PanelKey* k = KeyOf(Find(&PanelKey::simQueued, queued));
+    return k ? k->simCommand : 0;
+}
+
 int KeyTextId(int elementKey)
 {
     const PanelKey* k = KeyOf(elementKey);

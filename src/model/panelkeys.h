@@ -21,6 +21,7 @@ enum ElementKey {
     kEnt = 6,
     kAlm = 7,
     kDigit0 = 8,
+    kDigit9 = 17,
     kPlusMinus = 18,
     kClr = 19,
     kF1 = 20,
@@ -53,6 +54,10 @@ int ImageKeyCode(int elementKey);
 // Element key code -> global key code and back; -1 outside 0-23.
 int GlobalKeyCode(int elementKey);
 int ElementKeyOfGlobalCode(int globalCode);
+// The key of a simulator button command, -1 for none; the button command of
+// a queued number, 0 for none.
+int ElementKeyOfSimCommand(int command);
+int SimCommandOfQueued(int queued);
 // String id of a key's text by its element code or by its global code; 0
 // outside 0-23.
 int KeyTextId(int elementKey);

@@ -57,10 +57,13 @@ TEST(PanelKeys, SimulatorButtonsAreDistinct)
         ASSERT_TRUE(q >= 1 && q <= kKeyCount) << k;
         EXPECT_FALSE(queued[q]) << k;
         queued[q] = true;
-        for (int j = 0; j < k; ++j)
-            EXPECT_NE(KeyOf(j)->simCommand, KeyOf(k)->simCommand) << j << " " << k;
+        EXPECT_EQ(ElementKeyOfSimCommand(KeyOf(k)->simCommand), k) << k;
+        EXPECT_EQ(SimCommandOfQueued(q), KeyOf(k)->simCommand) << k;
     }
     EXPECT_EQ(KeyOf(kEsc)->simCommand, 1143);
     EXPECT_EQ(KeyOf(kF4)->simCommand, 1272);
     EXPECT_EQ(KeyOf(kUp)->simQueued, 1);
+    EXPECT_EQ(ElementKeyOfSimCommand(1153), -1); // a button without a key
+    EXPECT_EQ(SimCommandOfQueued(0), 0);
+    EXPECT_EQ(SimCommandOfQueued(25), 0);
 }
