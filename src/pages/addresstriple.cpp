@@ -137,7 +137,7 @@ bool AddressTriple::OnSelChangeGroup()
         return false;
     const QByteArray group = ToGbk(m_group->SelectedText());
     const CZR24TextDoc* doc = m_page->Document();
-    if (doc && doc->m_strDllName == "KR3-232.dll" && (group == "N" || group == "S"))
+    if (m_rules.protocolWarning && doc && doc->m_strDllName == "KR3-232.dll" && (group == "N" || group == "S"))
         platform::ShowMessage(61405, platform::MB_OK);
     const bool changed = group != *m_fields.group;
     if (changed) {
