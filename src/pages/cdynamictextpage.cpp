@@ -27,7 +27,7 @@ namespace {
 const QList<int> kTypes = {61298, 61299};
 } // namespace
 
-CDynamicTextPage::CDynamicTextPage(QWidget* parent) : CPropertyDlg(parent)
+CDynamicTextPage::CDynamicTextPage(IEditorContext& editor, QWidget* parent) : CAddressPage(editor, parent)
 {
     setObjectName(QStringLiteral("135"));
     QGroupBox* frame = CreatePageFrame(QStringLiteral("动态文本属性"));
@@ -80,7 +80,7 @@ CDynamicTextPage::CDynamicTextPage(QWidget* parent) : CPropertyDlg(parent)
 
     AddressTriple::Rules rules;
     rules.protocolWarning = false;
-    m_address = std::make_unique<AddressTriple>(this, type, group, element, rules);
+    m_address = std::make_unique<AddressTriple>(editor, type, group, element, rules);
 
     connect(m_checkDouble, &QCheckBox::clicked, this, &CDynamicTextPage::OnDoubleSize);
     connect(m_checkInverse, &QCheckBox::clicked, this, &CDynamicTextPage::OnInverse);
@@ -185,6 +185,25 @@ void CDynamicTextPage::EnableStationControls(bool enable)
     m_spinStation->setEnabled(enable);
 }
 
+QByteArray CDynamicTextPage::FirstTypeText() const
+{
+    return m_address->FirstTypeText();
+}
+QByteArray CDynamicTextPage::FirstGroupText() const
+{
+    return m_address->FirstGroupText();
+}
+void CDynamicTextPage::ReloadGroups(int width)
+{
+    m_address->ReloadGroups(width);
+}
+
+void CDynamicTextPage::PrepareNewElement()
+{
+    m_list->SetCellText(0, 2, res::LoadStringGbk(61359));
+    m_list->m_nDisplayMode = kUnsignedMode;
+}
+
 void CDynamicTextPage::LoadAddressCombos()
 {
     CTextElement* e = ElementOfPage();
@@ -252,9 +271,7 @@ void CDynamicTextPage::ApplyPresetDynText()
     CTextElement* e = ElementOfPage();
     if (!e)
         return;
-    if (!Document())
-        return;
-    const CZR24TextDoc& doc = *Document();
+    const CZR24TextDoc& doc = Document();
     const int address = AddressOfElement(doc.m_addressTable, e->m_strGroup, e->m_strElement);
     const int bit = BitOfElement(doc.m_addressTable, e->m_strGroup, e->m_strElement);
     const PresetDynText* match = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 #include "pages/addresstriple.h"
-#include "pages/cpropertydlg.h"
+#include "pages/caddresspage.h"
 #include "pages/cvaluetextlistctrl.h"
 
 #include <memory>
@@ -14,10 +14,10 @@ class QRadioButton;
 // word. Position, double size, inverse, the value format (HEX/BCD, decimal,
 // signed), station, the element (type, group, name) and the entries in the
 // value/text list (1026), whose cell editor reports every keystroke here.
-class CDynamicTextPage : public CPropertyDlg, public ValueTextEntries {
+class CDynamicTextPage : public CAddressPage, public ValueTextEntries {
     Q_OBJECT
 public:
-    explicit CDynamicTextPage(QWidget* parent = nullptr);
+    explicit CDynamicTextPage(IEditorContext& editor, QWidget* parent = nullptr);
 
     CTextElement* ElementOfPage() const;
 
@@ -28,14 +28,23 @@ public:
     void ResetAddressCombos(int width) override;
     void LoadAddressCombos() override;
     // The station edit 1002 and its spin button 1011.
-    void EnableStationControls(bool enable);
+    void EnableStationControls(bool enable) override;
+    QByteArray FirstTypeText() const override;
+    QByteArray FirstGroupText() const override;
+    void ReloadGroups(int width) override;
+    // A new element takes the device's preset texts.
+    void ApplyDevicePreset() override { ApplyPresetDynText(); }
+    // A new element: its default text in the first row, values unsigned.
+    void PrepareNewElement() override;
+    // The list's arrows and Delete belong to the canvas.
+    QWidget* CanvasKeyList() const override { return m_list; }
 
     // Refills the list from the element's entries, keeping its scroll.
     void FillValueList();
     // Replaces the element's entries by the device's preset for its group,
     // address and bit (the last match wins), sizes it and pulls it inside the
     // panel; refills the list. Marks nothing modified.
-    Q_INVOKABLE void ApplyPresetDynText();
+    void ApplyPresetDynText();
 
     // The list's display mode: 1 decimal unsigned, 2 decimal signed, 3 HEX.
     void SetListDisplayMode(int mode) { m_list->m_nDisplayMode = mode; }

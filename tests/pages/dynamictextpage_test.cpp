@@ -1,4 +1,5 @@
 #include "common/messagerecorder.h"
+#include "common/testeditorcontext.h"
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
 #include "pages/cdynamictextpage.h"
@@ -26,8 +27,9 @@ QByteArray Gbk(const char* utf8)
 // canvas makes it: a bit element with one entry.
 struct DynamicTextPage : testing::Test {
     CZR24TextDoc doc;
+    TestEditorContext editor{doc};
     QWidget window;
-    CDynamicTextPage* page = new CDynamicTextPage(&window);
+    CDynamicTextPage* page = new CDynamicTextPage(editor, &window);
     QLineEdit* other = new QLineEdit(&window);
     CTextElement text{true};
 
@@ -36,7 +38,6 @@ struct DynamicTextPage : testing::Test {
         ElementGroup x{{{"X0", 0, 0}, {"X1", 1, 0}}, "X", 1, 0, 0};
         ElementGroup d{{{"D0", 0, 0}, {"D1", 1, 0}}, "D", 0, 16, 0};
         doc.m_addressTable = {x, d};
-        page->SetDocument(&doc);
         // Placed as the view places its pages.
         window.resize(900, 380);
         page->setGeometry(0, 0, 900, 340);
