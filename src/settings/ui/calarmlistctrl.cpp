@@ -82,8 +82,7 @@ void CAlarmListCtrl::Sync()
             CAlarmCellEdit* old = m_pCellEdit;
             m_pCellEdit = nullptr;
             const bool hadFocus = old->hasFocus();
-            old->hide();
-            old->deleteLater();
+            old->Close();
             if (hadFocus)
                 setFocus();
         }
@@ -93,14 +92,11 @@ void CAlarmListCtrl::Sync()
     const QString text = current < int(rows.size()) ? FromGbk(rows[size_t(current)].text) : QString();
     if (m_grid.EditorOpen()) {
         if (!m_pCellEdit) {
+            // Over column 1 of its visual row, ending before the scroll bar.
             const int k = m_grid.EditorRow();
-            m_pCellEdit = new CAlarmCellEdit(this, k, 1, QString());
             const int left = kNameColumn, right = kNameColumn + kTextColumn - ColumnNarrowing() - 1;
-            m_pCellEdit->setGeometry(left, 20 * k + 21, right - left, 18);
-            m_pCellEdit->setText(text);
-            m_pCellEdit->show();
-            m_pCellEdit->setFocus();
-            m_pCellEdit->selectAll();
+            m_pCellEdit = new CAlarmCellEdit(this, k, 1, text);
+            m_pCellEdit->Open(QRect(left, 20 * k + 21, right - left, 18));
             m_nEditorSerial = m_grid.EditorSerial();
         } else if (m_pCellEdit->text() != text) {
             m_pCellEdit->setText(text);
@@ -197,12 +193,7 @@ void CAlarmListCtrl::OnEditorTyped(CAlarmCellEdit* editor, const QString& text)
 {
     if (editor != m_pCellEdit)
         return;
-    const QByteArray typed = ToGbk(text);
-    const QByteArray kept = m_grid.Type(typed);
-    if (kept != typed) {
-        editor->setText(FromGbk(kept));
-        editor->setCursorPosition(editor->text().size());
-    }
+    m_grid.Type(ToGbk(text)); // the editor has cut it to the row's 24 bytes
     update();
 }
 
