@@ -3,14 +3,15 @@
 #include "model/cfunctionkeyelement.h"
 #include "model/cregisterelement.h"
 #include "model/czr24textdoc.h"
+#include "model/numbertext.h"
 
 bool BuildAlarmRecord(const AddressTable& table, const AlarmSegment& seg, AlarmDownloadRecord& record)
 {
     if (seg.entries.size() < 2)
         return false;
     AlarmDownloadRecord rec;
-    rec.station = CPanelElement::TextToInt(seg.station);
-    rec.port = CPanelElement::TextToInt(seg.port);
+    rec.station = DecimalTextToInt(seg.station);
+    rec.port = DecimalTextToInt(seg.port);
     rec.count = int(seg.entries.size()) - 1;
     rec.groupIndex = GroupIndexOf(table, seg.group);
     for (int k = 0; k < rec.count; ++k)
@@ -21,7 +22,7 @@ bool BuildAlarmRecord(const AddressTable& table, const AlarmSegment& seg, AlarmD
     if (rec.groupIndex >= 0) {
         const ElementGroup& group = table[size_t(rec.groupIndex)];
         rec.coilFlag = group.coilFlag;
-        const int start = CPanelElement::TextToInt(seg.startIndex);
+        const int start = DecimalTextToInt(seg.startIndex);
         if (start >= 0 && start < int(group.elements.size())) {
             rec.startAddress = group.elements[size_t(start)].address;
             if (group.coilFlag == 0)

@@ -1,6 +1,6 @@
 #include "settings/alarmgrid.h"
 
-#include "model/cpanelelement.h"
+#include "model/numbertext.h"
 #include "platform/message.h"
 #include "settings/alarmrules.h"
 
@@ -44,7 +44,7 @@ const ElementGroup* AlarmGrid::Group() const
 
 int AlarmGrid::StartIndex() const
 {
-    return CPanelElement::TextToInt(Shown().startIndex);
+    return DecimalTextToInt(Shown().startIndex);
 }
 
 bool AlarmGrid::HasScrollBar() const

@@ -1,6 +1,6 @@
 #include "settings/alarmrules.h"
 
-#include "model/cpanelelement.h"
+#include "model/numbertext.h"
 #include "platform/gbk.h"
 
 #include <algorithm>
@@ -141,7 +141,7 @@ int FirstUncompilableSegment(const AddressTable& table, const std::vector<AlarmS
         if (s.entries.size() < 2)
             continue;
         const ElementGroup* group = FindGroup(table, s.group);
-        const int start = CPanelElement::TextToInt(s.startIndex);
+        const int start = DecimalTextToInt(s.startIndex);
         if (!group || start < 0 || qint64(start) + qint64(s.entries.size()) - 1 > qint64(group->elements.size()))
             return int(i);
     }
