@@ -31,6 +31,9 @@
 #include "platform/ui/filedialog.h"
 #include "res/commandtable.h"
 #include "res/stringtable.h"
+#include "settings/systemsettings.h"
+#include "settings/ui/calarmlistdlg.h"
+#include "settings/ui/csystemsettingsdlg.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -101,6 +104,10 @@ CZR24TextView::CZR24TextView(CZR24TextDoc* doc, IEditorFrame* frame) : m_pDocume
 
 CZR24TextView::~CZR24TextView()
 {
+    if (m_pAlarmListDlg) {
+        m_pAlarmListDlg->SetClosedHandler({});
+        delete m_pAlarmListDlg;
+    }
     delete m_pProgressDlg;
 }
 
@@ -250,6 +257,9 @@ void CZR24TextView::CreateEditor()
 
 void CZR24TextView::ResetProject()
 {
+    // The open alarm list edits the project that is being replaced.
+    if (m_pAlarmListDlg)
+        m_pAlarmListDlg->OnCancel();
     CZR24TextDoc& doc = *m_pDocument;
     std::vector<ScreenRecord>& list = doc.GetScreenList();
     DropFromPages(nullptr);
@@ -360,12 +370,25 @@ void CZR24TextView::OnShowGrid()
 
 void CZR24TextView::OnAlarmList()
 {
-    // The alarm-list window arrives with the panel-wide settings.
+    if (m_pAlarmListDlg) {
+        m_pAlarmListDlg->raise();
+        return;
+    }
+    // Modeless, one at a time: the command stays disabled until it closes.
+    m_pAlarmListDlg = new CAlarmListDlg(*m_pDocument, m_pFrame->DialogParent());
+    m_pAlarmListDlg->SetClosedHandler([this] {
+        m_bAlarmListAvailable = 1;
+        m_pAlarmListDlg = nullptr;
+    });
+    m_bAlarmListAvailable = 0;
+    m_pAlarmListDlg->show();
 }
 
 void CZR24TextView::OnSystemSettings()
 {
-    // The system-settings dialog arrives with the panel-wide settings.
+    CSystemSettingsDlg dlg(*m_pDocument, m_pFrame->AddressTableMode() != 0, m_pFrame->DialogParent());
+    if (dlg.exec() == QDialog::Accepted)
+        syssettings::StoreOpenerValues(dlg.Values(), *m_pDocument);
 }
 
 void CZR24TextView::OnDownloadPort()
@@ -493,6 +516,9 @@ void CZR24TextView::GoToElement(int row, int index, int kind)
 
 void CZR24TextView::RefreshElementPages()
 {
+    // An open alarm list edits segments of the table that has just changed.
+    if (m_pAlarmListDlg)
+        m_pAlarmListDlg->OnCancel();
     CZR24TextDoc& doc = *m_pDocument;
     const QByteArray bit = LoadStringGbk(61298), word = LoadStringGbk(61299);
     const bool changed = doc.m_bDeviceChanged == 1;

@@ -5,36 +5,43 @@
 #include "model/czr24textdoc.h"
 #include "model/numbertext.h"
 
+bool BuildAlarmRecord(const AddressTable& table, const AlarmSegment& seg, AlarmDownloadRecord& record)
+{
+    if (seg.entries.size() < 2)
+        return false;
+    AlarmDownloadRecord rec;
+    rec.station = DecimalTextToInt(seg.station);
+    rec.port = DecimalTextToInt(seg.port);
+    rec.count = int(seg.entries.size()) - 1;
+    rec.groupIndex = GroupIndexOf(table, seg.group);
+    for (int k = 0; k < rec.count; ++k)
+        rec.texts.push_back(seg.entries[size_t(k)].text);
+    // A missing group or a start outside it (a project read with another
+    // device file) leaves address -1: the record never reads outside.
+    rec.startAddress = -1;
+    if (rec.groupIndex >= 0) {
+        const ElementGroup& group = table[size_t(rec.groupIndex)];
+        rec.coilFlag = group.coilFlag;
+        const int start = DecimalTextToInt(seg.startIndex);
+        if (start >= 0 && start < int(group.elements.size())) {
+            rec.startAddress = group.elements[size_t(start)].address;
+            if (group.coilFlag == 0)
+                rec.startBit = group.elements[size_t(start)].bit;
+        }
+    } else {
+        rec.coilFlag = -1;
+    }
+    record = std::move(rec);
+    return true;
+}
+
 void RebuildAlarmRecords(CZR24TextDoc& doc)
 {
-    const AddressTable& table = doc.m_addressTable;
     doc.m_alarmRecords.clear();
     for (const AlarmSegment& seg : doc.m_alarmSegments) {
         AlarmDownloadRecord rec;
-        rec.station = DecimalTextToInt(seg.station);
-        rec.port = DecimalTextToInt(seg.port);
-        rec.count = int(seg.entries.size()) - 1;
-        rec.groupIndex = GroupIndexOf(table, seg.group);
-        if (rec.count < 1)
-            continue;
-        for (int k = 0; k < rec.count; ++k)
-            rec.texts.push_back(seg.entries[size_t(k)].text);
-        // A missing group or a start outside it (a project read with another
-        // device file) leaves address -1: the record never reads outside.
-        rec.startAddress = -1;
-        if (rec.groupIndex >= 0) {
-            const ElementGroup& group = table[size_t(rec.groupIndex)];
-            rec.coilFlag = group.coilFlag;
-            const int start = DecimalTextToInt(seg.startIndex);
-            if (start >= 0 && start < int(group.elements.size())) {
-                rec.startAddress = group.elements[size_t(start)].address;
-                if (group.coilFlag == 0)
-                    rec.startBit = group.elements[size_t(start)].bit;
-            }
-        } else {
-            rec.coilFlag = -1;
-        }
-        doc.m_alarmRecords.push_back(std::move(rec));
+        if (BuildAlarmRecord(doc.m_addressTable, seg, rec))
+            doc.m_alarmRecords.push_back(std::move(rec));
     }
 }
 
@@ -44,7 +51,8 @@ void ClampPasswordLevels(CZR24TextDoc& doc)
     auto clamp = [max](const ElementList& list) {
         for (const ElementRef& ref : list) {
             if (ref.type == kFunctionKey) {
-                if (auto* key = dynamic_cast<CFunctionKeyElement*>(ref.element.get()); key && key->m_nPasswordLevel >= max)
+                if (auto* key = dynamic_cast<CFunctionKeyElement*>(ref.element.get());
+                    key && key->m_nPasswordLevel >= max)
                     key->m_nPasswordLevel = 0;
             } else if (ref.type == kRegister) {
                 if (auto* reg = dynamic_cast<CRegisterElement*>(ref.element.get()); reg && reg->m_nUserLevel >= max)

@@ -1,6 +1,8 @@
 #pragma once
 // Panel-wide records kept in the project file: alarm list, global buttons,
 // user passwords and register-copy groups. Texts are GBK bytes.
+#include "model/addresstable.h"
+
 #include <QByteArray>
 #include <vector>
 
@@ -85,6 +87,12 @@ struct RegisterCopyGroup {
     int port = 0; // 0 RS485, 1 COM1
     std::vector<RegisterCopyItem> items;
 };
+
+// The download record of `segment` over the device's address table; false
+// (and `record` untouched) when the segment has no alarm. A group missing
+// from the table gives group index -1, coil flag -1 and start address -1; a
+// start index outside its group gives start address -1.
+bool BuildAlarmRecord(const AddressTable& table, const AlarmSegment& segment, AlarmDownloadRecord& record);
 
 // Replaces doc.m_alarmRecords with one record per alarm segment that has at
 // least one alarm, in segment order.

@@ -1,0 +1,160 @@
+#include "settings/ui/typedelementcombo.h"
+
+#include "platform/gbk.h"
+#include "platform/ui/eventcombobox.h"
+
+#include <QLineEdit>
+
+using platform::FromGbk;
+using platform::ToGbk;
+
+TypedElementCombo::TypedElementCombo(platform::EventComboBox* box, QComboBox* groupList, const AddressTable& table,
+                                     TypedNameState& state, std::function<void()> markModified, Rules rules,
+                                     QObject* parent)
+    : QObject(parent), m_box(box), m_groupList(groupList), m_table(table), m_state(state),
+      m_markModified(std::move(markModified)), m_rules(std::move(rules))
+{
+    connect(box, &platform::EventComboBox::EditChange, this, &TypedElementCombo::OnEditChange);
+    // Moving through the open list reports the entry under the highlight.
+    connect(box, &platform::EventComboBox::SelChange, this, [this](bool listOpen) {
+        if (!listOpen)
+            OnSelChange(false);
+    });
+    connect(box, qOverload<int>(&QComboBox::highlighted), this, [this](int entry) {
+        if (m_box->IsDroppedDown()) {
+            m_nHighlighted = entry;
+            OnSelChange(true);
+        }
+    });
+    // The platform sets a pick's index after the list has closed: the
+    // close-up is handled once that has happened.
+    connect(box, &platform::EventComboBox::CloseUp, this, &TypedElementCombo::OnCloseUp, Qt::QueuedConnection);
+    if (m_rules.dropDownSetsTyped)
+        connect(box, &platform::EventComboBox::DropDown, this, &TypedElementCombo::OnDropDown);
+}
+
+const std::vector<AddressElement>& TypedElementCombo::Elements() const
+{
+    static const std::vector<AddressElement> kNone;
+    const QByteArray group = m_groupList->currentIndex() >= 0 ? ToGbk(m_groupList->currentText()) : QByteArray();
+    for (const ElementGroup& g : m_table)
+        if (g.name == group)
+            return g.elements;
+    return kNone;
+}
+
+int TypedElementCombo::IndexOf(const QByteArray& name) const
+{
+    const auto& elements = Elements();
+    for (size_t i = 0; i < elements.size(); ++i)
+        if (elements[i].name == name)
+            return int(i);
+    return -1;
+}
+
+void TypedElementCombo::SelectName(const QByteArray& name)
+{
+    const int entry = m_box->findText(FromGbk(name), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (entry >= 0)
+        m_box->setCurrentIndex(entry);
+}
+
+void TypedElementCombo::Fill()
+{
+    const bool blocked = m_box->blockSignals(true);
+    m_box->clear();
+    const auto& elements = Elements();
+    for (const AddressElement& e : elements)
+        m_box->addItem(FromGbk(e.name));
+    if (!elements.empty())
+        m_state.accepted = elements.front().name;
+    m_box->setCurrentIndex(m_box->count() ? 0 : -1);
+    m_box->blockSignals(blocked);
+}
+
+void TypedElementCombo::OnEditChange(const QString& text)
+{
+    m_state.typed = ToGbk(text);
+    const int k = IndexOf(m_state.typed);
+    if (k < 0)
+        return;
+    QLineEdit* edit = m_box->lineEdit();
+    const int caret = edit->hasSelectedText() ? edit->selectionEnd() : edit->cursorPosition();
+    m_state.accepted = m_state.typed;
+    if (!m_box->IsDroppedDown()) {
+        m_state.completion = 1;
+        m_box->showPopup();
+        m_state.typed = ToGbk(text); // opening highlighted the old entry
+    }
+    const bool blocked = m_box->blockSignals(true);
+    if (k < m_box->count())
+        m_box->setCurrentIndex(k);
+    edit->setText(text);
+    edit->setCursorPosition(caret);
+    m_box->blockSignals(blocked);
+}
+
+void TypedElementCombo::OnSelChange(bool listOpen)
+{
+    const int selected = listOpen ? m_nHighlighted : m_box->currentIndex();
+    bool changed = false;
+    if (selected < 0) {
+        const int k = IndexOf(m_state.typed);
+        if (k >= 0) {
+            changed = m_state.accepted != m_state.typed;
+            m_state.accepted = m_state.typed;
+            m_box->setCurrentIndex(k);
+        } else {
+            SelectName(m_rules.revertOnSelChange ? m_rules.revertOnSelChange() : m_state.accepted);
+        }
+    } else if (!listOpen) {
+        const QByteArray name = ToGbk(m_box->itemText(selected));
+        changed = name != m_state.accepted;
+        m_state.accepted = name;
+        m_box->setCurrentIndex(selected);
+    } else {
+        m_state.typed = ToGbk(m_box->itemText(selected)); // only the typed name, while the list is open
+    }
+    if (m_rules.storeOnSelChange)
+        m_rules.storeOnSelChange(changed);
+    if (m_markModified)
+        m_markModified();
+}
+
+void TypedElementCombo::OnCloseUp()
+{
+    const int selected = m_box->currentIndex();
+    if (selected < 0)
+        return;
+    bool accepted = false;
+    if (m_state.completion == 1) {
+        const auto& elements = Elements();
+        for (size_t k = 0; k < elements.size(); ++k) {
+            if (elements[k].name == m_state.typed && (int(k) == selected || m_state.typed == m_state.accepted)) {
+                m_state.accepted = m_state.typed;
+                m_box->setCurrentIndex(int(k));
+                accepted = true;
+                break;
+            }
+        }
+        if (!accepted) {
+            SelectName(m_state.accepted);
+            m_box->setEditText(FromGbk(m_state.accepted));
+        }
+    } else if (ToGbk(m_box->itemText(selected)) != m_state.accepted) {
+        // A pick in the open list: the selection change the list reports
+        // once it has closed.
+        OnSelChange(false);
+    }
+    if (m_rules.closeUpStep)
+        m_rules.closeUpStep(accepted);
+    if (m_markModified)
+        m_markModified();
+    m_state.completion = 0;
+}
+
+void TypedElementCombo::OnDropDown()
+{
+    if (m_box->currentIndex() >= 0)
+        m_state.typed = ToGbk(m_box->currentText());
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include "model/addresstable.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <functional>
+
+class QComboBox;
+namespace platform {
+class EventComboBox;
+}
+
+// What the owner of typed element-name combos keeps: the name typed (or
+// highlighted in the open list), the accepted name and the completion flag
+// (1 while the list was dropped by a completed name). Two combos of one
+// dialog may share one set.
+struct TypedNameState {
+    QByteArray typed;
+    QByteArray accepted;
+    int completion = 0;
+};
+
+// An editable element combo paired with a group list: it holds the elements
+// of the group the list names, in element order, and completes a typed name
+// against them on an exact, case-sensitive match. Candidates always come
+// from the address table (the first group of that name), and an element's
+// index is its entry's index. The owner's differences are its rules.
+class TypedElementCombo : public QObject {
+    Q_OBJECT
+public:
+    struct Rules {
+        // A drop-down makes the selected entry the typed name.
+        bool dropDownSetsTyped = false;
+        // The name selected when a selection change finds no entry; the
+        // accepted name when unset.
+        std::function<QByteArray()> revertOnSelChange;
+        // Run after every selection change: `changed` when the accepted name
+        // changed (no entry and the typed name matched, or an entry chosen
+        // with the list closed).
+        std::function<void(bool changed)> storeOnSelChange;
+        // Run after every close-up that finds a selected entry: `accepted`
+        // when it accepted the typed name.
+        std::function<void(bool accepted)> closeUpStep;
+    };
+
+    TypedElementCombo(platform::EventComboBox* box, QComboBox* groupList, const AddressTable& table,
+                      TypedNameState& state, std::function<void()> markModified, Rules rules,
+                      QObject* parent = nullptr);
+
+    // The elements of the group the list names; entry 0 selected, and the
+    // accepted name the first element's (unchanged for a group without).
+    void Fill();
+    // The elements the box offers.
+    const std::vector<AddressElement>& Elements() const;
+
+    void OnEditChange(const QString& text);
+    // With the list open the entry is the highlighted one.
+    void OnSelChange(bool listOpen);
+    void OnCloseUp();
+    void OnDropDown();
+
+private:
+    int IndexOf(const QByteArray& name) const;
+    // Selects the entry named `name`; nothing when there is none.
+    void SelectName(const QByteArray& name);
+
+    platform::EventComboBox* m_box;
+    QComboBox* m_groupList;
+    const AddressTable& m_table;
+    TypedNameState& m_state;
+    std::function<void()> m_markModified;
+    Rules m_rules;
+    int m_nHighlighted = -1;
+};
