@@ -132,9 +132,9 @@ TEST_F(FrameCommands, GlyphDownloadSendsTheFramesGlyphs)
     bytes[45120] = char(0x80); // the top-left dot of 0xB0A1
     font.write(bytes);
     font.close();
-    frame.m_glyphs[0] = 0xB0;
-    frame.m_glyphs[1] = 0xA1;
-    frame.m_nGlyphCount = 1;
+    frame.Glyphs().pairs[0] = 0xB0;
+    frame.Glyphs().pairs[1] = 0xA1;
+    frame.Glyphs().count = 1;
 
     ASSERT_TRUE(frame.Commands().Execute(ID_GLYPH_DOWNLOAD));
     QDir::setCurrent(previous);
