@@ -4,12 +4,17 @@
 #include "app/ccoolbar.h"
 #include "app/ccooltabctrl.h"
 #include "devices/ui/deviceinfodlg.h"
+#include "download/cglyphdownloadsession.h"
+#include "download/cpagedownloadsession.h"
+#include "download/ui/cpagerangedlg.h"
+#include "download/ui/cpingsetdlg.h"
 #include "editor/cpanectrl.h"
 #include "editor/czr24textview.h"
 #include "editor/editordevicehost.h"
 #include "model/cpanelelement.h"
 #include "model/czr24textdoc.h"
 #include "platform/message.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/idlecommandupdater.h"
 #include "res/commandtable.h"
 #include "res/stringtable.h"
@@ -28,6 +33,8 @@
 #include <QToolBar>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
+#include <algorithm>
+#include <optional>
 
 using namespace res;
 
@@ -161,6 +168,8 @@ void CMainFrame::InstallCommands()
     using platform::CCmdUI;
     m_commands.OnCommand(ID_HELP_CONTENTS, [this] { OnHelpContents(); });
     m_commands.OnCommand(ID_PAGE_DOWNLOAD, [this] { OnPageDownload(); });
+    m_commands.OnCommand(ID_GLYPH_DOWNLOAD, [this] { OnGlyphDownload(); });
+    m_commands.OnCommand(ID_PING_SET, [this] { OnPingSet(); });
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN})
         m_commands.OnUpdate(id, [this](CCmdUI& c) { c.Enable(!m_bSimulating); });
     m_commands.OnCommand(ID_APP_EXIT, [this] { close(); });
@@ -338,7 +347,37 @@ void CMainFrame::OnHelpContents()
 
 void CMainFrame::OnPageDownload()
 {
-    // The page download of a binary file carries this out.
+    CSerialLink link;
+    PageLinkSettings settings;
+    settings.station = m_nLinkStation;
+    CPageDownloadSession session(link, settings);
+    session.chooseFile = [this] {
+        platform::FileDialogRequest request;
+        request.filter = QStringLiteral("二进制文件(*.bin)");
+        request.defaultSuffix = QStringLiteral("bin");
+        return platform::RunFileDialog(request, this);
+    };
+    session.chooseRange = [this]() -> std::optional<PageRange> {
+        CPageRangeDlg dlg(m_nFirstPage, m_nLastPage, this);
+        if (dlg.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return PageRange{m_nFirstPage, m_nLastPage};
+    };
+    session.Run();
+}
+
+void CMainFrame::OnGlyphDownload()
+{
+    CSerialLink link;
+    PageLinkSettings settings;
+    settings.station = m_nLinkStation;
+    CGlyphDownloadSession(link, m_glyphs, settings).Run();
+}
+
+void CMainFrame::OnPingSet()
+{
+    CPingSetDlg dlg(m_nPingStation, this);
+    dlg.exec();
 }
 
 void CMainFrame::paintEvent(QPaintEvent* e)

@@ -81,8 +81,12 @@ public:
 
     // The help file beside the program, or message 61408.
     void OnHelpContents();
-    // The page download of a binary file (F4); carried out by the download.
+    // The page download of a binary file over COM1 (F4): file, "PAGE SET", pages.
     void OnPageDownload();
+    // The glyph download: the glyph table's characters from the font file as page 96.
+    void OnGlyphDownload();
+    // "Ping Set": the ping station.
+    void OnPingSet();
 
     CSerialLink m_serialLink; // closed; the page download, the poller and the simulator use it
     int m_bAddressTableMode = 1;
@@ -92,6 +96,7 @@ public:
     int m_nFirstPage = 40;
     int m_nLastPage = 40;
     int m_nLinkStation = 1;
+    int m_nPingStation = 0; // written by "Ping Set"; nothing reads it
     int m_bTreeClick = 0;
     int m_bSimulating = 0;
 

@@ -21,7 +21,11 @@ const std::vector<MenuDef>& MainMenu()
           {0, nullptr},
           {ID_APP_EXIT, "退出\tCtrl+&X"}}},
         {"编辑(&E)", {{ID_DELETE_ELEMENT, "删除元件\tCtrl+&D"}}},
-        {"选项(&O)", {{ID_DOWNLOAD, "组态下载\tCtrl+&W"}, {0, nullptr}}},
+        {"选项(&O)",
+         {{ID_DOWNLOAD, "组态下载\tCtrl+&W"},
+          {ID_GLYPH_DOWNLOAD, "字库下载"},
+          {ID_PING_SET, "Ping Set..."},
+          {0, nullptr}}},
         {"视图(&V)",
          {{ID_VIEW_TOOLBAR, "工具栏\tCtrl+&T"},
           {ID_VIEW_STATUS_BAR, "状态栏\tCtrl+&S"},
@@ -83,8 +87,8 @@ std::vector<int> AllCommands()
         add(id);
     for (const Accelerator& a : Accelerators())
         add(a.id);
-    // Reached by messages only; their handlers belong to the download and the simulator.
-    for (int id : {ID_GLYPH_DOWNLOAD, ID_PING_SET, ID_SIMULATE, ID_USER_PASSWORDS})
+    // Reached by messages only.
+    for (int id : {ID_SIMULATE, ID_USER_PASSWORDS})
         add(id);
     return ids;
 }

@@ -99,10 +99,11 @@ TEST_F(StartUp, OnlyTheCommandsWithoutEditorAreEnabled)
     for (int id : AllCommands())
         if (frame->Commands().Action(id)->isEnabled())
             enabled.insert(id);
-    // File New, Open, download port, help, About; the frame's page download
-    // (F4) and the class library's exit and bar switches.
-    const QSet<int> expected = {ID_FILE_NEW,      ID_FILE_OPEN, ID_DOWNLOAD_PORT, ID_HELP_CONTENTS,  ID_APP_ABOUT,
-                                ID_PAGE_DOWNLOAD, ID_APP_EXIT,  ID_VIEW_TOOLBAR,  ID_VIEW_STATUS_BAR};
+    // File New, Open, download port, help, About; the frame's page and glyph
+    // downloads and Ping Set, and the class library's exit and bar switches.
+    const QSet<int> expected = {ID_FILE_NEW,  ID_FILE_OPEN,     ID_DOWNLOAD_PORT,  ID_HELP_CONTENTS,
+                                ID_APP_ABOUT, ID_PAGE_DOWNLOAD, ID_GLYPH_DOWNLOAD, ID_PING_SET,
+                                ID_APP_EXIT,  ID_VIEW_TOOLBAR,  ID_VIEW_STATUS_BAR};
     EXPECT_EQ(enabled, expected);
 
     // While a simulation runs, File New and Open are disabled too.

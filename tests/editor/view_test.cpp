@@ -50,7 +50,8 @@ TEST_F(EditorView, FileNewMakesTheEditorAndEnablesItsCommands)
         if (frame->Commands().Action(id)->isEnabled())
             enabled.insert(id);
     EXPECT_EQ(enabled, (QSet<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_DOWNLOAD_PORT, ID_HELP_CONTENTS, ID_APP_ABOUT,
-                                  ID_PAGE_DOWNLOAD, ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}));
+                                  ID_PAGE_DOWNLOAD, ID_GLYPH_DOWNLOAD, ID_PING_SET, ID_APP_EXIT, ID_VIEW_TOOLBAR,
+                                  ID_VIEW_STATUS_BAR}));
 
     NewProject();
     EXPECT_EQ(canvas->objectName(), QStringLiteral("65535"));
