@@ -56,10 +56,7 @@ std::vector<int> PreviewSamples(qint32 zero, qint32 full, int points, bool signe
 // A bar's box on the panel.
 struct Box {
     int x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const Box& o) const
-    {
-        return x == o.x && y == o.y && width == o.width && height == o.height;
-    }
+    bool operator==(const Box& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
 };
 // The box after a turn from direction `from` to `to` (1 up, 2 down, 3 left,
 // 4 right): between upright and lying the sides swap and the bar is pulled

@@ -16,10 +16,8 @@ TEST(ChartValues, BarTurnSwapsBetweenUprightAndLyingAndStaysInsideThePanel)
         int from, to;
         Box after;
     } cases[] = {
-        {{176, 10, 16, 48}, 1, 4, {144, 10, 48, 16}},
-        {{10, 40, 60, 20}, 3, 1, {10, 4, 20, 60}},
-        {{0, 0, 100, 20}, 4, 2, {0, 0, 20, 64}},
-        {{5, 5, 16, 48}, 1, 2, {5, 5, 16, 48}},
+        {{176, 10, 16, 48}, 1, 4, {144, 10, 48, 16}}, {{10, 40, 60, 20}, 3, 1, {10, 4, 20, 60}},
+        {{0, 0, 100, 20}, 4, 2, {0, 0, 20, 64}},      {{5, 5, 16, 48}, 1, 2, {5, 5, 16, 48}},
         {{5, 5, 48, 16}, 3, 4, {5, 5, 48, 16}},
     };
     for (const auto& c : cases) {
@@ -69,8 +67,8 @@ TEST(ChartValues, ScalesFollowTheFormatSwitches)
         {"signed 32 off", {-5, 2147483647}, false, false, 32, Kind::kTrend, {0, 4294967295LL}},
     };
     for (const auto& c : cases) {
-        const Scales s = c.hex ? ScalesOnHex(c.before, c.flag, c.bits, c.kind)
-                               : ScalesOnSigned(c.before, c.flag, c.bits, c.kind);
+        const Scales s =
+            c.hex ? ScalesOnHex(c.before, c.flag, c.bits, c.kind) : ScalesOnSigned(c.before, c.flag, c.bits, c.kind);
         EXPECT_EQ(s.zero, c.after.zero) << c.what;
         EXPECT_EQ(s.full, c.after.full) << c.what;
     }
@@ -108,10 +106,14 @@ TEST(ChartValues, SpinStepsStayInTheRangeAndInsideTheBound)
         qint64 lo, hi;
         bool step;
     } cases[] = {
-        {0, -1, kUnsignedNumber, 16, 0, 65535, false},    {65535, 1, kUnsignedNumber, 16, 0, 65535, false},
-        {32767, 1, kSignedNumber, 16, -32768, 32767, false}, {-32768, -1, kSignedNumber, 16, -32768, 0, false},
-        {10, -1, kUnsignedNumber, 16, 10, 65535, false},  {11, -1, kUnsignedNumber, 16, 10, 65535, true},
-        {9, 1, kHexNumber, 16, 0, 9, false},              {8, 1, kHexNumber, 16, 0, 9, true},
+        {0, -1, kUnsignedNumber, 16, 0, 65535, false},
+        {65535, 1, kUnsignedNumber, 16, 0, 65535, false},
+        {32767, 1, kSignedNumber, 16, -32768, 32767, false},
+        {-32768, -1, kSignedNumber, 16, -32768, 0, false},
+        {10, -1, kUnsignedNumber, 16, 10, 65535, false},
+        {11, -1, kUnsignedNumber, 16, 10, 65535, true},
+        {9, 1, kHexNumber, 16, 0, 9, false},
+        {8, 1, kHexNumber, 16, 0, 9, true},
         {4294967294LL, 1, kUnsignedNumber, 32, 0, 4294967295LL, true},
     };
     for (const auto& c : cases) {
