@@ -1,24 +1,20 @@
 #pragma once
-#include "pages/caddresspage.h"
+#include "pages/cchartpage.h"
 
-class CChartElement;
-
-// Property page "棒状图属性" (template 137).
-class CBarGraphPage : public CAddressPage {
+// Property page "棒状图属性" (template 137): a chart in its bar variant, with
+// its direction and a register count that pairs neighbouring elements.
+class CBarGraphPage : public CChartPage {
     Q_OBJECT
 public:
     explicit CBarGraphPage(IEditorContext& editor, QWidget* parent = nullptr);
 
-    CChartElement* ElementOfPage() const;
+    void LoadFromElement() override;
 
-    // The address controls arrive with the page's own fields; until then the
-    // page offers no types or groups.
-    void ResetAddressCombos(int) override {}
-    void LoadAddressCombos() override {}
-    // The station edit 1004 and its spin button 1013.
-    void EnableStationControls(bool) override {}
-    QByteArray FirstTypeText() const override { return {}; }
-    QByteArray FirstGroupText() const override { return {}; }
-    void ReloadGroups(int) override {}
-    void ApplyDevicePreset() override {}
+private:
+    void OnChangeRegisterCount() override;
+    void OnSelChangeDirection(int index);
+    // The name combo lists the pairs of the group, the element's own selected.
+    void ShowPairs();
+
+    QComboBox* m_comboDirection;
 };

@@ -1,24 +1,30 @@
 #pragma once
-#include "pages/caddresspage.h"
+#include "pages/cchartpage.h"
 
-class CChartElement;
-
-// Property page "折线图属性" (template 138).
-class CTrendChartPage : public CAddressPage {
+// Property page "折线图属性" (template 138): a chart in its trend variant, with
+// its data points, the width they need, the sampling interval and the preview
+// curve kept in step with the scales.
+class CTrendChartPage : public CChartPage {
     Q_OBJECT
 public:
     explicit CTrendChartPage(IEditorContext& editor, QWidget* parent = nullptr);
 
-    CChartElement* ElementOfPage() const;
+    void LoadFromElement() override;
 
-    // The address controls arrive with the page's own fields; until then the
-    // page offers no types or groups.
-    void ResetAddressCombos(int) override {}
-    void LoadAddressCombos() override {}
-    // The station edit 1061 and its spin button 1075.
-    void EnableStationControls(bool) override {}
-    QByteArray FirstTypeText() const override { return {}; }
-    QByteArray FirstGroupText() const override { return {}; }
-    void ReloadGroups(int) override {}
-    void ApplyDevicePreset() override {}
+    int m_nDataPoints = 4;
+    int m_nSampleInterval = 2; // seconds
+
+protected:
+    bool ReadValues() override;
+    void ShowValues() override;
+
+private:
+    void ScalesChanged() override;
+    void OnChangeWidth() override;
+    void OnChangeRegisterCount() override;
+    void OnChangeDataPoints();
+    void OnChangeInterval();
+
+    QLineEdit* m_editPoints;
+    QLineEdit* m_editInterval;
 };

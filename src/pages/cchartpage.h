@@ -1,0 +1,111 @@
+#pragma once
+#include "pages/addresstriple.h"
+#include "pages/caddresspage.h"
+#include "pages/chartvalues.h"
+
+#include <memory>
+
+class CChartElement;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QRadioButton;
+
+// What the bar graph and the trend chart pages share: size, station, the
+// register's type, group, name and count, and the scales with their formats.
+// The two pages differ in the rules their kind gives.
+class CChartPage : public CAddressPage {
+    Q_OBJECT
+public:
+    CChartElement* ElementOfPage() const;
+
+    void SetElement(CPanelElement* element) override;
+    void ResetAddressCombos(int width) override;
+    void LoadAddressCombos() override;
+    void EnableStationControls(bool enable) override;
+    QByteArray FirstTypeText() const override;
+    QByteArray FirstGroupText() const override;
+    void ReloadGroups(int width) override;
+    void ApplyDevicePreset() override {}
+
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    int m_nStation = 1;
+    int m_nRegisterCount = 1;
+    int m_nFormat = -1; // 0 HEX/BCD, 1 decimal, -1 none chosen
+    QByteArray m_strFullScale = "65535";
+    QByteArray m_strZeroScale = "0";
+    QByteArray m_strAddress;
+
+protected:
+    struct Ids {
+        int station, stationSpin, type, count, countSpin, group;
+        int hex, decimal, sign;
+        int fullSpin, zeroSpin;
+    };
+    CChartPage(IEditorContext& editor, QWidget* parent, chart::Kind kind, const QString& caption, const Ids& ids);
+
+    bool ReadValues() override;
+    void ShowValues() override;
+    void ChangePositionAndRepaint(bool xAxis) override;
+
+    // The register count of the element's kind.
+    int& ElementCount() const;
+    int Bits() const;
+    platform::NumberFormat Format() const;
+    // The element's scales written into the texts in its format and width.
+    void LoadScaleTexts();
+    // The scales as the texts give them.
+    chart::Scales TextScales() const;
+    // Sets both scales of the element and their texts.
+    void StoreScales(const chart::Scales& s);
+    // A width change of the scales (the type or count tables).
+    void FitScalesToWidth();
+    virtual void ScalesChanged() {}
+
+    virtual void OnChangeWidth();
+    void OnChangeHeight();
+    void OnChangeStation();
+    void OnSelChangeType();
+    void OnSelChangeGroup();
+    virtual void OnChangeRegisterCount() = 0;
+    void OnHex();
+    void OnDecimal();
+    void OnSigned();
+    void OnChangeScale(bool full);
+    void OnSpinScale(bool full, int delta);
+    void OnDropDownElement();
+    void OnSelChangeElement(bool listOpen);
+    // Format radio buttons and signed box as the element's flags say.
+    void LoadFormat();
+    // The name a list entry stands for: the first of a pair.
+    QByteArray NameOfEntry(const QString& entry) const;
+    // The neighbour a name needs while the chart has two registers.
+    bool NameAllowed(const QByteArray& name, int maxStep) const;
+
+    chart::Kind m_kind;
+    QGridLayout* m_sizeGrid = nullptr;
+    QGridLayout* m_showGrid = nullptr;
+    QLineEdit* m_editWidth;
+    QLineEdit* m_editHeight;
+    QLineEdit* m_editFull;
+    QLineEdit* m_editZero;
+    QLineEdit* m_editStation;
+    QLineEdit* m_editCount;
+    platform::TextSpinButton* m_spinWidth;
+    platform::TextSpinButton* m_spinHeight;
+    platform::TextSpinButton* m_spinFull;
+    platform::TextSpinButton* m_spinZero;
+    platform::TextSpinButton* m_spinStation;
+    platform::TextSpinButton* m_spinCount;
+    platform::EventComboBox* m_comboType;
+    platform::EventComboBox* m_comboGroup;
+    platform::EventComboBox* m_comboElement;
+    QRadioButton* m_radioHex;
+    QRadioButton* m_radioDecimal;
+    QCheckBox* m_checkSigned;
+    QGroupBox* m_frame;
+    std::unique_ptr<AddressTriple> m_address;
+    QByteArray m_strPendingName;
+    bool m_bListOpenedByTyping = false;
+};
