@@ -3,6 +3,7 @@
 #include "app/ccjtreectrl.h"
 #include "app/ccoolbar.h"
 #include "app/ccooltabctrl.h"
+#include "devices/ui/addresstabledlg.h"
 #include "devices/ui/deviceinfodlg.h"
 #include "devices/ui/framedevicehost.h"
 #include "editor/czr24textview.h"
@@ -225,11 +226,18 @@ void CMainFrame::OnTreeSelChanged()
         return;
     if (CCJTreeCtrl::GetItemData(item) == CCJTreeCtrl::kAddressTableRootData) {
         // A left click on "地址表" with the editor open: the device definition
-        // when no device is named; the address-table editor follows it.
-        if (m_bTreeClick && m_pView && m_pView->GetCanvas() && m_pDocument->m_strDeviceName.isEmpty()) {
-            FrameDeviceHost host(*this);
-            CDeviceInfoDlg dlg(host, this);
-            dlg.DoModal();
+        // when no device is named; the address-table editor follows its OK.
+        if (m_bTreeClick && m_pView && m_pView->GetCanvas()) {
+            CZR24TextView* view = m_pView;
+            FrameDeviceHost host(*this, [view] { view->RefreshElementPages(); });
+            if (m_pDocument->m_strDeviceName.isEmpty()) {
+                CDeviceInfoDlg info(host, this);
+                if (info.DoModal() != platform::IDOK)
+                    return;
+            }
+            // The editor's copy of the table is taken only now.
+            CAddressTableDlg editor(host, this);
+            editor.DoModal();
         }
         return;
     }
