@@ -1,7 +1,7 @@
 # Two entry points set up a fresh Debian 12 machine: `make run` and `make test`.
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev \
-            fonts-arphic-uming fonts-liberation2
+            fonts-arphic-uming fonts-liberation2 qt6-translations-l10n
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 # A compiler cache speeds rebuilds where one is installed; nothing needs it.

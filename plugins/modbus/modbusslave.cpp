@@ -3,9 +3,10 @@
 // and the CRC-16/MODBUS, low byte first; replies carry values as raw bytes.
 //
 // Outputs: value format = reply (or request) bytes per value; third value =
-// the length of the expected reply; data offset = where the values lie: 3 in
-// the replies of functions 01 and 03 (after station, function, byte count),
-// and for writes the position of the value bytes in the request.
+// the length of the expected reply (0 for a broadcast write); data offset =
+// where the values lie: 3 in the replies of functions 01 and 03 (after
+// station, function, byte count), and for writes the position of the value
+// bytes in the request.
 #include "download/protocolabi.h"
 
 #include <cstring>
@@ -14,15 +15,27 @@
 #define VX_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
-// Modbus limits: unicast stations, coils and registers per read.
+// Modbus limits: unicast stations, coils and registers per read, and the
+// 16-bit address space every request's range must lie in.
+constexpr int kBroadcast = 0;
 constexpr int kMaxStation = 247;
 constexpr int kMaxCoils = 2000;
 constexpr int kMaxRegisters = 125;
+constexpr int kAddressSpace = 0x10000;
 
-bool ValidHeader(int station, int addrHigh, int addrLow, unsigned char* request)
+// Reads need a station that answers; writes may also go to every station at
+// once (the broadcast address), which carries out the write and answers nothing.
+bool ValidHeader(bool write, int station, int addrHigh, int addrLow, int count, unsigned char* request)
 {
-    return request && station >= 1 && station <= kMaxStation && addrHigh >= 0 && addrHigh <= 0xFF
-        && addrLow >= 0 && addrLow <= 0xFF;
+    const int first = write ? kBroadcast : 1;
+    return request && station >= first && station <= kMaxStation && addrHigh >= 0 && addrHigh <= 0xFF && addrLow >= 0 &&
+           addrLow <= 0xFF && addrHigh * 256 + addrLow + count <= kAddressSpace;
+}
+
+// The reply length of a write: none for a broadcast.
+int WriteReplyLength(int station, int unicastLength)
+{
+    return station == kBroadcast ? 0 : unicastLength;
 }
 
 // Appends the CRC to the `length` bytes of `frame`; returns the new length.
@@ -50,7 +63,7 @@ int BuildRead(int function, int maxCount, int station, int addrHigh, int addrLow
               unsigned char* request, int* valueFormat, int* requestLength, int* third,
               int* dataOffset, int bytesPerValue, int replyDataLength)
 {
-    if (!ValidHeader(station, addrHigh, addrLow, request) || count < 1 || count > maxCount)
+    if (count < 1 || count > maxCount || !ValidHeader(false, station, addrHigh, addrLow, count, request))
         return -1;
     const unsigned char head[6] = {static_cast<unsigned char>(station), static_cast<unsigned char>(function),
                                    static_cast<unsigned char>(addrHigh), static_cast<unsigned char>(addrLow),
@@ -84,7 +97,7 @@ VX_EXPORT int ReadRegister(int station, int addrHigh, int addrLow, int count, un
 VX_EXPORT int WriteSigleBit(int station, int addrHigh, int addrLow, int value, unsigned char* request,
                             int* valueFormat, int* requestLength, int* third, unsigned char*)
 {
-    if (!ValidHeader(station, addrHigh, addrLow, request) || (value != 0 && value != 1))
+    if (!ValidHeader(true, station, addrHigh, addrLow, 1, request) || (value != 0 && value != 1))
         return -1;
     const unsigned char head[6] = {static_cast<unsigned char>(station), 0x05,
                                    static_cast<unsigned char>(addrHigh), static_cast<unsigned char>(addrLow),
@@ -92,7 +105,7 @@ VX_EXPORT int WriteSigleBit(int station, int addrHigh, int addrLow, int value, u
     std::memcpy(request, head, sizeof head);
     Put(requestLength, AppendCrc(request, 6));
     Put(valueFormat, 2);
-    Put(third, 8); // the reply echoes the request
+    Put(third, WriteReplyLength(station, 8)); // the reply echoes the request
     return 0;
 }
 
@@ -101,7 +114,7 @@ VX_EXPORT int WriteRegister(int station, int addrHigh, int addrLow, const unsign
                             int count, unsigned char* request, int* valueFormat, int* requestLength,
                             int* third, int* dataOffset, unsigned char*)
 {
-    if (!ValidHeader(station, addrHigh, addrLow, request) || !values || (count != 1 && count != 2))
+    if ((count != 1 && count != 2) || !ValidHeader(true, station, addrHigh, addrLow, count, request) || !values)
         return -1;
     request[0] = static_cast<unsigned char>(station);
     request[2] = static_cast<unsigned char>(addrHigh);
@@ -123,7 +136,8 @@ VX_EXPORT int WriteRegister(int station, int addrHigh, int addrLow, const unsign
     }
     Put(requestLength, AppendCrc(request, length));
     Put(valueFormat, 2 * count);
-    Put(third, 8); // 06 echoes the request; 16 answers station, function, address, count
+    // 06 echoes the request; 16 answers station, function, address, count.
+    Put(third, WriteReplyLength(station, 8));
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "app/cmainframe.h"
 #include "editor/czr24textview.h"
 #include "model/czr24textdoc.h"
+#include "platform/qttranslation.h"
 #include "platform/ui/filedialog.h"
 #include "res/commandtable.h"
 #include "res/stringtable.h"
@@ -33,6 +34,9 @@ bool CZR24TextApp::InitInstance(const QStringList& arguments)
     // 1. The Song face stands in for the program's Chinese font.
     for (const char* face : {"宋体", "SimSun", "simsun"})
         QFont::insertSubstitution(QString::fromUtf8(face), QStringLiteral("AR PL UMing CN"));
+
+    // Qt's standard buttons and dialogs speak the program's language.
+    platform::InstallQtTranslation();
 
     // 2. Settings under the program's key, with the 4 most recent files.
     QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
@@ -110,6 +114,7 @@ void CZR24TextApp::OnFileOpen()
     request.initialName = res::LoadString(61353);
     request.filter = res::LoadString(61354) + QStringLiteral("(*.tdcf)");
     request.defaultSuffix = QStringLiteral("tdcf");
+    request.folder = platform::FolderOf(m_pDocument ? m_pDocument->m_strProjectPath : QString());
     const QString path = platform::RunFileDialog(request, m_pMainWnd.get());
     if (!path.isEmpty())
         OpenProject(path, true);

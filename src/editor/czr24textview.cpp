@@ -348,11 +348,24 @@ int CZR24TextView::RunDeviceSelectDlg()
 
 void CZR24TextView::OnDevice()
 {
+    CZR24TextDoc& doc = *m_pDocument;
+    const auto sameLink = [](const SerialLinkParams& a, const SerialLinkParams& b) {
+        return a.baud == b.baud && a.parity == b.parity && a.dataBits == b.dataBits && a.stopBits == b.stopBits;
+    };
+    const QByteArray device = doc.m_strDeviceName;
+    const SerialLinkParams link485 = doc.m_link485;
+    const SerialLinkParams link232 = doc.m_link232;
+    const int port = doc.m_nDefaultPort;
     if (RunDeviceSelectDlg() != platform::IDOK)
         return;
-    m_pDocument->m_bDeviceChosen = 1;
+    doc.m_bDeviceChosen = 1;
     // The link sets, default port and device index the dialog leaves behind.
-    StoreDeviceDialogSettings(*m_pDocument, DeviceDialogSettings::Instance());
+    StoreDeviceDialogSettings(doc, DeviceDialogSettings::Instance());
+    // Another device or other link settings change the open project, which
+    // then has to be saved like any other edit.
+    if (m_pCanvas && (doc.m_strDeviceName != device || !sameLink(doc.m_link485, link485) ||
+                      !sameLink(doc.m_link232, link232) || doc.m_nDefaultPort != port))
+        doc.m_bDirty = 1;
 }
 
 void CZR24TextView::OnToolPicture()

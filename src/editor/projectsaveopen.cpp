@@ -30,11 +30,12 @@ using namespace platform;
 
 namespace {
 
-// The project file dialog of saving and of the Open command.
-FileDialogRequest ProjectFileDialog(bool save)
+// The project file dialog of saving, starting in the project's folder.
+FileDialogRequest ProjectFileDialog(bool save, const QString& projectPath)
 {
     FileDialogRequest r;
     r.save = save;
+    r.folder = FolderOf(projectPath);
     r.initialName = res::LoadString(61353);
     r.filter = res::LoadString(61354) + QStringLiteral("(*.tdcf)");
     r.defaultSuffix = QStringLiteral("tdcf");
@@ -98,7 +99,7 @@ void CZR24TextView::SaveProject()
         return;
     }
     for (;;) {
-        const QString path = RunFileDialog(ProjectFileDialog(true), m_pFrame);
+        const QString path = RunFileDialog(ProjectFileDialog(true, doc.m_strProjectPath), m_pFrame);
         if (path.isEmpty())
             return abandon();
         if (QFileInfo::exists(path) && ShowMessage(path + res::LoadString(61225), MB_YESNO) != IDYES)

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSet>
 #include <QStandardPaths>
 #include <QStatusTipEvent>
@@ -215,4 +217,21 @@ TEST_F(StartUp, RecentFilesKeepTheLastFourAcrossRuns)
     EXPECT_EQ(QCoreApplication::organizationName(), QStringLiteral("Local AppWizard-Generated Applications"));
     app->m_recentFiles.clear();
     app->ExitInstance();
+}
+
+// Once the program has started, the standard buttons of Qt's message boxes
+// read in the program's language rather than in English.
+TEST_F(StartUp, QtStandardButtonsAreTranslated)
+{
+    Start();
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const std::pair<QMessageBox::StandardButton, const char*> english[] = {
+        {QMessageBox::Yes, "Yes"}, {QMessageBox::No, "No"}, {QMessageBox::Cancel, "Cancel"}};
+    for (const auto& [button, text] : english) {
+        ASSERT_NE(box.button(button), nullptr) << text;
+        const QString shown = box.button(button)->text().remove(QLatin1Char('&'));
+        EXPECT_FALSE(shown.isEmpty()) << text;
+        EXPECT_NE(shown, QLatin1String(text));
+    }
 }

@@ -3,6 +3,7 @@
 #include "common/messagerecorder.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,6 +17,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
+    // Settings the program writes (recent files, the last folder) go to Qt's
+    // test locations, never into the user's own.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     platform::SetMessageSink(&MessageRecorder::Instance());
     testing::UnitTest::GetInstance()->listeners().Append(new ResetMessages);

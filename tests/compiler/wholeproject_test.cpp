@@ -160,3 +160,48 @@ TEST(WholeProject, EveryRequestInTheImageIsAnsweredByAModbusController)
     link.Close();
     EXPECT_TRUE(MessageRecorder::Instance().texts.isEmpty());
 }
+
+// Keys that only set coils and settable registers may write to station 0, the
+// broadcast address: the image carries those writes and reads nothing from it.
+TEST(WholeProject, WritesToEveryStationCompileIntoTheImage)
+{
+    TestProject p;
+    const QString device = QStringLiteral(VX_SOURCE_DIR "/data/Device/ModbusRTUCommunication.add");
+    ASSERT_TRUE(p.doc.ReadDeviceHeader(device));
+    ASSERT_TRUE(p.doc.ReadAddressTable(device));
+    const QByteArray coils = p.doc.m_addressTable[0].name;
+    const QByteArray words = p.doc.m_addressTable[1].name;
+    const QByteArray longs = p.doc.m_addressTable[2].name;
+    const int s = p.AddScreen(1, "Main");
+    auto& on = p.Key(s, CFunctionKeyElement::kSetCoil, coils, "Q0");
+    on.SetKey(20);
+    auto& momentary = p.Key(s, CFunctionKeyElement::kSetCoil, coils, "Q1");
+    momentary.SetCoilAction(3);
+    momentary.SetKey(21);
+    auto& set16 = p.Register(s, words, "HR11");
+    set16.SetSettable(true);
+    auto& set32 = p.Register(s, longs, "DR2", 32);
+    set32.SetSettable(true);
+    for (CPanelElement* e : {static_cast<CPanelElement*>(&on), static_cast<CPanelElement*>(&momentary),
+                             static_cast<CPanelElement*>(&set16), static_cast<CPanelElement*>(&set32)})
+        e->SetStation(0);
+
+    g_built.clear();
+    const ProtocolPlugin plugin = RecordingModbus();
+    GlyphTable glyphs;
+    PanelImageCompiler compiler(p.doc, &plugin, glyphs);
+    ASSERT_TRUE(compiler.Compile(StubRasteriser())) << compiler.Error().text.toStdString();
+    ASSERT_EQ(g_built.size(), 5u) << "key on, momentary on and off, two settable registers";
+
+    QByteArray image;
+    for (const PanelBlock& b : compiler.Blocks())
+        image.append(reinterpret_cast<const char*>(b.data.data()), int(b.data.size()));
+    for (const Built& b : g_built) {
+        const std::string hex = b.request.toHex(' ').toStdString();
+        EXPECT_EQ(b.request[0], 0) << hex;
+        EXPECT_NE(QByteArray("\x05\x06\x10").indexOf(b.request[1]), -1) << "not a write: " << hex;
+        EXPECT_EQ(b.replyLength, 0) << hex;
+        EXPECT_GE(image.indexOf(char(b.request.size()) + b.request), 0) << hex;
+    }
+    EXPECT_TRUE(MessageRecorder::Instance().texts.isEmpty());
+}

@@ -93,6 +93,15 @@ TEST(ModbusPlugin, BuildsRtuRequests)
          {0x01, 0x06, 0x00, 0x01, 0x12, 0x34, 0xD5, 0x7D}, 2, 8, 4},
         {"two registers", [&](Request& r) { return p.WriteRegister(1, 0x00, 0x01, two, 2, r.bytes, &r.valueFormat, &r.length, &r.third, &r.dataOffset, ctx); },
          {0x01, 0x10, 0x00, 0x01, 0x00, 0x02, 0x04, 0x12, 0x34, 0x56, 0x78, 0x49, 0x57}, 4, 8, 7},
+        {"last coil", [&](Request& r) { return p.ReadBit(1, 0xFF, 0xFF, 1, r.bytes, &r.valueFormat, &r.length, &r.third, &r.dataOffset, ctx); },
+         {0x01, 0x01, 0xFF, 0xFF, 0x00, 0x01, 0xFD, 0xEE}, 1, 6, 3},
+        // Station 0 is every station: the same request, and no reply to wait for.
+        {"broadcast coil on", [&](Request& r) { return p.WriteSigleBit(0, 0x00, 0xAC, 1, r.bytes, &r.valueFormat, &r.length, &r.third, ctx); },
+         {0x00, 0x05, 0x00, 0xAC, 0xFF, 0x00, 0x4D, 0xCA}, 2, 0, -1},
+        {"broadcast one register", [&](Request& r) { return p.WriteRegister(0, 0x00, 0x01, one, 1, r.bytes, &r.valueFormat, &r.length, &r.third, &r.dataOffset, ctx); },
+         {0x00, 0x06, 0x00, 0x01, 0x12, 0x34, 0xD4, 0xAC}, 2, 0, 4},
+        {"broadcast two registers", [&](Request& r) { return p.WriteRegister(0, 0x00, 0x01, two, 2, r.bytes, &r.valueFormat, &r.length, &r.third, &r.dataOffset, ctx); },
+         {0x00, 0x10, 0x00, 0x01, 0x00, 0x02, 0x04, 0x12, 0x34, 0x56, 0x78, 0x4D, 0xAB}, 4, 0, 7},
     };
     for (const Case& c : cases) {
         Request r;
@@ -113,7 +122,12 @@ TEST(ModbusPlugin, RefusesWhatModbusCannotCarry)
     const unsigned char values[4] = {};
     Request r;
     const std::pair<const char*, int> results[] = {
-        {"station 0", p.ReadRegister(0, 0, 0, 1, r.bytes, &r.valueFormat, &r.length, &r.third, &r.dataOffset, ctx)},
+        {"read registers of station 0", p.ReadRegister(0, 0, 0, 1, r.bytes, &r.valueFormat, &r.length, &r.third, &r.dataOffset, ctx)},
+        {"read coils of station 0", p.ReadBit(0, 0, 0, 1, r.bytes, &r.valueFormat, &r.length, &r.third, &r.dataOffset, ctx)},
+        {"write to station 248", p.WriteSigleBit(248, 0, 0, 1, r.bytes, &r.valueFormat, &r.length, &r.third, ctx)},
+        {"32-bit register at 0xFFFF", p.ReadRegister(1, 0xFF, 0xFF, 2, r.bytes, &r.valueFormat, &r.length, &r.third, &r.dataOffset, ctx)},
+        {"16 coils at 0xFFF8", p.ReadBit(1, 0xFF, 0xF8, 16, r.bytes, &r.valueFormat, &r.length, &r.third, &r.dataOffset, ctx)},
+        {"write 2 registers at 0xFFFF", p.WriteRegister(1, 0xFF, 0xFF, values, 2, r.bytes, &r.valueFormat, &r.length, &r.third, &r.dataOffset, ctx)},
         {"station 248", p.ReadBit(248, 0, 0, 1, r.bytes, &r.valueFormat, &r.length, &r.third, &r.dataOffset, ctx)},
         {"no registers", p.ReadRegister(1, 0, 0, 0, r.bytes, &r.valueFormat, &r.length, &r.third, &r.dataOffset, ctx)},
         {"126 registers", p.ReadRegister(1, 0, 0, 126, r.bytes, &r.valueFormat, &r.length, &r.third, &r.dataOffset, ctx)},
@@ -217,5 +231,44 @@ TEST(ModbusPlugin, ControllerAnswersEveryRequest)
         EXPECT_EQ(reply[0], 1) << c.what;
         EXPECT_EQ(reply[1], r.bytes[1]) << c.what << ": not an exception reply";
         c.check(r, reply);
+    }
+}
+
+// A write to station 0 reaches the controller, which carries it out and stays silent.
+TEST(ModbusPlugin, ControllerTakesBroadcastWritesWithoutAnswering)
+{
+    const ProtocolPlugin p = LoadModbus();
+    ControllerFixture controller(1, 300, 300);
+    CSerialLink link;
+    ASSERT_NE(link.InitComm(controller.PortPath(), 19200, 8, 0, 1.0f, 2048, 2048), 0);
+    link.SetupHandshaking(2);
+    link.SetupReadTimeouts(300, 20);
+    unsigned char ctx[255] = {};
+    const unsigned char one[2] = {0xBE, 0xEF};
+    const unsigned char two[4] = {0x12, 0x34, 0x56, 0x78};
+
+    struct Case {
+        const char* what;
+        std::function<int(Request&)> build;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"coil on", [&](Request& r) { return p.WriteSigleBit(0, 0x01, 0x20, 1, r.bytes, &r.valueFormat, &r.length, &r.third, ctx); },
+         [&] { EXPECT_EQ(controller.Coil(0x120), 1); }},
+        {"one register", [&](Request& r) { return p.WriteRegister(0, 0x01, 0x14, one, 1, r.bytes, &r.valueFormat, &r.length, &r.third, &r.dataOffset, ctx); },
+         [&] { EXPECT_EQ(controller.Register(0x114), 0xBEEF); }},
+        {"two registers", [&](Request& r) { return p.WriteRegister(0, 0x01, 0x02, two, 2, r.bytes, &r.valueFormat, &r.length, &r.third, &r.dataOffset, ctx); },
+         [&] {
+             EXPECT_EQ(controller.Register(0x102), 0x1234);
+             EXPECT_EQ(controller.Register(0x103), 0x5678);
+         }},
+    };
+    for (const Case& c : cases) {
+        Request r;
+        ASSERT_EQ(c.build(r), 0) << c.what;
+        EXPECT_EQ(r.third, 0) << c.what;
+        unsigned char reply[CSerial::kReplyBufferSize] = {};
+        EXPECT_EQ(link.CommandSend(r.bytes, r.length, reply, CSerial::kReplyBufferSize), CSerial::kNoReply) << c.what;
+        c.check();
     }
 }

@@ -9,6 +9,7 @@
 #include "model/ctextelement.h"
 #include "pages/cdynamictextpage.h"
 #include "pages/cscreenpage.h"
+#include "res/stringtable.h"
 
 #include <QAction>
 #include <QSet>
@@ -264,6 +265,33 @@ TEST_F(EditorView, GridCommandTogglesTheGridAndMarksModified)
     EXPECT_EQ(frame->Commands().Query(ID_SHOW_GRID).m_nCheck, 0);
     Run(ID_SHOW_GRID);
     EXPECT_EQ(g_bShowGrid, 1);
+}
+
+// A device command that changes the project's device marks it modified, so
+// that closing asks to save; choosing the project's own device again does not.
+TEST_F(EditorView, DeviceChangeAsksBeforeClosing)
+{
+    struct Case {
+        QByteArray projectDevice;
+        int dirty;
+    };
+    const Case cases[] = {{"Other", 1}, {"ModbusRTU", 0}};
+    for (const Case& c : cases) {
+        doc->m_bDirty = 0;
+        NewProject();
+        doc->m_strDeviceName = c.projectDevice;
+        MessageRecorder& rec = MessageRecorder::Instance();
+        rec.Reset();
+        AnswerDeviceDialog(QStringLiteral("ModbusRTU"));
+        Run(ID_DEVICE);
+        EXPECT_EQ(doc->m_strDeviceName, QByteArray("ModbusRTU"));
+        EXPECT_EQ(doc->m_bDirty, c.dirty) << c.projectDevice.constData();
+        rec.Answer(platform::IDCANCEL);
+        EXPECT_EQ(frame->close(), c.dirty == 0) << c.projectDevice.constData();
+        EXPECT_EQ(rec.texts, c.dirty ? QStringList {res::LoadString(61212)} : QStringList {})
+            << c.projectDevice.constData();
+        rec.Reset();
+    }
 }
 
 TEST_F(EditorView, RefreshAfterDeviceChangeUnbindsTheElements)

@@ -343,3 +343,44 @@ TEST_F(RunningProgram, FileNamedOnTheCommandLineOpensAtStartUp)
     if (made)
         QDir().rmdir(device);
 }
+
+// Open and Save As start in the open project's folder; without a project file,
+// in the folder of the file last chosen. A cancelled dialog changes neither.
+TEST_F(RunningProgram, FileDialogsStartWhereTheUserWorks)
+{
+    Start();
+    frame->m_strProgramFolder = QStringLiteral(VX_TEST_BIN_DIR "/");
+    CZR24TextView* view = app->GetView();
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("one")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("two")));
+    const QString one = dir.filePath(QStringLiteral("one"));
+    const QString two = dir.filePath(QStringLiteral("two"));
+    dialogs.paths = {one + QStringLiteral("/p.tdcf")};
+    view->OnFileSaveAs();
+    ASSERT_EQ(doc->m_strProjectPath, one + QStringLiteral("/p.tdcf"));
+
+    struct Step {
+        const char* what;
+        QString projectPath;
+        bool open;
+        QString folder;
+    };
+    const Step steps[] = {
+        {"save as, project in two", two + QStringLiteral("/q.tdcf"), false, two},
+        {"open, project in two", two + QStringLiteral("/q.tdcf"), true, two},
+        {"open, no project file", QString(), true, one},
+        {"save as, no project file", QString(), false, one},
+    };
+    for (const Step& s : steps) {
+        doc->m_strProjectPath = s.projectPath;
+        doc->m_bDirty = 0;
+        dialogs.requests.clear();
+        dialogs.paths = {QString()}; // Cancel
+        if (s.open)
+            frame->Commands().Execute(res::ID_FILE_OPEN);
+        else
+            view->OnFileSaveAs();
+        ASSERT_EQ(dialogs.requests.size(), 1u) << s.what;
+        EXPECT_EQ(dialogs.requests[0].folder, s.folder) << s.what;
+    }
+}

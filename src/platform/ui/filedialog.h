@@ -12,6 +12,7 @@ struct FileDialogRequest {
     QString initialName;     // proposed file name
     QString filter;          // e.g. "VX4600组态数据文件(*.tdcf)"
     QString defaultSuffix;   // added to a name typed without one
+    QString folder;          // where the dialog starts; empty: the folder last chosen in
 };
 
 class IFileDialogSink {
@@ -25,7 +26,12 @@ public:
 void SetFileDialogSink(IFileDialogSink* sink);
 
 // The chosen path, or empty on Cancel. A Save dialog does not ask before
-// replacing a file: its callers ask in their own words.
+// replacing a file: its callers ask in their own words. The folder of a chosen
+// path is where the next dialog without a folder starts, in this run and,
+// through the settings (LastFolder), in the next.
 QString RunFileDialog(const FileDialogRequest& request, QWidget* parent);
+
+// The folder of the file `path`; empty for an empty path.
+QString FolderOf(const QString& path);
 
 } // namespace platform
