@@ -3,6 +3,7 @@
 // OK, Save and Save As against the device reader.
 #include "common/messagerecorder.h"
 #include "devices/devicetesthost.h"
+#include "devices/ui/addresscelledit.h"
 #include "devices/ui/addressgridctrl.h"
 #include "devices/ui/addresstabledlg.h"
 #include "devices/ui/devicenamedlg.h"
@@ -104,6 +105,9 @@ protected:
         auto dlg = std::make_unique<CAddressTableDlg>(host);
         dlg->OnInitDialog();
         dlg->show();
+        // Focus changes need an active window.
+        dlg->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
         return dlg;
     }
 
@@ -148,7 +152,7 @@ TEST_F(AddressTableDlgTest, OpensWithTabsRowsAndMenuRules)
         bool groups;
         bool element, newGroup, deleteGroup;
     };
-    const Case cases[] = {{1, true, true, true, true}, {1, false, false, true, false}, {0, true, false, false, false}};
+    const Case cases[] = {{1, true, true, true, true}, {0, true, false, false, false}, {1, false, false, true, false}};
     for (const Case& c : cases) {
         host.doc.m_bCanEdit = c.canEdit;
         if (!c.groups)
@@ -160,6 +164,13 @@ TEST_F(AddressTableDlgTest, OpensWithTabsRowsAndMenuRules)
         EXPECT_EQ(enabled(32821), c.newGroup) << c.canEdit << c.groups;
         EXPECT_EQ(enabled(32822), c.deleteGroup) << c.canEdit << c.groups;
         EXPECT_TRUE(enabled(32828) && enabled(32827) && enabled(2));
+        if (c.canEdit == 0) {
+            // A plain list: its own highlight follows clicks, no rows are selected.
+            ClickCell(d->m_grid, 2, 0);
+            EXPECT_TRUE(host.doc.m_selectedRows.empty());
+            ASSERT_EQ(d->m_grid->selectionModel()->selectedRows().size(), 1);
+            EXPECT_EQ(d->m_grid->selectionModel()->selectedRows()[0].row(), 2);
+        }
         if (!c.groups) {
             EXPECT_EQ(d->findChild<QTabBar*>("1055")->count(), 0);
             EXPECT_EQ(d->findChild<CAddressGridCtrl*>("1056")->GetItemCount(), 0);
@@ -270,7 +281,9 @@ TEST_F(AddressTableDlgTest, TabChangeReadsRowsBackAndOkWritesWhatTheReaderReads)
     grid->SetItemText(36, 1, "NoAddress");
     grid->SetItemText(35, 2, "ffff");
     ClickCell(grid, 0, 1);
-    Click(dlg.get(), "1");
+    ASSERT_NE(grid->m_pEditor, nullptr);
+    // Pressing OK takes the focus from the editor, which ends the edit first.
+    QTest::mouseClick(dlg->findChild<QPushButton*>("1"), Qt::LeftButton);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(host.doc.m_nEditGroupIndex, 0);
     EXPECT_TRUE(host.log.contains("Refresh(changed=0)"));
@@ -542,6 +555,91 @@ TEST_F(AddressTableDlgTest, DeletingGroupsDownToNone)
     AddressTable read{ElementGroup{}};
     ASSERT_TRUE(ReadAddressTable(DevicePath("Dev"), read));
     EXPECT_TRUE(read.empty());
+}
+
+TEST_F(AddressTableDlgTest, CellEditorFiltersAddressesByGroup)
+{
+    auto dlg = Open();
+    auto* grid = dlg->m_grid;
+    struct Case {
+        int tab;
+        const char* keys;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {2, "1a", "1A"},        {2, "12345", "1234"},    // coils: four digits
+        {0, "100.f", "100.F"},  {0, "1234.5", "1234.5"}, // word.bit
+        {0, "100.FF", "100.F"}, {0, ".1", "1"},          {0, "1.2.3", "1.2"},
+        {0, "12345", "1234"},   {1, "ffff.1", "FFFF"}, // words take no bit
+    };
+    for (const Case& c : cases) {
+        dlg->m_tab->setCurrentIndex(c.tab);
+        ClickCell(grid, 0, 2);
+        ASSERT_NE(grid->m_pEditor, nullptr) << c.keys;
+        QTest::keyClick(grid->m_pEditor, Qt::Key_Backspace); // the text opens selected
+        QTest::keyClicks(grid->m_pEditor, c.keys);
+        EXPECT_EQ(grid->m_pEditor->text(), c.shown) << c.keys;
+        EXPECT_EQ(grid->GetItemText(0, 2), c.shown) << c.keys;
+        QTest::keyClick(grid->m_pEditor, Qt::Key_Escape);
+        EXPECT_EQ(grid->m_pEditor, nullptr);
+        EXPECT_EQ(grid->GetItemText(0, 2), c.shown) << "Esc keeps what was typed";
+    }
+    EXPECT_EQ(dlg->m_editTable[0].elements[0].address, 0x1234);
+    EXPECT_EQ(dlg->m_editTable[0].elements[0].bit, 0);
+    EXPECT_EQ(host.doc.m_editAddressTable[1].elements[0].address, 0xFFFF);
+}
+
+TEST_F(AddressTableDlgTest, CellEditorNamesRowsAndDuplicates)
+{
+    auto dlg = Open();
+    auto* grid = dlg->m_grid;
+    // A name into row 13 of ten elements: numbered, blank elements before it,
+    // ten blank rows after it.
+    ClickCell(grid, 13, 1);
+    ASSERT_NE(grid->m_pEditor, nullptr);
+    QTest::keyClicks(grid->m_pEditor, "N;ew");
+    EXPECT_EQ(grid->m_pEditor->text(), "New"); // ";" is refused where typed
+    EXPECT_EQ(grid->GetItemText(13, 0), "14");
+    EXPECT_EQ(grid->GetItemCount(), 24);
+    ASSERT_EQ(dlg->m_editTable[0].elements.size(), 14u);
+    EXPECT_EQ(dlg->m_editTable[0].elements[12].name, "");
+    EXPECT_EQ(dlg->m_editTable[0].elements[13].name, "New");
+    QTest::keyClick(grid->m_pEditor, Qt::Key_Tab);
+    ASSERT_NE(grid->m_pEditor, nullptr);
+    EXPECT_EQ(grid->m_pEditor->Column(), 2);
+    QTest::keyClicks(grid->m_pEditor, "3.4");
+
+    // An address cell of a row without name opens nothing.
+    ClickCell(grid, 15, 2);
+    EXPECT_EQ(grid->m_pEditor, nullptr);
+
+    // A duplicate name is refused when the user clicks elsewhere in the grid,
+    // and stored when the editor moves by key.
+    ClickCell(grid, 0, 1);
+    QTest::keyClicks(grid->m_pEditor, "M1");
+    CAddressCellEdit* editor = grid->m_pEditor;
+    ClickCell(grid, 4, 1);
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("地址或元件名重复!")});
+    EXPECT_EQ(grid->m_pEditor, editor);
+    EXPECT_EQ(editor->Row(), 0);
+    QTest::keyClick(editor, Qt::Key_Down);
+    ASSERT_NE(grid->m_pEditor, nullptr);
+    EXPECT_EQ(grid->m_pEditor->Row(), 1);
+    EXPECT_EQ(Messages().size(), 1);
+    EXPECT_EQ(grid->GetItemText(0, 1), "M1");
+    QTest::keyClick(grid->m_pEditor, Qt::Key_Up);
+    QTest::keyClick(grid->m_pEditor, Qt::Key_Up); // stays at the first row
+    EXPECT_EQ(grid->m_pEditor->Row(), 0);
+
+    // Save only ends an open edit; the next Save applies the table.
+    dlg->findChild<QAction*>("32828")->trigger();
+    EXPECT_EQ(grid->m_pEditor, nullptr);
+    EXPECT_EQ(host.doc.m_addressTable[0].elements.size(), 10u);
+    MessageRecorder::Instance().Answer(platform::IDNO);
+    dlg->findChild<QAction*>("32828")->trigger();
+    EXPECT_EQ(Names(host.doc.m_addressTable[0].elements), "M1 M1 M2 M3 M4 M5 M6 M7 M8 M9 New");
+    EXPECT_EQ(host.doc.m_addressTable[0].elements[10].address, 3);
+    EXPECT_EQ(host.doc.m_addressTable[0].elements[10].bit, 4);
 }
 
 } // namespace

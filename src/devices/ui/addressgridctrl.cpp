@@ -1,6 +1,7 @@
 #include "devices/ui/addressgridctrl.h"
 
 #include "devices/rowselection.h"
+#include "devices/ui/addresscelledit.h"
 #include "platform/gbk.h"
 
 #include <QAbstractTableModel>
@@ -99,6 +100,9 @@ CAddressGridCtrl::CAddressGridCtrl(QWidget* parent) : QTableView(parent), m_mode
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setTabKeyNavigation(false);
+    // A click takes no focus by itself: the owner first ends an open cell
+    // edit (which may refuse to end), then the grid takes the focus.
+    setFocusPolicy(Qt::TabFocus);
     SetEditable(true);
     // Scrolling takes the focus first, so that an open cell editor ends its edit.
     for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
@@ -183,25 +187,7 @@ void CAddressGridCtrl::SetAddressRows(const std::vector<AddressRow>& rows)
 
 int CAddressGridCtrl::HitTestCell(const QPoint& point, int* column) const
 {
-    if (column)
-        *column = 0;
-    const int row = rowAt(point.y());
-    if (row < 0)
-        return -1;
-    const QRect bounds = GetItemRect(row);
-    if (!bounds.contains(QPoint(bounds.left(), point.y())))
-        return -1;
-    int x = bounds.left();
-    for (int c = 0; c < ColumnCount(); ++c) {
-        const int w = columnWidth(c);
-        if (point.x() >= x && point.x() <= x + w) {
-            if (column)
-                *column = c;
-            return row;
-        }
-        x += w;
-    }
-    return -1;
+    return platform::HitTestCell(this, point, column);
 }
 
 int CAddressGridCtrl::GetTopIndex() const
@@ -269,19 +255,43 @@ void CAddressGridCtrl::SetEditable(bool editable)
         clearSelection();
 }
 
-CAddressCellEdit* CAddressGridCtrl::EditCell(int, int)
+CAddressCellEdit* CAddressGridCtrl::EditCell(int row, int column)
 {
-    return nullptr;
+    if (column != kNameColumn && column != kAddressColumn)
+        return nullptr;
+    if (row < 0 || row >= GetItemCount() || column >= ColumnCount())
+        return nullptr;
+    if (column == kAddressColumn && GetItemText(row, kNameColumn).isEmpty())
+        return nullptr;
+    const QRect cell = platform::CellEditRect(this, row, column);
+    if (cell.isNull())
+        return nullptr;
+    // At most one editor: the one open ends before the next opens.
+    if (m_pEditor && !m_pEditor->EndEditing())
+        return nullptr;
+    auto* editor = new CAddressCellEdit(this, row, column, GetItemText(row, column));
+    connect(editor, &platform::CellEdit::CellCommitted, this, &CAddressGridCtrl::OnEndLabelEdit);
+    connect(editor, &CAddressCellEdit::AddressCellChanged, this, &CAddressGridCtrl::AddressCellChanged);
+    const Qt::Alignment alignment = size_t(column) < m_model->alignments.size() ? m_model->alignments[size_t(column)]
+                                                                                : Qt::Alignment(Qt::AlignLeft);
+    editor->Open(cell, alignment);
+    m_pEditor = editor;
+    return editor;
+}
+
+void CAddressGridCtrl::OnEndLabelEdit(int row, int column, const QString& text)
+{
+    SetItemText(row, column, platform::ToGbk(text));
 }
 
 bool CAddressGridCtrl::EndEditing()
 {
-    return m_pEditor == nullptr;
+    return !m_pEditor || m_pEditor->EndEditing();
 }
 
 int CAddressGridCtrl::EditorColumn() const
 {
-    return -1;
+    return m_pEditor ? m_pEditor->Column() : -1;
 }
 
 int CAddressGridCtrl::TextWidth(const QByteArray& text) const
@@ -300,6 +310,8 @@ void CAddressGridCtrl::mousePressEvent(QMouseEvent* e)
     m_bClick = 1;
     emit LButtonDown(e->position().toPoint(), e->modifiers());
     m_bClick = 0;
+    if (!m_pEditor)
+        setFocus(Qt::MouseFocusReason);
 }
 
 void CAddressGridCtrl::mouseDoubleClickEvent(QMouseEvent* e)

@@ -85,6 +85,8 @@ public:
 signals:
     // A left click (viewport coordinates) while the grid is editable.
     void LButtonDown(const QPoint& point, Qt::KeyboardModifiers modifiers);
+    // A keystroke of the open cell editor: its text (GBK) and row.
+    void AddressCellChanged(const QByteArray& text, int row);
     // A key press while the grid is editable (Tab excepted).
     void KeyDown(int key);
     // The drag changed the selection or scrolled.
@@ -98,6 +100,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+
+private slots:
+    // The cell takes the editor's text.
+    void OnEndLabelEdit(int row, int column, const QString& text);
 
 private:
     // Paints the owner's selected rows among the visible ones.

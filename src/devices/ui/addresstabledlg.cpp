@@ -117,6 +117,7 @@ CAddressTableDlg::CAddressTableDlg(IDeviceHost& host, QWidget* parent)
     m_grid->SetSelection(&doc.m_selectedRows, &doc.m_bAutoScrollDown, &doc.m_bAutoScrollUp);
     connect(m_grid, &CAddressGridCtrl::LButtonDown, this, &CAddressTableDlg::OnLButtonDown);
     connect(m_grid, &CAddressGridCtrl::KeyDown, this, &CAddressTableDlg::OnKeyDown);
+    connect(m_grid, &CAddressGridCtrl::AddressCellChanged, this, &CAddressTableDlg::OnCommitCell);
     connect(m_tab, &QTabBar::currentChanged, this, &CAddressTableDlg::OnSelchangeTab);
     connect(ok, &QPushButton::clicked, this, &CAddressTableDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &CAddressTableDlg::OnCancel);
