@@ -19,7 +19,8 @@ struct Radio {
 };
 
 // A group box of radio buttons named by their control ids.
-QButtonGroup* AddGroup(CCommParamDlg* dlg, QLayout* layout, const QString& title, std::initializer_list<Radio> radios)
+QButtonGroup* AddGroup(CCommParamDlg* dlg, QLayout* layout, const QString& title,
+                       std::initializer_list<Radio> radios)
 {
     auto* box = new QGroupBox(title, dlg);
     auto* row = new QHBoxLayout(box);
@@ -47,25 +48,23 @@ void Select(QButtonGroup* group, int position)
 
 } // namespace
 
-CCommParamDlg::CCommParamDlg(DeviceDialogSettings& settings, QWidget* parent) : QDialog(parent), m_settings(settings)
+CCommParamDlg::CCommParamDlg(DeviceDialogSettings& settings, QWidget* parent)
+    : QDialog(parent), m_settings(settings)
 {
     setWindowTitle(QStringLiteral("设置通信参数"));
     auto* layout = new QVBoxLayout(this);
     using D = CCommParamDlg;
     m_baud = AddGroup(this, layout, QStringLiteral("波特率"),
-                      {{1112, "4800", &D::OnBaud4800},
-                       {1018, "9600", &D::OnBaud9600},
-                       {1019, "19200", &D::OnBaud19200},
-                       {1020, "38400", &D::OnBaud38400},
-                       {1021, "57600", &D::OnBaud57600},
-                       {1022, "115200", &D::OnBaud115200}});
+                      {{1112, "4800", &D::OnBaud4800}, {1018, "9600", &D::OnBaud9600},
+                       {1019, "19200", &D::OnBaud19200}, {1020, "38400", &D::OnBaud38400},
+                       {1021, "57600", &D::OnBaud57600}, {1022, "115200", &D::OnBaud115200}});
     m_dataBits = AddGroup(this, layout, QStringLiteral("数据位"),
                           {{1113, "7位", &D::OnDataBits7}, {1026, "8位", &D::OnDataBits8}});
     m_stopBits = AddGroup(this, layout, QStringLiteral("停止位"),
                           {{1114, "1位", &D::OnStopBits1}, {1028, "2位", &D::OnStopBits2}});
-    m_parity = AddGroup(
-        this, layout, QStringLiteral("校验位"),
-        {{1044, "无校验", &D::OnParityNone}, {1045, "奇校验", &D::OnParityOdd}, {1111, "偶校验", &D::OnParityEven}});
+    m_parity = AddGroup(this, layout, QStringLiteral("校验位"),
+                        {{1044, "无校验", &D::OnParityNone}, {1045, "奇校验", &D::OnParityOdd},
+                         {1111, "偶校验", &D::OnParityEven}});
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
     QPushButton* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);

@@ -161,7 +161,7 @@ void CDeviceInfoDlg::OnOK()
 {
     if (!ReadBufferLength())
         return;
-    const NewDevice device{m_strDeviceName, m_strChosenPlugin, m_nBufferLength, m_nWordOrder};
+    const NewDevice device {m_strDeviceName, m_strChosenPlugin, m_nBufferLength, m_nWordOrder};
     switch (DefineDevice(m_host, device, int(m_plugins.size()))) {
     case DefineResult::Refused:
         return;
@@ -184,7 +184,4 @@ void CDeviceInfoDlg::OnCancel()
     QDialog::reject();
 }
 
-void CDeviceInfoDlg::reject()
-{
-    OnCancel();
-}
+void CDeviceInfoDlg::reject() { OnCancel(); }

@@ -27,11 +27,11 @@ public:
 
     platform::TextSpinButton* m_spin;
     QComboBox* m_cbProtocol;
-    QByteArray m_strDeviceName; // GBK
+    QByteArray m_strDeviceName;     // GBK
     unsigned m_nBufferLength = 8;
     int m_bSetUp = 0;
-    int m_nWordOrder = 0;         // 0 low 16 bits first, 1 high first
-    QByteArray m_strChosenPlugin; // base name, GBK
+    int m_nWordOrder = 0;           // 0 low 16 bits first, 1 high first
+    QByteArray m_strChosenPlugin;   // base name, GBK
 
 public slots:
     void OnChangeDeviceName();
@@ -58,6 +58,6 @@ private:
     QRadioButton* m_lowFirst;
     QRadioButton* m_highFirst;
     std::vector<QByteArray> m_plugins;
-    DeviceSnapshot m_previous; // the document's device at construction
+    DeviceSnapshot m_previous;     // the document's device at construction
     bool m_bWriteFailed = false;
 };

@@ -101,18 +101,13 @@ void CDeviceSelectDlg::RunParams(int selector, SerialLinkParams& target)
     m_commParamDlg.m_nSetSelector = selector;
     if (m_commParamDlg.DoModal() != platform::IDOK)
         return;
-    target = {m_commParamDlg.Baud(), m_commParamDlg.Parity(), m_commParamDlg.DataBits(), m_commParamDlg.StopBits()};
+    target = {m_commParamDlg.Baud(), m_commParamDlg.Parity(), m_commParamDlg.DataBits(),
+              m_commParamDlg.StopBits()};
 }
 
-void CDeviceSelectDlg::OnRs485Params()
-{
-    RunParams(1, m_settings.link485);
-}
+void CDeviceSelectDlg::OnRs485Params() { RunParams(1, m_settings.link485); }
 
-void CDeviceSelectDlg::OnRs232Params()
-{
-    RunParams(0, m_settings.link232);
-}
+void CDeviceSelectDlg::OnRs232Params() { RunParams(0, m_settings.link232); }
 
 void CDeviceSelectDlg::OnDefaultPort()
 {
@@ -123,10 +118,7 @@ void CDeviceSelectDlg::OnDefaultPort()
     m_settings.defaultPort = m_nDefaultPort;
 }
 
-void CDeviceSelectDlg::OnSelchangeDeviceType()
-{
-    m_settings.deviceIndex = m_cbDeviceType->currentIndex();
-}
+void CDeviceSelectDlg::OnSelchangeDeviceType() { m_settings.deviceIndex = m_cbDeviceType->currentIndex(); }
 
 void CDeviceSelectDlg::OnOK()
 {
@@ -146,7 +138,4 @@ void CDeviceSelectDlg::OnCancel()
     QDialog::reject();
 }
 
-void CDeviceSelectDlg::reject()
-{
-    OnCancel();
-}
+void CDeviceSelectDlg::reject() { OnCancel(); }

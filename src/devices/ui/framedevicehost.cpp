@@ -15,25 +15,13 @@ FrameDeviceHost::FrameDeviceHost(CMainFrame& frame, std::function<void()> refres
 {
 }
 
-CZR24TextDoc& FrameDeviceHost::Document()
-{
-    return *m_frame.GetActiveDocument();
-}
+CZR24TextDoc& FrameDeviceHost::Document() { return *m_frame.GetActiveDocument(); }
 
-QString FrameDeviceHost::ProgramFolder() const
-{
-    return m_frame.m_strProgramFolder;
-}
+QString FrameDeviceHost::ProgramFolder() const { return m_frame.m_strProgramFolder; }
 
-void FrameDeviceHost::SetStatusPaneText(int pane, const QString& text)
-{
-    m_frame.SetStatusPaneText(pane, text);
-}
+void FrameDeviceHost::SetStatusPaneText(int pane, const QString& text) { m_frame.SetStatusPaneText(pane, text); }
 
-void FrameDeviceHost::SetAddressTableMode(int mode)
-{
-    m_frame.m_bAddressTableMode = mode;
-}
+void FrameDeviceHost::SetAddressTableMode(int mode) { m_frame.m_bAddressTableMode = mode; }
 
 bool FrameDeviceHost::HasCanvas() const
 {
@@ -56,8 +44,8 @@ IPageBinding* FrameDeviceHost::Pages()
         return m_pages.get();
     // In AddressPageKind order.
     m_pages = std::make_unique<PageBinding>(
-        std::array<CPropertyDlg*, 6>{view->m_pFunctionKeyPage, view->m_pBarGraphPage, view->m_pDynamicTextPage,
-                                     view->m_pLampPage, view->m_pRegisterPage, view->m_pTrendChartPage},
+        std::array<CPropertyDlg*, 6> {view->m_pFunctionKeyPage, view->m_pBarGraphPage, view->m_pDynamicTextPage,
+                                      view->m_pLampPage, view->m_pRegisterPage, view->m_pTrendChartPage},
         view->m_pScreenPage);
     return m_pages.get();
 }

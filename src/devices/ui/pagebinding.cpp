@@ -43,12 +43,6 @@ PageBinding::PageBinding(const std::array<CPropertyDlg*, 6>& addressPages, CProp
 
 PageBinding::~PageBinding() = default;
 
-IAddressPage* PageBinding::AddressPage(AddressPageKind kind)
-{
-    return m_pages[kind].get();
-}
+IAddressPage* PageBinding::AddressPage(AddressPageKind kind) { return m_pages[kind].get(); }
 
-IScreenPortPage* PageBinding::ScreenPage()
-{
-    return dynamic_cast<IScreenPortPage*>(m_screenPage);
-}
+IScreenPortPage* PageBinding::ScreenPage() { return dynamic_cast<IScreenPortPage*>(m_screenPage); }
