@@ -289,7 +289,7 @@ TEST_F(AddressTableDlgTest, TabChangeReadsRowsBackAndOkWritesWhatTheReaderReads)
     EXPECT_TRUE(host.log.contains("Refresh(changed=0)"));
     EXPECT_EQ(Names(host.doc.m_addressTable[1].elements).endsWith("D29 D35"), true);
     AddressTable read;
-    ASSERT_TRUE(ReadAddressTable(DevicePath("Dev"), read));
+    ASSERT_EQ(ReadAddressTable(DevicePath("Dev"), read), 0);
     ExpectSameTable(read, host.doc.m_addressTable);
     EXPECT_TRUE(Messages().isEmpty());
 }
@@ -553,7 +553,7 @@ TEST_F(AddressTableDlgTest, DeletingGroupsDownToNone)
     Click(dlg.get(), "1");
     EXPECT_TRUE(host.doc.m_addressTable.empty());
     AddressTable read{ElementGroup{}};
-    ASSERT_TRUE(ReadAddressTable(DevicePath("Dev"), read));
+    ASSERT_EQ(ReadAddressTable(DevicePath("Dev"), read), 0);
     EXPECT_TRUE(read.empty());
 }
 

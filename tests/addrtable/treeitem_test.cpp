@@ -115,7 +115,7 @@ TEST_F(TreeItem, NamedDeviceOpensTheEditorWhoseOkRebindsElements)
     ASSERT_EQ(doc->m_addressTable.size(), 1u);
     EXPECT_EQ(doc->m_addressTable[0].name, "W");
     AddressTable read;
-    ASSERT_TRUE(ReadAddressTable(folder.path() + "/Device/DevCommunication.add", read));
+    ASSERT_EQ(ReadAddressTable(folder.path() + "/Device/DevCommunication.add", read), 0);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].name, "W");
 }

@@ -212,7 +212,9 @@ bool CAddressTableDlg::WriteDeviceFile(const QByteArray& deviceName)
 {
     CZR24TextDoc& doc = m_host.Document();
     const QString path = DeviceFilePath(m_host.ProgramFolder(), deviceName);
-    if (path.isEmpty() || !doc.WriteDeviceFile(path)) {
+    const int error = path.isEmpty() ? kErrorDeviceFile : doc.WriteDeviceFile(path);
+    if (error) {
+        platform::ShowMessage(error);
         platform::ShowMessage(61234);
         return false;
     }
