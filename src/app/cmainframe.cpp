@@ -3,6 +3,7 @@
 #include "app/ccjtreectrl.h"
 #include "app/ccoolbar.h"
 #include "app/ccooltabctrl.h"
+#include "devices/ui/addresstabledlg.h"
 #include "devices/ui/deviceinfodlg.h"
 #include "download/cglyphdownloadsession.h"
 #include "download/cpagedownloadsession.h"
@@ -313,11 +314,18 @@ void CMainFrame::OnTreeSelChanged()
         return;
     if (CCJTreeCtrl::GetItemData(item) == CCJTreeCtrl::kAddressTableRootData) {
         // A left click on "地址表" with the editor open: the device definition
-        // when no device is named; the address-table editor follows it.
-        if (m_bTreeClick && m_pView && m_pView->GetCanvas() && m_pDocument->m_strDeviceName.isEmpty()) {
-            EditorDeviceHost host(*this, m_pView);
-            CDeviceInfoDlg dlg(host, this);
-            dlg.DoModal();
+        // when no device is named; the address-table editor follows its OK.
+        if (m_bTreeClick && m_pView && m_pView->GetCanvas()) {
+            CZR24TextView* view = m_pView;
+            EditorDeviceHost host(*this, view, [view] { view->RefreshElementPages(); });
+            if (m_pDocument->m_strDeviceName.isEmpty()) {
+                CDeviceInfoDlg info(host, this);
+                if (info.DoModal() != platform::IDOK)
+                    return;
+            }
+            // The editor's copy of the table is taken only now.
+            CAddressTableDlg editor(host, this);
+            editor.DoModal();
         }
         return;
     }

@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-int CheckNewDevice(const QByteArray& name, const std::vector<QByteArray>& knownNames, bool fileExists,
-                   long long bufferLength, int pluginCount)
+int CheckDeviceNameText(const QByteArray& name)
 {
     if (name.isEmpty())
         return 61281;
@@ -18,6 +17,23 @@ int CheckNewDevice(const QByteArray& name, const std::vector<QByteArray>& knownN
             return 61327;
     if (!IsPlainFileName(name))
         return 61327;
+    return 0;
+}
+
+int CheckSaveAsDeviceName(const QByteArray& name, const std::vector<QByteArray>& knownNames)
+{
+    if (const int id = CheckDeviceNameText(name))
+        return id;
+    if (std::find(knownNames.begin(), knownNames.end(), name) != knownNames.end())
+        return 61282;
+    return 0;
+}
+
+int CheckNewDevice(const QByteArray& name, const std::vector<QByteArray>& knownNames, bool fileExists,
+                   long long bufferLength, int pluginCount)
+{
+    if (const int id = CheckDeviceNameText(name))
+        return id;
     if (fileExists || std::find(knownNames.begin(), knownNames.end(), name) != knownNames.end())
         return 61282;
     if (bufferLength < 8 || bufferLength > 65535)

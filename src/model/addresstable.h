@@ -20,6 +20,12 @@ struct ElementGroup {
 
 using AddressTable = std::vector<ElementGroup>;
 
+// Bits are addressed as word.bit only in bit groups with coil flag 0.
+inline bool IsWordBitGroup(const ElementGroup& g)
+{
+    return g.width == 0 && g.coilFlag == 0;
+}
+
 // Queries over the device's address table. Names are compared byte for byte;
 // among equal names the first in table order wins.
 

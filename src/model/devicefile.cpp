@@ -70,12 +70,6 @@ bool IsHexText(const QByteArray& s)
     return platform::ReadDigits(s, 0, 16).end == s.size();
 }
 
-// Bits are addressed as word.bit only in bit groups with coil flag 0.
-bool IsWordBitGroup(const ElementGroup& g)
-{
-    return g.width == 0 && g.coilFlag == 0;
-}
-
 enum class LineRead { Line, End, Bad };
 
 // Reads a file line by line into one buffer of a line's limit.
