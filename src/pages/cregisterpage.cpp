@@ -997,13 +997,20 @@ void CRegisterPage::OnCloseUpElement()
     CRegisterElement* e = ElementOfPage();
     if (!e)
         return;
-    // A pick with the mouse closes the list with its entry selected; it is
-    // taken as a typed name is.
-    if (!m_bPending && m_comboElement->currentIndex() < 0)
-        return;
-    m_bPending = false;
     const ElementGroup* group = ElementGroupOf();
-    const int index = group ? IndexInGroup(*group, m_strPending) : -1;
+    // After typing, the typed name is looked up; a pick with the mouse
+    // closes the list with the picked entry selected and is taken likewise.
+    QByteArray name = m_strPending;
+    if (!m_bPending) {
+        const int picked = m_comboElement->currentIndex();
+        if (picked < 0)
+            return;
+        name = e->m_nRegisterCount == 2 && group && picked < int(group->elements.size())
+                   ? group->elements[size_t(picked)].name
+                   : ToGbk(m_comboElement->SelectedText());
+    }
+    m_bPending = false;
+    const int index = group ? IndexInGroup(*group, name) : -1;
     if (index >= 0)
         TakeName(*group, index, false);
     else

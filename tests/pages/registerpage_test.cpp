@@ -487,3 +487,61 @@ TEST_F(RegisterPageTest, EditedRegisterComesBackFromItsRecord)
     EXPECT_EQ(back.m_nRawLower, -100);
     EXPECT_EQ(Edit(1005)->text(), "-100");
 }
+
+TEST_F(RegisterPageTest, ResetAfterADeviceChangeShowsTheNewTableOnly)
+{
+    Load();
+    doc.m_addressTable = {
+        {{{"Y0", 0, 0}}, "Y", 1, 0, 0}, {{{"W7", 7, 0}, {"W8", 8, 0}}, "W", 0, 16, 0}, {{{"V0", 0, 0}}, "V", 0, 16, 0}};
+    page->ResetAddressCombos(16);
+    auto* type = Control<platform::EventComboBox>(1088);
+    auto* group = Control<platform::EventComboBox>(1089);
+    auto* name = Control<platform::EventComboBox>(1212);
+    ASSERT_EQ(type->count(), 2);
+    EXPECT_EQ(type->currentIndex(), 0);
+    EXPECT_EQ(type->itemText(0), "16位字元件");
+    EXPECT_EQ(group->count(), 2);
+    EXPECT_EQ(group->currentText(), "W");
+    EXPECT_EQ(name->currentText(), "W7");
+    // The register keeps its group and name until it is loaded again.
+    EXPECT_EQ(reg.m_strGroup, "D");
+    EXPECT_EQ(reg.m_strElement, "D0");
+    EXPECT_EQ(doc.m_bDirty, 0);
+}
+
+TEST_F(RegisterPageTest, ElementNamesComeFromTheGroupAndPairsNeedTheirSecondRegister)
+{
+    Load();
+    auto* names = Control<platform::EventComboBox>(1212);
+    auto typeName = [names](const QString& text) {
+        names->lineEdit()->setText(text);
+        emit names->EditChange(text);
+    };
+    // A prefix changes nothing; the exact name is taken and lists the group.
+    typeName("D");
+    EXPECT_EQ(reg.m_strElement, "D0");
+    EXPECT_EQ(doc.m_bDirty, 0);
+    typeName("D2");
+    EXPECT_EQ(reg.m_strElement, "D2");
+    EXPECT_EQ(doc.m_bDirty, 1);
+    EXPECT_EQ(names->count(), 4);
+    names->hidePopup();
+    EXPECT_EQ(names->count(), 1);
+    EXPECT_EQ(names->currentText(), "D2");
+
+    // Two registers: the list holds pairs, a pick takes the pair's first name.
+    Type(1070, "2");
+    ASSERT_EQ(reg.m_nRegisterCount, 2);
+    names->showPopup();
+    EXPECT_EQ(names->count(), 3);
+    EXPECT_EQ(names->currentText(), "D2,D3");
+    names->setCurrentIndex(0);
+    names->hidePopup();
+    EXPECT_EQ(reg.m_strElement, "D0");
+    EXPECT_EQ(names->currentText(), "D0,D1");
+    // D3 has no register after it: typing it leaves the name alone.
+    typeName("D3");
+    EXPECT_EQ(reg.m_strElement, "D0");
+    names->hidePopup();
+    EXPECT_EQ(reg.m_strElement, "D0");
+}
