@@ -44,7 +44,7 @@ QByteArray WithoutSign(const QByteArray& text)
 }
 } // namespace
 
-CRegisterPage::CRegisterPage(QWidget* parent) : CPropertyDlg(parent)
+CRegisterPage::CRegisterPage(IEditorContext& editor, QWidget* parent) : CAddressPage(editor, parent)
 {
     setObjectName(QStringLiteral("136"));
     QGroupBox* frame = CreatePageFrame(QStringLiteral("寄存器属性"));
@@ -67,7 +67,7 @@ CRegisterPage::CRegisterPage(QWidget* parent) : CPropertyDlg(parent)
     m_comboElement = NewCombo(1212, true);
     regGrid->addWidget(new QLabel(QStringLiteral("局号:"), reg), 0, 0);
     regGrid->addWidget(m_editStation, 0, 1);
-    regGrid->addWidget(NewSpin(1075, m_editStation, 0, 255), 0, 2);
+    regGrid->addWidget(m_spinStation = NewSpin(1075, m_editStation, 0, 255), 0, 2);
     regGrid->addWidget(new QLabel(QStringLiteral("类型:"), reg), 1, 0);
     regGrid->addWidget(m_comboType, 1, 1, 1, 2);
     regGrid->addWidget(new QLabel(QStringLiteral("元件组名:"), reg), 2, 0);
@@ -144,7 +144,7 @@ CRegisterPage::CRegisterPage(QWidget* parent) : CPropertyDlg(parent)
 
     AddressTriple::Rules rules;
     rules.keepNameOnEmptyGroup = true;
-    m_address = std::make_unique<AddressTriple>(this, m_comboType, m_comboGroup, m_comboElement, rules);
+    m_address = std::make_unique<AddressTriple>(editor, m_comboType, m_comboGroup, m_comboElement, rules);
 
     OnEditChanged(m_editDigits, &CRegisterPage::OnChangeDigits);
     OnEditChanged(m_editDecimals, &CRegisterPage::OnChangeDecimals);
@@ -293,7 +293,7 @@ void CRegisterPage::ShowEngMin()
 
 const ElementGroup* CRegisterPage::ElementGroupOf() const
 {
-    const CZR24TextDoc* doc = Document();
+    const CZR24TextDoc* doc = &Document();
     const CRegisterElement* e = ElementOfPage();
     if (!doc || !e)
         return nullptr;
@@ -402,6 +402,27 @@ void CRegisterPage::ResetAddressCombos(int width)
     m_address->Reset(width, kWordTypes);
 }
 
+void CRegisterPage::EnableStationControls(bool enable)
+{
+    m_editStation->setEnabled(enable);
+    m_spinStation->setEnabled(enable);
+}
+
+QByteArray CRegisterPage::FirstTypeText() const
+{
+    return m_address->FirstTypeText();
+}
+
+QByteArray CRegisterPage::FirstGroupText() const
+{
+    return m_address->FirstGroupText();
+}
+
+void CRegisterPage::ReloadGroups(int width)
+{
+    m_address->ReloadGroups(width);
+}
+
 void CRegisterPage::LoadAddressCombos()
 {
     m_address->Load(kWordTypes);
@@ -442,13 +463,11 @@ void CRegisterPage::ShowPasswordLevel()
     if (!e)
         return;
     // The list offers the levels the project's users define.
-    if (const CZR24TextDoc* doc = Document()) {
-        const QList<int> ids = PasswordLevelIds(doc->m_nMaxPasswordLevel);
-        if (!ids.isEmpty()) {
-            m_comboLevel->clear();
-            for (int id : ids)
-                m_comboLevel->addItem(res::LoadString(id));
-        }
+    const QList<int> ids = PasswordLevelIds(Document().m_nMaxPasswordLevel);
+    if (!ids.isEmpty()) {
+        m_comboLevel->clear();
+        for (int id : ids)
+            m_comboLevel->addItem(res::LoadString(id));
     }
     m_comboLevel->setCurrentIndex(e->m_nUserLevel >= 0 && e->m_nUserLevel < m_comboLevel->count() ? e->m_nUserLevel
                                                                                                   : -1);
@@ -643,7 +662,7 @@ void CRegisterPage::OnSettable()
     if (!e)
         return;
     if (m_checkSettable->isChecked()) {
-        const CZR24TextDoc* doc = Document();
+        const CZR24TextDoc* doc = &Document();
         if (doc) {
             for (const ElementRef& ref : doc->m_elements) {
                 const auto* key =
@@ -822,7 +841,7 @@ void CRegisterPage::OnChangeRegisterCount()
     if (e->m_nDataWidth == 16) {
         if (m_nRegisterCount == 2) {
             const ElementGroup* group = ElementGroupOf();
-            const CZR24TextDoc* doc = Document();
+            const CZR24TextDoc* doc = &Document();
             const int address = doc ? AddressOfElement(doc->m_addressTable, e->m_strGroup, e->m_strElement) : -1;
             if (group && address >= 0 && HasSecondRegister(*group, address, true)) {
                 m_comboElement->clear();
@@ -925,7 +944,7 @@ void CRegisterPage::OnSelChangeGroup()
         return;
     const QByteArray group = ToGbk(m_comboGroup->SelectedText());
     if (group != e->m_strGroup) {
-        const CZR24TextDoc* doc = Document();
+        const CZR24TextDoc* doc = &Document();
         const int index = doc ? GroupIndexOf(doc->m_addressTable, group) : -1;
         if (index >= 0 && !doc->m_addressTable[size_t(index)].elements.empty())
             e->m_strElement = doc->m_addressTable[size_t(index)].elements.front().name;
@@ -1086,7 +1105,7 @@ void CRegisterPage::OnEditChangeElement(const QString& text)
 void CRegisterPage::ApplyPresetRegister()
 {
     CRegisterElement* e = ElementOfPage();
-    const CZR24TextDoc* doc = Document();
+    const CZR24TextDoc* doc = &Document();
     if (!e || !doc || e->IsHex())
         return;
     const int address = AddressOfElement(doc->m_addressTable, e->m_strGroup, e->m_strElement);

@@ -1,6 +1,6 @@
 #pragma once
 #include "pages/addresstriple.h"
-#include "pages/cpropertydlg.h"
+#include "pages/caddresspage.h"
 #include "pages/registervalues.h"
 
 #include <memory>
@@ -15,10 +15,10 @@ class QRadioButton;
 // group, element name, register count with register pairs), settable and
 // password flags, and the raw and engineering ranges. The display text is
 // recomposed as a preview whenever the format changes.
-class CRegisterPage : public CPropertyDlg {
+class CRegisterPage : public CAddressPage {
     Q_OBJECT
 public:
-    explicit CRegisterPage(QWidget* parent = nullptr);
+    explicit CRegisterPage(IEditorContext& editor, QWidget* parent = nullptr);
 
     CRegisterElement* ElementOfPage() const;
 
@@ -28,10 +28,17 @@ public:
     // group's first name; entry 0 of each. The element is not touched.
     void ResetAddressCombos(int width) override;
     void LoadAddressCombos() override;
+    // The station edit 1061 and its spin button 1075.
+    void EnableStationControls(bool enable) override;
+    QByteArray FirstTypeText() const override;
+    QByteArray FirstGroupText() const override;
+    void ReloadGroups(int width) override;
+    // A register placed on the canvas takes the device's preset register.
+    void ApplyDevicePreset() override { ApplyPresetRegister(); }
     // Applies the device's register presets that match the element's group
     // and address, then recomposes the display text. Does not mark the
     // project modified.
-    Q_INVOKABLE void ApplyPresetRegister();
+    void ApplyPresetRegister();
 
     // Settable, password check box and level list from the element.
     void ShowSettableFlags();
@@ -117,6 +124,7 @@ private:
     QLineEdit* m_editDigits;
     QLineEdit* m_editDecimals;
     QLineEdit* m_editStation;
+    platform::TextSpinButton* m_spinStation;
     QLineEdit* m_editCount;
     platform::TextSpinButton* m_spinDigits;
     platform::TextSpinButton* m_spinDecimals;

@@ -1,4 +1,5 @@
 #include "common/messagerecorder.h"
+#include "common/testeditorcontext.h"
 #include "model/cfunctionkeyelement.h"
 #include "model/cregisterelement.h"
 #include "model/czr24textdoc.h"
@@ -24,6 +25,7 @@ const QByteArray kWord32 = res::LoadStringGbk(61300);
 // 32-bit group "DD"; the register as the canvas places it, bound to D0.
 struct RegisterPageTest : testing::Test {
     CZR24TextDoc doc;
+    TestEditorContext editor{doc};
     std::unique_ptr<CRegisterPage> page;
     CRegisterElement reg;
 
@@ -36,8 +38,7 @@ struct RegisterPageTest : testing::Test {
             {{{"E0", 0, 0}, {"E5", 5, 0}}, "E", 0, 16, 0},
             {{{"DD0", 0, 0}, {"DD2", 2, 0}}, "DD", 0, 32, 2},
         };
-        page = std::make_unique<CRegisterPage>();
-        page->SetDocument(&doc);
+        page = std::make_unique<CRegisterPage>(editor);
         reg.SetPos(0, 0);
         reg.SetSize(40, 16);
         reg.m_strType = kWord16;
