@@ -5,6 +5,8 @@
 #include "app/ccooltabctrl.h"
 #include "devices/ui/deviceinfodlg.h"
 #include "devices/ui/framedevicehost.h"
+#include "download/cdownloadsession.h"
+#include "download/simulation.h"
 #include "editor/czr24textview.h"
 #include "model/cpanelelement.h"
 #include "model/czr24textdoc.h"
@@ -24,6 +26,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimerEvent>
 #include <QToolBar>
 #include <QUrl>
 
@@ -33,7 +36,7 @@ namespace {
 constexpr int kRootGrey = 0x7D7D7D;
 }
 
-CMainFrame::CMainFrame(CZR24TextDoc* doc) : m_pDocument(doc)
+CMainFrame::CMainFrame(CZR24TextDoc* doc) : m_pDocument(doc), m_pSimulation(std::make_unique<CSimulation>(*doc))
 {
     // The serial layer is linked into the program, so the presence check of
     // the serial library (message 61207) always passes.
@@ -43,7 +46,10 @@ CMainFrame::CMainFrame(CZR24TextDoc* doc) : m_pDocument(doc)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    StopSimulation();
+}
 
 bool CMainFrame::OnCreate()
 {
@@ -159,6 +165,12 @@ void CMainFrame::InstallCommands()
     using platform::CCmdUI;
     m_commands.OnCommand(ID_HELP_CONTENTS, [this] { OnHelpContents(); });
     m_commands.OnCommand(ID_PAGE_DOWNLOAD, [this] { OnPageDownload(); });
+    m_commands.OnCommand(ID_SIMULATE, [this] { OnSimulate(); });
+    // The simulation needs the editor and a device's plug-in (address-table mode).
+    m_commands.OnUpdate(ID_SIMULATE, [this](CCmdUI& c) {
+        c.Enable(m_bSimulating || (m_pView && m_pView->GetCanvas() && m_bAddressTableMode == 1));
+        c.SetCheck(m_bSimulating != 0);
+    });
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN})
         m_commands.OnUpdate(id, [this](CCmdUI& c) { c.Enable(!m_bSimulating); });
     m_commands.OnCommand(ID_APP_EXIT, [this] { close(); });
@@ -296,7 +308,63 @@ void CMainFrame::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    StopSimulation();
     e->accept();
+}
+
+void CMainFrame::OnSimulate()
+{
+    if (m_bSimulating) {
+        StopSimulation();
+        return;
+    }
+    if (!m_pView || !m_pView->GetCanvas() || m_bAddressTableMode != 1)
+        return;
+    CZR24TextDoc& doc = *m_pDocument;
+    if (!LoadProtocolPlugin(m_strProgramFolder, doc.m_strDllName, m_simulationPlugin))
+        return; // 61243 shown
+    // The PC's port of the download, at the controller link's parameters of
+    // the project's default port (0 RS232, 1 RS485).
+    const SerialLinkParams& params = doc.m_nDefaultPort == 1 ? doc.m_link485 : doc.m_link232;
+    SimLinkSettings link;
+    link.port = CDownloadSession::PortName(doc.m_nDownloadPort);
+    link.baud = params.baud;
+    link.dataBits = params.dataBits;
+    link.parity = params.parity;
+    link.stopBits = params.stopBits;
+    CSimulation& sim = *m_pSimulation;
+    if (!sim.Start(m_simulationPlugin, link))
+        return;
+    m_bSimulating = 1;
+    m_pView->ShowSimulation(true);
+    m_nSimulationTimer = startTimer(CSimulation::kTimerMs);
+}
+
+void CMainFrame::StopSimulation()
+{
+    if (m_nSimulationTimer) {
+        killTimer(m_nSimulationTimer);
+        m_nSimulationTimer = 0;
+    }
+    m_pSimulation->Stop();
+    if (!m_bSimulating)
+        return;
+    m_bSimulating = 0;
+    if (m_pView)
+        m_pView->ShowSimulation(false);
+}
+
+void CMainFrame::OnTimer(int id)
+{
+    m_pSimulation->OnTimer(id);
+}
+
+void CMainFrame::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() == m_nSimulationTimer)
+        OnTimer(CSimulation::kTimerId);
+    else
+        QMainWindow::timerEvent(e);
 }
 
 bool CMainFrame::event(QEvent* e)

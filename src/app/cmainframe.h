@@ -1,12 +1,15 @@
 #pragma once
 #include "download/cseriallink.h"
+#include "download/protocolplugin.h"
 #include "platform/commandrouter.h"
 
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 class CZR24TextDoc;
 class CZR24TextView;
+class CSimulation;
 class CCoolBar;
 class CCoolTabCtrl;
 class CCJTreeCtrl;
@@ -60,6 +63,15 @@ public:
     // The page download of a binary file (F4); carried out by the download.
     void OnPageDownload();
 
+    // Command 32816: starts the panel simulation (the device's plug-in, the
+    // controller link at the project's settings, timer 1) or stops it.
+    void OnSimulate();
+    // Ends a running simulation: timer 1, the link's thread, then the port.
+    void StopSimulation();
+    // A timer message: timer 1 drives the simulation's polling.
+    void OnTimer(int id);
+    CSimulation& Simulation() { return *m_pSimulation; }
+
     CSerialLink m_serialLink; // closed; the page download, the poller and the simulator use it
     int m_bAddressTableMode = 1;
     QString m_strProgramFolder;
@@ -70,6 +82,7 @@ public:
     int m_nLinkStation = 1;
     int m_bTreeClick = 0;
     int m_bSimulating = 0;
+    ProtocolPlugin m_simulationPlugin; // the device's entry points while simulating
 
     // The document's commands (new and copy screen), routed after the view's.
     platform::CommandMap m_documentCommands;
@@ -84,6 +97,7 @@ protected:
     void showEvent(QShowEvent*) override;
     void closeEvent(QCloseEvent*) override; // OnClose
     bool event(QEvent*) override;
+    void timerEvent(QTimerEvent*) override;
     void dragEnterEvent(QDragEnterEvent*) override;
     void dropEvent(QDropEvent*) override;
 
@@ -103,4 +117,6 @@ private:
     CCoolBar* m_wndWorkspace = nullptr;
     CCoolTabCtrl* m_tabCtrl = nullptr;
     CCJTreeCtrl* m_workspaceTree = nullptr;
+    std::unique_ptr<CSimulation> m_pSimulation;
+    int m_nSimulationTimer = 0; // Qt's id of timer 1
 };

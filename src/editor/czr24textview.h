@@ -22,6 +22,7 @@ class CStaticTextPage;
 class CTrendChartPage;
 class CAlarmListDlg;
 class CProgressDlg;
+class CSimulatorDlg;
 
 // The screen editor: the canvas at the top and, below it, the nine property
 // pages, of which at most one shows. The first File New that completes (or
@@ -46,6 +47,11 @@ public:
     void OnDownloadPort();
     // The download (command 32785).
     void OnDownload();
+
+    // Lays the simulator over the view with the canvas in its display window
+    // (on), or back to the editor (off).
+    void ShowSimulation(bool on);
+    CSimulatorDlg* SimulatorDlg() const { return m_pSimulatorDlg; }
 
     // Makes screen `row` of the screen list current and selects its element
     // `index` of type code `kind`, showing its page (a picture: no page).
@@ -97,8 +103,8 @@ public:
     // shows the failure's message and returns false.
     bool LoadProject(const QByteArray& data, CZR24TextDoc& loaded);
     void InstallProjectCommands();
-    int m_bSaveCompleted = 0;     // the last SaveProject wrote its file
-    int m_nLoadedCanvasByte = 1;  // canvas byte of the last project read
+    int m_bSaveCompleted = 0;    // the last SaveProject wrote its file
+    int m_nLoadedCanvasByte = 1; // canvas byte of the last project read
 
     // Handlers and enable rules of the view's commands.
     platform::CommandMap m_commands;
@@ -120,6 +126,7 @@ public:
     CAlarmListDlg* m_pAlarmListDlg = nullptr;
     CProgressDlg* m_pProgressDlg = nullptr;
     CProgressDlg* m_pActiveProgress = nullptr;
+    CSimulatorDlg* m_pSimulatorDlg = nullptr; // hidden until a simulation runs
 
 protected:
     // OnDraw: the client area in RGB(214,211,206), then the frame's title.
