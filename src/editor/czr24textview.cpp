@@ -633,6 +633,7 @@ void CZR24TextView::ShowSimulation(bool on)
     if (!m_pCanvas || !m_pSimulatorDlg)
         return;
     m_pCanvas->SetSimulation(on ? &m_pFrame->Simulation() : nullptr);
+    m_pSimulatorDlg->Keys().Reset();
     m_pSimulatorDlg->setVisible(on);
     if (on) {
         m_pSimulatorDlg->raise();

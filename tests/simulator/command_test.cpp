@@ -2,6 +2,7 @@
 // the canvas in the simulator's display window, stop on close.
 #include "common/messagerecorder.h"
 #include "compilertestutil.h"
+#include "download/simkeys.h"
 #include "download/simulation.h"
 #include "download/ui/csimulatordlg.h"
 #include "editor/editorfixture.h"
@@ -82,12 +83,33 @@ TEST_F(SimulationCommand, StartsFromMenuOrToolbarShowsTheControllerAndStops)
     Click(QPoint(300, 100));
     EXPECT_EQ(doc->GetElementList().size(), elements);
 
+    // A register left half set and a screen changed by the simulation.
+    auto& screens = doc->GetScreenList();
+    ScreenRecord second;
+    second.number = 2;
+    screens.push_back(second);
+    screens.front().downScreen = 2;
+    CSimulatorKeys& keys = view->SimulatorDlg()->Keys();
+    reg->SetSettable(true);
+    keys.Press(5);  // SET
+    keys.Press(15); // '7'
+    ASSERT_EQ(reg->m_bEditing, 1);
+    EXPECT_EQ(reg->GetText(), "00007");
+    keys.Press(4); // ESC
+    keys.Press(3); // '↓': screen 2
+    ASSERT_EQ(doc->m_nCurrentScreen, 2);
+
     ASSERT_TRUE(Run(res::ID_SIMULATE));
     EXPECT_EQ(frame->m_bSimulating, 0);
     EXPECT_FALSE(frame->Simulation().IsRunning());
     EXPECT_FALSE(view->SimulatorDlg()->isVisible());
     EXPECT_EQ(canvas->geometry(), editing);
     EXPECT_TRUE(Enabled(res::ID_DOWNLOAD));
+    // The project is as the start found it.
+    EXPECT_EQ(reg->GetText(), "12345");
+    EXPECT_EQ(doc->m_nCurrentScreen, 1);
+    ASSERT_EQ(doc->GetElementList().size(), elements);
+    EXPECT_EQ(doc->GetElementList().back().element.get(), reg);
 }
 
 TEST_F(SimulationCommand, TheCanvasShowsThePasswordPromptAndTheAlarmLines)
