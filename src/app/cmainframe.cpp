@@ -233,7 +233,8 @@ void CMainFrame::RecalcLayoutForDpi()
 void CMainFrame::OnTreeSelChanged()
 {
     const QTreeWidgetItem* item = m_workspaceTree->currentItem();
-    if (!item)
+    // The simulation owns the current screen while it runs.
+    if (!item || m_bSimulating)
         return;
     if (CCJTreeCtrl::GetItemData(item) == CCJTreeCtrl::kAddressTableRootData) {
         // A left click on "地址表" with the editor open: the device definition

@@ -77,7 +77,10 @@ TEST_F(SimulationCommand, StartsFromMenuOrToolbarShowsTheControllerAndStops)
     EXPECT_TRUE(frame->Commands().Query(res::ID_SIMULATE).m_nCheck == 1);
     EXPECT_TRUE(WaitFor([&] { return reg->GetText() == "04321"; })) << "the timer polls the controller";
 
-    // A click on the canvas edits nothing while the simulation runs.
+    // The tree changes no screen and a click on the canvas edits nothing
+    // while the simulation runs.
+    frame->OnTreeSelChanged();
+    EXPECT_EQ(doc->m_nCurrentScreen, 1);
     const size_t elements = doc->GetElementList().size();
     Run(res::ID_TOOL_LAMP);
     Click(QPoint(300, 100));
