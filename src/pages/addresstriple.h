@@ -30,6 +30,8 @@ public:
         bool keepNameOnEmptyGroup = false;
         // "0" (the panel's internal bit group "ZR-M") follows the first name.
         bool zrmZeroEntry = false;
+        // Groups "N" and "S" of the "KR3-232.dll" protocol bring message 61405.
+        bool protocolWarning = true;
     };
 
     // `modified` runs on each change of a bound field; none marks the
