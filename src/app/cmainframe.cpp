@@ -5,8 +5,10 @@
 #include "app/ccooltabctrl.h"
 #include "devices/ui/addresstabledlg.h"
 #include "devices/ui/deviceinfodlg.h"
+#include "download/cdownloadsession.h"
 #include "download/cglyphdownloadsession.h"
 #include "download/cpagedownloadsession.h"
+#include "download/simulation.h"
 #include "download/ui/cpagerangedlg.h"
 #include "download/ui/cpingsetdlg.h"
 #include "editor/cpanectrl.h"
@@ -31,6 +33,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimerEvent>
 #include <QToolBar>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
@@ -43,7 +46,7 @@ namespace {
 constexpr int kRootGrey = 0x7D7D7D;
 }
 
-CMainFrame::CMainFrame(CZR24TextDoc* doc) : m_pDocument(doc)
+CMainFrame::CMainFrame(CZR24TextDoc* doc) : m_pDocument(doc), m_pSimulation(std::make_unique<CSimulation>(*doc))
 {
     // The serial layer is linked into the program, so the presence check of
     // the serial library (message 61207) always passes.
@@ -53,7 +56,10 @@ CMainFrame::CMainFrame(CZR24TextDoc* doc) : m_pDocument(doc)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    StopSimulation();
+}
 
 bool CMainFrame::OnCreate()
 {
@@ -171,6 +177,12 @@ void CMainFrame::InstallCommands()
     m_commands.OnCommand(ID_PAGE_DOWNLOAD, [this] { OnPageDownload(); });
     m_commands.OnCommand(ID_GLYPH_DOWNLOAD, [this] { OnGlyphDownload(); });
     m_commands.OnCommand(ID_PING_SET, [this] { OnPingSet(); });
+    m_commands.OnCommand(ID_SIMULATE, [this] { OnSimulate(); });
+    // The simulation needs the editor and a device's plug-in (address-table mode).
+    m_commands.OnUpdate(ID_SIMULATE, [this](CCmdUI& c) {
+        c.Enable(m_bSimulating || (m_pView && m_pView->GetCanvas() && m_bAddressTableMode == 1));
+        c.SetCheck(m_bSimulating != 0);
+    });
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN})
         m_commands.OnUpdate(id, [this](CCmdUI& c) { c.Enable(!m_bSimulating); });
     m_commands.OnCommand(ID_APP_EXIT, [this] { close(); });
@@ -310,7 +322,8 @@ void CMainFrame::RecalcLayoutForDpi()
 void CMainFrame::OnTreeSelChanged()
 {
     const QTreeWidgetItem* item = m_workspaceTree->currentItem();
-    if (!item)
+    // The simulation owns the current screen while it runs.
+    if (!item || m_bSimulating)
         return;
     if (CCJTreeCtrl::GetItemData(item) == CCJTreeCtrl::kAddressTableRootData) {
         // A left click on "地址表" with the editor open: the device definition
@@ -421,7 +434,63 @@ void CMainFrame::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    StopSimulation();
     e->accept();
+}
+
+void CMainFrame::OnSimulate()
+{
+    if (m_bSimulating) {
+        StopSimulation();
+        return;
+    }
+    if (!m_pView || !m_pView->GetCanvas() || m_bAddressTableMode != 1)
+        return;
+    CZR24TextDoc& doc = *m_pDocument;
+    if (!LoadProtocolPlugin(m_strProgramFolder, doc.m_strDllName, m_protocol))
+        return; // 61243 shown
+    // The PC's port of the download, at the controller link's parameters of
+    // the project's default port (0 RS232, 1 RS485).
+    const SerialLinkParams& params = doc.m_nDefaultPort == 1 ? doc.m_link485 : doc.m_link232;
+    SimLinkSettings link;
+    link.port = CDownloadSession::PortName(doc.m_nDownloadPort);
+    link.baud = params.baud;
+    link.dataBits = params.dataBits;
+    link.parity = params.parity;
+    link.stopBits = params.stopBits;
+    CSimulation& sim = *m_pSimulation;
+    if (!sim.Start(m_protocol, link))
+        return;
+    m_bSimulating = 1;
+    m_pView->ShowSimulation(true);
+    m_nSimulationTimer = startTimer(CSimulation::kTimerMs);
+}
+
+void CMainFrame::StopSimulation()
+{
+    if (m_nSimulationTimer) {
+        killTimer(m_nSimulationTimer);
+        m_nSimulationTimer = 0;
+    }
+    m_pSimulation->Stop();
+    if (!m_bSimulating)
+        return;
+    m_bSimulating = 0;
+    if (m_pView)
+        m_pView->ShowSimulation(false);
+}
+
+void CMainFrame::OnTimer(int id)
+{
+    m_pSimulation->OnTimer(id);
+}
+
+void CMainFrame::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() == m_nSimulationTimer)
+        OnTimer(CSimulation::kTimerId);
+    else
+        QMainWindow::timerEvent(e);
 }
 
 bool CMainFrame::event(QEvent* e)

@@ -6,9 +6,11 @@
 #include "platform/commandrouter.h"
 
 #include <QMainWindow>
+#include <memory>
 
 class CZR24TextDoc;
 class CZR24TextView;
+class CSimulation;
 class CCoolBar;
 class CCoolTabCtrl;
 class CCJTreeCtrl;
@@ -88,6 +90,15 @@ public:
     // "Ping Set": the ping station.
     void OnPingSet();
 
+    // Command 32816: starts the panel simulation (the device's plug-in, the
+    // controller link at the project's settings, timer 1) or stops it.
+    void OnSimulate();
+    // Ends a running simulation: timer 1, the link's thread, then the port.
+    void StopSimulation();
+    // A timer message: timer 1 drives the simulation's polling.
+    void OnTimer(int id);
+    CSimulation& Simulation() override { return *m_pSimulation; }
+
     CSerialLink m_serialLink; // closed; the page download, the poller and the simulator use it
     int m_bAddressTableMode = 1;
     QString m_strProgramFolder;
@@ -113,6 +124,7 @@ protected:
     void showEvent(QShowEvent*) override;
     void closeEvent(QCloseEvent*) override; // OnClose
     bool event(QEvent*) override;
+    void timerEvent(QTimerEvent*) override;
     void dragEnterEvent(QDragEnterEvent*) override;
     void dropEvent(QDropEvent*) override;
 
@@ -132,4 +144,6 @@ private:
     CCoolBar* m_wndWorkspace = nullptr;
     CCoolTabCtrl* m_tabCtrl = nullptr;
     CCJTreeCtrl* m_workspaceTree = nullptr;
+    std::unique_ptr<CSimulation> m_pSimulation;
+    int m_nSimulationTimer = 0; // Qt's id of timer 1
 };

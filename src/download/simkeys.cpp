@@ -178,6 +178,14 @@ CRegisterElement* CSimulatorKeys::EditedRegister() const
     return dynamic_cast<CRegisterElement*>(m_edited.get());
 }
 
+void CSimulatorKeys::Reset()
+{
+    m_edited.reset();
+    m_bEditing = 0;
+    m_nResumeIndex = 0;
+    m_nPasswordValue = 0;
+}
+
 void CSimulatorKeys::OnCommand(int command)
 {
     const int key = KeyOfCommand(command);

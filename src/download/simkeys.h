@@ -49,6 +49,8 @@ public:
     void Press(int key);
     // The button command of a key.
     void OnCommand(int command);
+    // Forgets the register being set and the resume index (a new simulation).
+    void Reset();
 
     CRegisterElement* EditedRegister() const;
     int m_nPasswordValue = 0;

@@ -63,6 +63,7 @@ bool CSimulation::Start(const ProtocolPlugin& plugin, const SimLinkSettings& lin
         platform::ShowMessage(61208);
         return false;
     }
+    TakeSnapshot();
     m_blocks = std::move(blocks);
     ++m_nGeneration;
     ++m_nRun;
@@ -71,9 +72,42 @@ bool CSimulation::Start(const ProtocolPlugin& plugin, const SimLinkSettings& lin
     return true;
 }
 
+void CSimulation::TakeSnapshot()
+{
+    m_restore.clear();
+    const int screen = m_doc.m_nCurrentScreen;
+    m_restore.push_back([this, screen] {
+        m_doc.m_nCurrentScreen = screen;
+        if (const ScreenRecord* s = m_doc.FindScreen(screen))
+            m_doc.SetElementList(s->elements);
+    });
+    for (const ScreenRecord& s : m_doc.GetScreenList())
+        for (const ElementRef& ref : s.elements) {
+            const std::shared_ptr<CPanelElement> e = ref.element;
+            if (auto* reg = dynamic_cast<CRegisterElement*>(e.get()))
+                m_restore.push_back([e, reg, text = reg->GetText()] {
+                    reg->SetText(text);
+                    reg->m_bEditing = 0;
+                    reg->m_nCursor = 0;
+                });
+            else if (auto* text = dynamic_cast<CTextElement*>(e.get()))
+                m_restore.push_back([e, text, entry = text->m_nCurrentEntry] { text->m_nCurrentEntry = entry; });
+            else if (auto* lamp = dynamic_cast<CIndicatorLampElement*>(e.get()))
+                m_restore.push_back([e, lamp, state = lamp->m_nState] { lamp->m_nState = state; });
+            else if (auto* chart = dynamic_cast<CChartElement*>(e.get()))
+                m_restore.push_back([e, chart, value = chart->m_nCurrentValue, samples = chart->m_samples] {
+                    chart->m_nCurrentValue = value;
+                    chart->m_samples = samples;
+                });
+        }
+}
+
 void CSimulation::Stop()
 {
     m_link.Stop();
+    for (auto it = m_restore.rbegin(); it != m_restore.rend(); ++it)
+        (*it)();
+    m_restore.clear();
     ++m_nRun;
     m_bRunning = 0;
     m_bCycleInFlight = 0;

@@ -45,7 +45,9 @@ public:
     // (61208 when it cannot be opened). False leaves the simulation off.
     bool Start(const ProtocolPlugin& plugin, const SimLinkSettings& link);
     // Ends the link (waiting for the exchange in progress at most) and clears
-    // the simulation's state. Replies still on their way are dropped.
+    // the simulation's state. Replies still on their way are dropped. The
+    // project is left as the start found it: the screen that was current and
+    // what the elements showed (a register's text is saved with the project).
     void Stop();
     bool IsRunning() const { return m_bRunning; }
 
@@ -98,6 +100,8 @@ private:
     // Collects and merges the blocks of screen row `index`; false after its message.
     bool BuildBlocks(int index, std::vector<ReadBlock>& blocks);
     void Repaint();
+    // Notes what the polling will change in the elements of every screen.
+    void TakeSnapshot();
 
     CZR24TextDoc& m_doc;
     ProtocolPlugin m_plugin;
@@ -109,6 +113,8 @@ private:
     int m_nCyclesApplied = 0;
     uint64_t m_nRun = 0;        // grows with every start and stop
     uint64_t m_nGeneration = 0; // grows with every change of the block list
+    // Restores the elements and the screen of the start, run by Stop.
+    std::vector<std::function<void()>> m_restore;
     // Receives the replies on this thread; pending ones die with it.
     std::unique_ptr<QObject> m_receiver;
 };

@@ -1,5 +1,6 @@
 #include "editor/cpanectrl.h"
 
+#include "download/simulation.h"
 #include "editor/czr24textview.h"
 #include "editor/pictureimport.h"
 #include "model/cchartelement.h"
@@ -14,6 +15,7 @@
 #include "pages/cpropertydlg.h"
 #include "pages/cregisterpage.h"
 #include "pages/cscreenpage.h"
+#include "platform/fonts.h"
 #include "platform/gbk.h"
 #include "res/stringtable.h"
 
@@ -52,6 +54,11 @@ CPaneCtrl::CPaneCtrl(CZR24TextView* view) : QWidget(view), m_pView(view)
 {
     setObjectName(QStringLiteral("65535"));
     setMouseTracking(true);
+}
+
+bool CPaneCtrl::Simulating() const
+{
+    return m_pSimulation && m_pSimulation->IsRunning();
 }
 
 CZR24TextDoc& CPaneCtrl::Document() const
@@ -96,6 +103,13 @@ void CPaneCtrl::paintEvent(QPaintEvent*)
     const int w = m_rcClient.width(), h = m_rcClient.height();
     QPainter dc(this);
     dc.fillRect(m_rcClient, Qt::white);
+    if (Simulating()) {
+        if (!DrawSimulationText(dc))
+            for (const ElementRef& ref : Document().GetElementList())
+                ref.element->Draw(m_rcClient.left(), m_rcClient.top(), m_rcClient.right() + 1, m_rcClient.bottom() + 1,
+                                  &dc);
+        return;
+    }
 
     if (g_bShowGrid == 1)
         for (int r = 1; r < m_nGridRows; ++r)
@@ -144,10 +158,36 @@ void CPaneCtrl::DrawSelectionFrame(QPainter& dc, const QRect& r) const
     dc.restore();
 }
 
+bool CPaneCtrl::DrawSimulationText(QPainter& dc)
+{
+    std::vector<QByteArray> lines;
+    if (m_pSimulation->m_bPasswordMode) {
+        lines.push_back("Password input: " + QByteArray(m_pSimulation->m_nPasswordDigits, '*'));
+    } else if (m_pSimulation->m_bAlarmShown) {
+        const std::vector<QByteArray> all = m_pSimulation->AlarmLines();
+        const int row = m_pSimulation->AlarmScrollRowForPaint();
+        for (int i = row; i >= 0 && i < int(all.size()) && i < row + CSimulation::kAlarmPage; ++i)
+            lines.push_back(all[size_t(i)]);
+    } else {
+        return false;
+    }
+    // Four panel rows of 16 pixels, stretched over the canvas like the elements.
+    dc.save();
+    dc.scale(ScaleX(m_rcClient), ScaleY(m_rcClient));
+    dc.setFont(platform::PanelFont(QStringLiteral("宋体"), 16));
+    dc.setPen(Qt::black);
+    for (size_t i = 0; i < lines.size(); ++i)
+        dc.drawText(QRect(0, int(i) * 16, 192, 16), Qt::AlignLeft | Qt::AlignVCenter, platform::FromGbk(lines[i]));
+    dc.restore();
+    return true;
+}
+
 // ---- Mouse ----------------------------------------------------------------------
 
 void CPaneCtrl::mousePressEvent(QMouseEvent* e)
 {
+    if (Simulating())
+        return;
     if (e->button() == Qt::LeftButton)
         OnLButtonDown(e->position().toPoint());
     else if (e->button() == Qt::RightButton)
@@ -156,11 +196,15 @@ void CPaneCtrl::mousePressEvent(QMouseEvent* e)
 
 void CPaneCtrl::mouseMoveEvent(QMouseEvent* e)
 {
+    if (Simulating())
+        return;
     OnMouseMove(e->position().toPoint(), e->buttons() & Qt::LeftButton);
 }
 
 void CPaneCtrl::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (Simulating())
+        return;
     if (e->button() == Qt::LeftButton)
         OnLButtonUp(e->position().toPoint());
 }
@@ -397,6 +441,8 @@ bool CPaneCtrl::MoveSelection(int dx, int dy)
 
 void CPaneCtrl::OnKeyDown(int key)
 {
+    if (Simulating())
+        return;
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Right:

@@ -8,6 +8,7 @@
 
 class CZR24TextView;
 class CZR24TextDoc;
+class CSimulation;
 class CPanelElement;
 struct ElementRef;
 class QPainter;
@@ -45,6 +46,11 @@ public:
     // bitmap's size cut to the panel).
     QSize ToolSize(int tool) const;
 
+    // While a simulation runs the canvas shows the panel as the simulation
+    // sees it, takes no editing input and draws no grid.
+    void SetSimulation(CSimulation* sim) { m_pSimulation = sim; }
+    bool Simulating() const;
+
     QString m_strBitmapFile;
     QImage m_bitmap;
     int m_nTool = kSelect;
@@ -76,6 +82,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    // The simulation's own screens: the password prompt or the alarm lines;
+    // false when the screen's elements show.
+    bool DrawSimulationText(QPainter& dc);
     void DrawSelectionFrame(QPainter& dc, const QRect& rect) const;
     void Select(const QPoint& point);
     void Create(const QPoint& point, float sx, float sy);
@@ -86,6 +95,7 @@ private:
     CZR24TextDoc& Document() const;
 
     CZR24TextView* m_pView;
+    CSimulation* m_pSimulation = nullptr;
     QPoint m_ptMouse{-1, -1};  // last cursor position seen, for the tool outline
     bool m_bDragMoved = false; // the running drag has moved an element
 };

@@ -4,6 +4,8 @@
 #include "devices/deviceselection.h"
 #include "devices/ui/deviceselectdlg.h"
 #include "download/glyphtable.h"
+#include "download/simulation.h"
+#include "download/ui/csimulatordlg.h"
 #include "editor/cpanectrl.h"
 #include "editor/cprogressdlg.h"
 #include "editor/download.h"
@@ -243,6 +245,11 @@ void CZR24TextView::CreateEditor()
     m_pCanvas = new CPaneCtrl(this);
     m_pCanvas->installEventFilter(this);
     m_pCanvas->show();
+
+    CSimulation& sim = m_pFrame->Simulation();
+    m_pSimulatorDlg = new CSimulatorDlg(sim, this);
+    sim.repaint = [canvas = m_pCanvas] { canvas->update(); };
+    sim.postCommand = [dlg = m_pSimulatorDlg](int command) { dlg->PostCommand(command); };
 
     m_pFrame->OpenScreenTree(platform::FromGbk(doc.DefaultScreenName(1)));
     ScreenRecord& first = doc.GetScreenList().front();
@@ -601,10 +608,30 @@ void CZR24TextView::ShowSelectionInPages()
 
 // ---- Window -------------------------------------------------------------------
 
+void CZR24TextView::ShowSimulation(bool on)
+{
+    if (!m_pCanvas || !m_pSimulatorDlg)
+        return;
+    m_pCanvas->SetSimulation(on ? &m_pFrame->Simulation() : nullptr);
+    m_pSimulatorDlg->Keys().Reset();
+    m_pSimulatorDlg->setVisible(on);
+    if (on) {
+        m_pSimulatorDlg->raise();
+        m_pCanvas->raise();
+    }
+    Layout();
+    m_pCanvas->update();
+}
+
 void CZR24TextView::Layout()
 {
     if (!m_pCanvas)
         return;
+    if (m_pSimulatorDlg && m_pFrame->IsSimulating()) {
+        m_pSimulatorDlg->setGeometry(rect());
+        m_pCanvas->setGeometry(CSimulatorDlg::DisplayRect());
+        return;
+    }
     const QRect r = rect();
     const int left = r.left(), top = r.top(), right = r.left() + r.width(), bottom = r.top() + r.height();
     const int a = (top + (bottom - top) / 8) / 2;

@@ -23,6 +23,7 @@ class CStaticTextPage;
 class CTrendChartPage;
 class CAlarmListDlg;
 class CProgressDlg;
+class CSimulatorDlg;
 
 // The screen editor: the canvas at the top and, below it, the nine property
 // pages, of which at most one shows. The first File New that completes (or
@@ -49,6 +50,11 @@ public:
     void OnDownloadPort();
     // The download (command 32785).
     void OnDownload();
+
+    // Lays the simulator over the view with the canvas in its display window
+    // (on), or back to the editor (off).
+    void ShowSimulation(bool on);
+    CSimulatorDlg* SimulatorDlg() const { return m_pSimulatorDlg; }
 
     // Makes screen `row` of the screen list current and selects its element
     // `index` of type code `kind`, showing its page (a picture: no page).
@@ -131,6 +137,7 @@ public:
     CAlarmListDlg* m_pAlarmListDlg = nullptr;
     CProgressDlg* m_pProgressDlg = nullptr;
     CProgressDlg* m_pActiveProgress = nullptr;
+    CSimulatorDlg* m_pSimulatorDlg = nullptr; // hidden until a simulation runs
 
 protected:
     // OnDraw: the client area in RGB(214,211,206), then the frame's title.

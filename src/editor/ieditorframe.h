@@ -1,6 +1,8 @@
 #pragma once
 #include "pages/ieditorcontext.h"
 
+class CSimulation;
+
 // What the view asks of the window around it, beyond what it hands on to
 // pages and dialogs: the title, the command routing, the simulation state and
 // the screen tree's changes of a new or reset project. The main frame
@@ -13,6 +15,8 @@ public:
     virtual void ExecuteCommand(int id) = 0;
     // True while the panel simulation runs; editing commands are disabled.
     virtual bool IsSimulating() const = 0;
+    // The panel simulation the simulator dialog and the canvas show.
+    virtual CSimulation& Simulation() = 0;
 
     // The editor has just been made: the tree's roots turn black and the
     // first screen's item, `firstItemText`, is inserted and selected.

@@ -22,10 +22,11 @@ const std::vector<MenuDef>& MainMenu()
           {ID_APP_EXIT, "退出\tCtrl+&X"}}},
         {"编辑(&E)", {{ID_DELETE_ELEMENT, "删除元件\tCtrl+&D"}}},
         {"选项(&O)",
-         {{ID_DOWNLOAD, "组态下载\tCtrl+&W"},
+         {{ID_DOWNLOAD, "组态下载	Ctrl+&W"},
           {ID_GLYPH_DOWNLOAD, "字库下载"},
           {ID_PING_SET, "Ping Set..."},
-          {0, nullptr}}},
+          {0, nullptr},
+          {ID_SIMULATE, "模拟"}}},
         {"视图(&V)",
          {{ID_VIEW_TOOLBAR, "工具栏\tCtrl+&T"},
           {ID_VIEW_STATUS_BAR, "状态栏\tCtrl+&S"},
@@ -50,7 +51,7 @@ const std::vector<MenuDef>& MainMenu()
 const std::vector<int>& ToolbarButtons()
 {
     static const std::vector<int> buttons = {
-        ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_DOWNLOAD, 0,
+        ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_DOWNLOAD, ID_SIMULATE, 0,
         ID_TOOL_LAMP, ID_TOOL_FUNCTION_KEY, ID_TOOL_STATIC_TEXT, ID_TOOL_DYNAMIC_TEXT,
         ID_TOOL_REGISTER, ID_TOOL_BAR_GRAPH, ID_TOOL_TREND_CHART, ID_TOOL_PICTURE, 0,
         ID_NEW_SCREEN, ID_SCREEN_PROPERTIES, ID_COPY_SCREEN, ID_DELETE_SCREEN, 0,

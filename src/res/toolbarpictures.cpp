@@ -80,6 +80,13 @@ void Draw(QPainter& p, int id)
         p.drawPolygon(arrow, 7);
         break;
     }
+    case ID_SIMULATE: { // the panel running: a start mark in its display
+        Panel(p);
+        const QPoint mark[] = {{5, 5}, {10, 7}, {5, 9}};
+        p.setBrush(kRed);
+        p.drawPolygon(mark, 3);
+        break;
+    }
     case ID_TOOL_LAMP:
         p.setPen(kInk);
         p.setBrush(kYellow);

@@ -1,0 +1,161 @@
+// Command 32816 in the running program: menu and toolbar, start and stop,
+// the canvas in the simulator's display window, stop on close.
+#include "common/messagerecorder.h"
+#include "compilertestutil.h"
+#include "download/simkeys.h"
+#include "download/simulation.h"
+#include "download/ui/csimulatordlg.h"
+#include "editor/editorfixture.h"
+#include "fixtures/controllerfixture.h"
+
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace {
+struct SimulationCommand : EditorFixture {
+    ControllerFixture controller{1, 64, 64};
+    CRegisterElement* reg = nullptr;
+
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        qputenv("VX4600_COM1", controller.PortPath().toLocal8Bit());
+        NewProject();
+        doc->m_addressTable = CompilerTable();
+        // The controller fixture speaks 8N1; a pty takes no other framing.
+        doc->m_nDefaultPort = 0;
+        doc->m_link232 = {19200, 0, 8, 1};
+        auto r = std::make_shared<CRegisterElement>();
+        r->m_strGroup = "R";
+        r->m_strElement = "R5";
+        reg = r.get();
+        doc->GetElementList().push_back({kRegister, r});
+    }
+    void TearDown() override
+    {
+        EditorFixture::TearDown();
+        qunsetenv("VX4600_COM1");
+    }
+    static bool WaitFor(const std::function<bool()>& done, int ms = 4000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+    static bool Holds(const QList<QAction*>& actions, int id)
+    {
+        for (QAction* a : actions)
+            if (a->objectName() == QString::number(id) || (a->menu() && Holds(a->menu()->actions(), id)))
+                return true;
+        return false;
+    }
+};
+} // namespace
+
+TEST_F(SimulationCommand, StartsFromMenuOrToolbarShowsTheControllerAndStops)
+{
+    EXPECT_TRUE(Holds(frame->menuBar()->actions(), res::ID_SIMULATE));
+    auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("59392"));
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_TRUE(Holds(toolbar->actions(), res::ID_SIMULATE));
+    EXPECT_TRUE(Enabled(res::ID_SIMULATE));
+    const QRect editing = canvas->geometry();
+
+    controller.SetRegister(5, 4321);
+    ASSERT_TRUE(Run(res::ID_SIMULATE));
+    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    EXPECT_EQ(canvas->geometry(), QRect(104, 84, 386, 146));
+    ASSERT_NE(view->SimulatorDlg(), nullptr);
+    EXPECT_TRUE(view->SimulatorDlg()->isVisible());
+    EXPECT_EQ(view->SimulatorDlg()->geometry(), view->rect());
+    for (int id : {res::ID_FILE_NEW, res::ID_FILE_OPEN, res::ID_DOWNLOAD, res::ID_TOOL_REGISTER})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(res::ID_SIMULATE));
+    EXPECT_TRUE(frame->Commands().Query(res::ID_SIMULATE).m_nCheck == 1);
+    EXPECT_TRUE(WaitFor([&] { return reg->GetText() == "04321"; })) << "the timer polls the controller";
+
+    // The tree changes no screen and a click on the canvas edits nothing
+    // while the simulation runs.
+    frame->OnTreeSelChanged();
+    EXPECT_EQ(doc->m_nCurrentScreen, 1);
+    const size_t elements = doc->GetElementList().size();
+    Run(res::ID_TOOL_LAMP);
+    Click(QPoint(300, 100));
+    EXPECT_EQ(doc->GetElementList().size(), elements);
+
+    // A register left half set and a screen changed by the simulation.
+    auto& screens = doc->GetScreenList();
+    ScreenRecord second;
+    second.number = 2;
+    screens.push_back(second);
+    screens.front().downScreen = 2;
+    CSimulatorKeys& keys = view->SimulatorDlg()->Keys();
+    reg->SetSettable(true);
+    keys.Press(5);  // SET
+    keys.Press(15); // '7'
+    ASSERT_EQ(reg->m_bEditing, 1);
+    EXPECT_EQ(reg->GetText(), "00007");
+    keys.Press(4); // ESC
+    keys.Press(3); // '↓': screen 2
+    ASSERT_EQ(doc->m_nCurrentScreen, 2);
+
+    ASSERT_TRUE(Run(res::ID_SIMULATE));
+    EXPECT_EQ(frame->m_bSimulating, 0);
+    EXPECT_FALSE(frame->Simulation().IsRunning());
+    EXPECT_FALSE(view->SimulatorDlg()->isVisible());
+    EXPECT_EQ(canvas->geometry(), editing);
+    EXPECT_TRUE(Enabled(res::ID_DOWNLOAD));
+    // The project is as the start found it.
+    EXPECT_EQ(reg->GetText(), "12345");
+    EXPECT_EQ(doc->m_nCurrentScreen, 1);
+    ASSERT_EQ(doc->GetElementList().size(), elements);
+    EXPECT_EQ(doc->GetElementList().back().element.get(), reg);
+}
+
+TEST_F(SimulationCommand, TheCanvasShowsThePasswordPromptAndTheAlarmLines)
+{
+    ASSERT_TRUE(Run(res::ID_SIMULATE));
+    ASSERT_EQ(frame->m_bSimulating, 1);
+    CSimulation& sim = frame->Simulation();
+    const QImage screen = canvas->grab().toImage();
+
+    sim.m_bPasswordMode = 1;
+    sim.m_nPasswordDigits = 2;
+    const QImage two = canvas->grab().toImage();
+    sim.m_nPasswordDigits = 3;
+    const QImage three = canvas->grab().toImage();
+    EXPECT_NE(two, screen);
+    EXPECT_NE(three, two);
+    sim.m_bPasswordMode = 0;
+
+    AlarmDownloadRecord r;
+    r.count = 6;
+    r.texts = {"A1", "A2", "A3", "A4", "A5", "A6"};
+    doc->m_alarmRecords = {r};
+    sim.m_alarmMemory = {{0x3F}};
+    sim.m_startBits = {0};
+    sim.m_bAlarmShown = 1;
+    sim.m_bAlarmRaised = 1;
+    const QImage lastPage = canvas->grab().toImage();
+    EXPECT_EQ(sim.m_nAlarmScrollRow, 4) << "a raised alarm shows the last page";
+    sim.m_nAlarmScrollRow = 0;
+    const QImage firstPage = canvas->grab().toImage();
+    EXPECT_NE(firstPage, lastPage);
+    EXPECT_NE(firstPage, screen);
+}
+
+TEST_F(SimulationCommand, ClosingTheProgramEndsTheSimulation)
+{
+    ASSERT_TRUE(Run(res::ID_SIMULATE));
+    ASSERT_EQ(frame->m_bSimulating, 1);
+    controller.SetFault(ControllerFixture::kSilent);
+    QElapsedTimer t;
+    t.start();
+    frame->close();
+    EXPECT_LT(t.elapsed(), 800);
+    EXPECT_EQ(frame->m_bSimulating, 0);
+    EXPECT_FALSE(frame->Simulation().IsRunning());
+}
