@@ -24,3 +24,11 @@ uint16_t BuildBlockFrame(const unsigned char* data, unsigned char* frame, int bl
     frame[4 + kBlockSize] = static_cast<unsigned char>(crc >> 8);
     return crc;
 }
+
+void BuildPageFrame(const unsigned char* data, unsigned char* frame, int page, int station)
+{
+    frame[0] = static_cast<unsigned char>(station);
+    frame[1] = kDataCode;
+    frame[2] = static_cast<unsigned char>(page);
+    std::memcpy(frame + 3, data, kPageFrameData);
+}

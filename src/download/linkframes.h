@@ -26,3 +26,14 @@ uint16_t Crc16Modbus(int length, const unsigned char* bytes);
 // into `frame` (at least kDataFrameSize bytes); returns the frame's CRC.
 uint16_t BuildBlockFrame(const unsigned char* data, unsigned char* frame, int blockNumber,
                          int station = kLinkStation);
+
+// Page frames: the first three bytes of a data frame (station, data code, page
+// number), then 258 bytes from the page's first byte on (the page and the first
+// two bytes of the next one); no CRC. The reply is a data frame's reply.
+inline constexpr int kPageSize = 256;
+inline constexpr int kPageFrameData = 258;
+inline constexpr int kPageFrameSize = 3 + kPageFrameData;
+
+// Writes the page frame of page `page` over the kPageFrameData bytes at `data`
+// into `frame` (at least kPageFrameSize bytes).
+void BuildPageFrame(const unsigned char* data, unsigned char* frame, int page, int station = kLinkStation);

@@ -1,0 +1,103 @@
+#include "download/cpagedownloadsession.h"
+
+#include "download/cseriallink.h"
+#include "platform/message.h"
+
+#include <QFile>
+#include <algorithm>
+
+CPageDownloadSession::CPageDownloadSession(CSerialLink& link, PageLinkSettings settings)
+    : m_link(link), m_settings(std::move(settings))
+{
+}
+
+bool CPageDownloadSession::ReadPageBuffer(const QString& path, std::vector<unsigned char>& buffer)
+{
+    // The last page's frame carries two bytes past the file's share: zeros, as
+    // is every byte a short file leaves unfilled.
+    buffer.assign(kBufferSize + kPageFrameData - kPageSize, 0);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    qint64 got = 0;
+    while (got < kBufferSize) {
+        const qint64 n = file.read(reinterpret_cast<char*>(buffer.data()) + got, kBufferSize - got);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return true;
+}
+
+bool CPageDownloadSession::Run()
+{
+    if (m_link.InitComm(m_settings.portName, 19200, 8, 0, 2.0f, m_settings.replyTimeoutMs, 2048, 2048) == 0) {
+        m_link.Close();
+        platform::ShowMessage(61208);
+        return false;
+    }
+    const bool ok = Exchange();
+    m_link.Close();
+    return ok;
+}
+
+bool CPageDownloadSession::Exchange()
+{
+    const QString path = chooseFile ? chooseFile() : QString();
+    if (path.isEmpty())
+        return false;
+
+    unsigned char reply[kDataReplyLength] = {};
+    if (m_link.CommandSend(kStartFrame, sizeof kStartFrame, reply, kStartReplyLength) != CSerial::kOk)
+        return Fail(61213);
+    if (reply[1] != kStartCode)
+        return Fail(61209);
+
+    // The panel is in download mode from here.
+    if (!ReadPageBuffer(path, m_buffer))
+        return Abort(61226);
+    if (const std::optional<PageRange> range = chooseRange ? chooseRange() : std::nullopt) {
+        const int first = std::max(range->first, 0);
+        const int last = std::min(range->last, kPages - 1);
+        for (int page = first; page <= last; ++page)
+            if (!SendPage(page))
+                return false;
+    }
+
+    std::fill(std::begin(reply), std::end(reply), 0);
+    if (m_link.CommandSend(kEndFrame, sizeof kEndFrame, reply, kEndReplyLength) != CSerial::kOk)
+        return Fail(61213);
+    if (reply[1] != kEndCode)
+        return Fail(61209);
+    platform::ShowMessage(61216);
+    return true;
+}
+
+bool CPageDownloadSession::SendPage(int page)
+{
+    unsigned char frame[kPageFrameSize];
+    BuildPageFrame(m_buffer.data() + page * kPageSize, frame, page, m_settings.station);
+    for (int attempt = 0; attempt < std::max(m_settings.pageTries, 1); ++attempt) {
+        unsigned char reply[kDataReplyLength] = {};
+        // A panel that no longer answers cannot be asked to end its download mode.
+        if (m_link.CommandSend(frame, kPageFrameSize, reply, kDataReplyLength) != CSerial::kOk)
+            return Fail(61213);
+        if (reply[1] == kDataCode)
+            return true;
+    }
+    return Abort(61210);
+}
+
+bool CPageDownloadSession::Abort(int id)
+{
+    SendEndDownload(m_link);
+    return Fail(id);
+}
+
+bool CPageDownloadSession::Fail(int id)
+{
+    platform::ShowMessage(id);
+    return false;
+}

@@ -1,0 +1,494 @@
+#include "download/simkeys.h"
+
+#include "download/simkeyprocessor.h"
+#include "download/simulation.h"
+#include "model/addresstable.h"
+#include "model/cregisterelement.h"
+#include "model/czr24textdoc.h"
+#include "platform/message.h"
+#include "platform/numberformat.h"
+
+#include <array>
+
+namespace {
+// Key numbers of the function key's numbering.
+enum Key {
+    kLeft = 0,
+    kRight = 1,
+    kUp = 2,
+    kDown = 3,
+    kEsc = 4,
+    kSet = 5,
+    kEnt = 6,
+    kAlm = 7,
+    kDigit0 = 8,
+    kDigit9 = 17,
+    kPlusMinus = 18,
+    kClr = 19,
+    kF1 = 20,
+    kF4 = 23,
+};
+
+const std::array<PanelKeyArea, 24> kAreas = {{
+    {110, 144, 256, 284, 5, 1145, 8},   {110, 144, 299, 327, 10, 1006, 13}, {156, 184, 256, 284, 6, 1146, 9},
+    {156, 184, 299, 327, 11, 1149, 14}, {202, 230, 256, 284, 7, 1147, 10},  {202, 230, 299, 327, 12, 1150, 15},
+    {249, 277, 256, 284, 8, 1148, 11},  {249, 277, 299, 327, 13, 1151, 16}, {296, 323, 256, 284, 9, 1005, 12},
+    {296, 323, 299, 327, 14, 1152, 17}, {342, 370, 256, 284, 15, 1143, 4},  {342, 370, 299, 327, 16, 1007, 18},
+    {389, 417, 256, 284, 17, 1008, 19}, {389, 417, 299, 327, 18, 1004, 7},  {435, 463, 256, 284, 19, 1144, 5},
+    {435, 463, 299, 327, 20, 1003, 6},  {512, 539, 274, 302, 3, 1001, 0},   {546, 574, 250, 278, 1, 1141, 2},
+    {546, 574, 298, 326, 2, 1142, 3},   {546, 574, 63, 91, 21, 1269, 20},   {546, 574, 104, 132, 22, 1270, 21},
+    {546, 574, 145, 173, 23, 1271, 22}, {546, 574, 187, 215, 24, 1272, 23}, {580, 608, 274, 302, 4, 1002, 1},
+}};
+
+// A value of digits read from `text`: '0'-'9' in `base`, 'a'-'f' and 'A'-'F'
+// as hexadecimal digits, other characters skipped. Saturates far above the
+// 32-bit range, so that a long text stays out of range.
+uint64_t DigitValue(const QByteArray& text, int base)
+{
+    uint64_t v = 0;
+    for (char c : text) {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            continue;
+        v = std::min<uint64_t>(v * uint64_t(base) + uint64_t(d), uint64_t(1) << 40);
+    }
+    return v;
+}
+
+// The number a decimal display text shows, times 10 to the `decimals`; false
+// when it is not a whole number then.
+bool ShownValue(const QByteArray& text, int decimals, int64_t& value)
+{
+    int64_t v = 0;
+    int fraction = -1;
+    bool negative = false;
+    for (char c : text) {
+        if (c == '-')
+            negative = true;
+        else if (c == '.')
+            fraction = 0;
+        else if (c >= '0' && c <= '9') {
+            v = std::min<int64_t>(v * 10 + (c - '0'), int64_t(1) << 40);
+            if (fraction >= 0)
+                ++fraction;
+        }
+    }
+    for (int i = std::max(fraction, 0); i < decimals; ++i)
+        v = std::min<int64_t>(v * 10, int64_t(1) << 40);
+    if (fraction > decimals)
+        return false;
+    value = negative ? -v : v;
+    return true;
+}
+
+void PutWord(unsigned char* out, uint32_t word)
+{
+    out[0] = uint8_t(word >> 8);
+    out[1] = uint8_t(word);
+}
+} // namespace
+
+const std::array<PanelKeyArea, 24>& PanelKeyAreas()
+{
+    return kAreas;
+}
+
+const PanelKeyArea* PanelKeyAt(const QPoint& p)
+{
+    for (const PanelKeyArea& a : kAreas)
+        if (p.x() > a.left && p.x() < a.right && p.y() > a.top && p.y() < a.bottom)
+            return &a;
+    return nullptr;
+}
+
+int KeyOfCommand(int command)
+{
+    for (const PanelKeyArea& a : kAreas)
+        if (a.command == command)
+            return a.key;
+    return -1;
+}
+
+int CommandOfQueuedKey(int queued)
+{
+    for (const PanelKeyArea& a : kAreas)
+        if (a.queued == queued)
+            return a.command;
+    return 0;
+}
+
+RegisterWrite RegisterWriteData(const CRegisterElement& reg, bool highWordFirst, unsigned char data[4], int& count)
+{
+    const QByteArray text = reg.GetText();
+    const bool clamp = reg.IsClampToRange();
+    if (reg.m_nDataWidth == 16 && reg.m_nRegisterCount == 1) {
+        int64_t v;
+        if (reg.IsHex()) {
+            v = int64_t(DigitValue(text, 16) % 65536);
+        } else {
+            const platform::NumberFormat f = reg.IsSigned() ? platform::kSignedNumber : platform::kUnsignedNumber;
+            if (!ShownValue(text, reg.m_nDecimals, v) || v < platform::NumberMin(f, 16) ||
+                v > platform::NumberMax(f, 16))
+                return RegisterWrite::kOutOfRange;
+            if (clamp && (v < reg.m_nRawLower || v > reg.m_nRawUpper))
+                return RegisterWrite::kOutOfRange;
+        }
+        PutWord(data, uint32_t(v));
+        count = 1;
+        return RegisterWrite::kWrite;
+    }
+    if ((reg.m_nDataWidth == 16 && reg.m_nRegisterCount == 2) ||
+        (reg.m_nDataWidth == 32 && reg.m_nRegisterCount == 1)) {
+        const bool negative = text.startsWith('-');
+        const uint64_t digits = DigitValue(text, reg.IsHex() ? 16 : 10);
+        uint32_t v;
+        if (reg.IsHex()) {
+            v = uint32_t(digits);
+        } else if (reg.IsSigned()) {
+            if (digits > (negative ? 2147483648u : 2147483647u))
+                return RegisterWrite::kOutOfRange;
+            const int64_t s = negative ? -int64_t(digits) : int64_t(digits);
+            if (clamp && (s < reg.m_nRawLower || s > reg.m_nRawUpper))
+                return RegisterWrite::kOutOfRange;
+            v = uint32_t(s);
+        } else {
+            if (digits > 4294967295u)
+                return RegisterWrite::kOutOfRange;
+            v = uint32_t(digits);
+        }
+        if (clamp && !reg.IsSigned() && (v < uint32_t(reg.m_nRawLower) || v > uint32_t(reg.m_nRawUpper)))
+            return RegisterWrite::kOutOfRange;
+        PutWord(data, highWordFirst ? v >> 16 : v & 0xFFFF);
+        PutWord(data + 2, highWordFirst ? v & 0xFFFF : v >> 16);
+        count = 2;
+        return RegisterWrite::kWrite;
+    }
+    return RegisterWrite::kNothing;
+}
+
+CSimulatorKeys::CSimulatorKeys(CSimulation& sim) : m_sim(sim) {}
+
+CRegisterElement* CSimulatorKeys::EditedRegister() const
+{
+    return dynamic_cast<CRegisterElement*>(m_edited.get());
+}
+
+void CSimulatorKeys::OnCommand(int command)
+{
+    const int key = KeyOfCommand(command);
+    if (key >= 0)
+        Press(key);
+}
+
+void CSimulatorKeys::Press(int key)
+{
+    if (beep)
+        beep();
+    if (key >= kDigit0 && key <= kDigit9)
+        Digit(key - kDigit0);
+    else if (key >= kF1 && key <= kF4)
+        Function(key);
+    else
+        switch (key) {
+        case kLeft:
+            LeftRight(true);
+            break;
+        case kRight:
+            LeftRight(false);
+            break;
+        case kUp:
+            UpDown(true);
+            break;
+        case kDown:
+            UpDown(false);
+            break;
+        case kEsc:
+            Escape();
+            break;
+        case kSet:
+            Set();
+            break;
+        case kEnt:
+            Enter();
+            break;
+        case kAlm:
+            Alarm();
+            break;
+        case kPlusMinus:
+            PlusMinus();
+            break;
+        case kClr:
+            Clear();
+            break;
+        default:
+            break;
+        }
+}
+
+void CSimulatorKeys::Repaint()
+{
+    if (m_sim.repaint)
+        m_sim.repaint();
+}
+
+void CSimulatorKeys::EndEdit()
+{
+    m_bEditing = 0;
+    if (CRegisterElement* reg = EditedRegister()) {
+        reg->m_bEditing = 0;
+        reg->m_nCursor = 0;
+    }
+}
+
+void CSimulatorKeys::BeginRegisterEdit()
+{
+    if (CRegisterElement* reg = EditedRegister()) {
+        reg->m_bEditing = 1;
+        reg->ClearDigits();
+        reg->m_nCursor = 0;
+    }
+}
+
+void CSimulatorKeys::Digit(int digit)
+{
+    if (m_sim.m_bAlarmShown)
+        return;
+    if (m_sim.m_bPasswordMode) {
+        if (m_sim.m_nPasswordDigits < 4) {
+            ++m_sim.m_nPasswordDigits;
+            m_nPasswordValue = m_nPasswordValue * 10 + digit;
+            Repaint();
+        }
+        return;
+    }
+    if (m_bEditing) {
+        if (CRegisterElement* reg = EditedRegister())
+            reg->TypeDigit(char('0' + digit));
+        Repaint();
+        return;
+    }
+    ProcessKey(m_sim, kDigit0 + digit);
+}
+
+void CSimulatorKeys::Clear()
+{
+    if (m_sim.m_bAlarmShown)
+        return;
+    if (m_sim.m_bPasswordMode) {
+        if (m_sim.m_nPasswordDigits > 0) {
+            m_nPasswordValue /= 10;
+            --m_sim.m_nPasswordDigits;
+        }
+    } else if (m_bEditing) {
+        if (CRegisterElement* reg = EditedRegister()) {
+            reg->m_nCursor = 0;
+            reg->ClearDigits();
+        }
+    } else {
+        ProcessKey(m_sim, kClr);
+    }
+    Repaint();
+}
+
+void CSimulatorKeys::LeftRight(bool left)
+{
+    if (m_sim.m_bAlarmShown)
+        return;
+    if (m_sim.m_bPasswordMode) {
+    } else if (m_bEditing) {
+        if (CRegisterElement* reg = EditedRegister())
+            left ? reg->MoveCursorLeft() : reg->MoveCursorRight();
+    } else {
+        ProcessKey(m_sim, left ? kLeft : kRight);
+    }
+    Repaint();
+}
+
+void CSimulatorKeys::PlusMinus()
+{
+    if (m_sim.m_bAlarmShown)
+        return;
+    if (m_sim.m_bPasswordMode || m_bEditing) {
+        if (CRegisterElement* reg = EditedRegister())
+            reg->ToggleSign();
+    } else {
+        ProcessKey(m_sim, kPlusMinus);
+    }
+    Repaint();
+}
+
+void CSimulatorKeys::UpDown(bool up)
+{
+    CZR24TextDoc& doc = m_sim.Document();
+    const ScreenRecord* screen = doc.FindScreen(doc.m_nCurrentScreen);
+    if (!screen)
+        return;
+    if (m_sim.m_bAlarmShown) {
+        const int lines = int(m_sim.AlarmLines().size());
+        int& row = m_sim.m_nAlarmScrollRow;
+        if (!up && lines > row + CSimulation::kAlarmPage)
+            row += CSimulation::kAlarmPage;
+        else if (up && row - CSimulation::kAlarmPage >= 0)
+            row -= CSimulation::kAlarmPage;
+    } else if (m_sim.m_bPasswordMode || m_bEditing) {
+        if (CRegisterElement* reg = EditedRegister())
+            up ? reg->DigitUp() : reg->DigitDown();
+    } else if (ProcessKey(m_sim, up ? kUp : kDown) == 0) {
+        if (!m_sim.ChangeScreen(up ? screen->upScreen : screen->downScreen))
+            return; // the message was shown; no repaint
+    }
+    Repaint();
+}
+
+void CSimulatorKeys::Enter()
+{
+    if (m_sim.m_bAlarmShown)
+        return;
+    if (m_sim.m_bPasswordMode) {
+        CheckPassword();
+        Repaint();
+    } else if (m_bEditing) {
+        WriteValue();
+    } else {
+        ProcessKey(m_sim, kEnt);
+        Repaint();
+    }
+}
+
+void CSimulatorKeys::CheckPassword()
+{
+    const CRegisterElement* reg = EditedRegister();
+    bool granted = false;
+    for (const UserPassword& user : m_sim.Document().m_userPasswords) {
+        bool digits = !user.password.isEmpty();
+        for (char c : user.password)
+            digits = digits && c >= '0' && c <= '9';
+        if (digits && reg && user.password.toInt() == m_nPasswordValue && user.level >= reg->m_nUserLevel) {
+            granted = true;
+            break;
+        }
+    }
+    if (granted) {
+        BeginRegisterEdit();
+    } else {
+        platform::ShowMessage(61244);
+        EndEdit();
+    }
+    m_sim.m_bPasswordMode = 0;
+    m_sim.m_nPasswordDigits = 0;
+    m_nPasswordValue = 0;
+}
+
+void CSimulatorKeys::WriteValue()
+{
+    CRegisterElement* reg = EditedRegister();
+    CZR24TextDoc& doc = m_sim.Document();
+    const int address = reg ? AddressOfElement(doc.m_addressTable, reg->m_strGroup, reg->m_strElement) : -1;
+    std::array<unsigned char, 4> data{};
+    int count = 0;
+    const RegisterWrite what =
+        address < 0 ? RegisterWrite::kNothing : RegisterWriteData(*reg, doc.m_bHighWordFirst != 0, data.data(), count);
+    if (what == RegisterWrite::kOutOfRange)
+        return;
+    if (what == RegisterWrite::kWrite) {
+        SimRequest request;
+        if (!BuildWriteRegisterRequest(m_sim.Plugin(), m_sim.Context(), reg->GetStation(), address, data.data(), count,
+                                       request)) {
+            platform::ShowMessage(61245);
+            return;
+        }
+        // The reply is not examined: the next poll shows what the controller holds.
+        m_sim.PostJob([request](CSimLink& link) { link.Exchange(request); });
+    }
+    EndEdit();
+    Repaint();
+}
+
+void CSimulatorKeys::Set()
+{
+    if (m_sim.m_bAlarmShown)
+        return;
+    CZR24TextDoc& doc = m_sim.Document();
+    const ScreenRecord* screen = doc.FindScreen(doc.m_nCurrentScreen);
+    if (!screen)
+        return;
+    const bool wasEditing = m_bEditing != 0;
+    if (wasEditing) {
+        if (CRegisterElement* reg = EditedRegister()) {
+            reg->m_bEditing = 0;
+            reg->m_nCursor = 0;
+        }
+        m_sim.m_bPasswordMode = 0;
+    }
+    const ElementList& list = screen->elements;
+    const int n = int(list.size());
+    const int resume = std::clamp(m_nResumeIndex, 0, n);
+    auto settable = [&](int j) {
+        const auto* reg = list[size_t(j)].type == kRegister
+                              ? dynamic_cast<const CRegisterElement*>(list[size_t(j)].element.get())
+                              : nullptr;
+        return reg && reg->IsSettable();
+    };
+    int found = -1;
+    for (int j = resume; j < n && found < 0; ++j)
+        if (settable(j))
+            found = j;
+    const int wrapEnd = wasEditing ? std::min(resume + 1, n) : resume;
+    for (int j = 0; j < wrapEnd && found < 0; ++j)
+        if (settable(j))
+            found = j;
+    if (found >= 0) {
+        m_edited = list[size_t(found)].element;
+        m_bEditing = 1;
+        m_nResumeIndex = found + 1;
+        if (EditedRegister()->IsPasswordProtected()) {
+            m_sim.m_bPasswordMode = 1;
+            m_sim.m_nPasswordDigits = 0;
+            m_nPasswordValue = 0;
+        } else {
+            BeginRegisterEdit();
+        }
+    }
+    Repaint();
+}
+
+void CSimulatorKeys::Alarm()
+{
+    if (!m_sim.m_bAlarmShown) {
+        if (m_sim.m_bPasswordMode)
+            return;
+        if (m_bEditing)
+            EndEdit();
+    }
+    if (ProcessKey(m_sim, kAlm) == 0)
+        m_sim.m_bAlarmShown = 1;
+    m_bEditing = 0;
+    m_nResumeIndex = 0;
+    Repaint();
+}
+
+void CSimulatorKeys::Escape()
+{
+    m_sim.m_bAlarmShown = 0;
+    Function(kEsc);
+}
+
+void CSimulatorKeys::Function(int key)
+{
+    if (m_sim.m_bPasswordMode) {
+        m_sim.m_bPasswordMode = 0;
+        if (m_bEditing)
+            EndEdit();
+    } else if (m_bEditing) {
+        EndEdit();
+    } else {
+        ProcessKey(m_sim, key);
+    }
+    Repaint();
+}

@@ -1,0 +1,183 @@
+// The polling cycle against the libmodbus controller: real reads, the element
+// updates on this thread, the alarm watch, and controllers that misbehave.
+#include "common/messagerecorder.h"
+#include "simtestutil.h"
+
+#include <gtest/gtest.h>
+
+TEST(SimulatorPolling, ElementsShowTheControllerAndFollowIt)
+{
+    SimHarness h;
+    TestProject& p = h.project;
+    const int s = p.AddScreen(1);
+    CRegisterElement& r5 = p.Register(s, "R", "R5");
+    CIndicatorLampElement& coilLamp = p.Lamp(s, "C", "C3");
+    CIndicatorLampElement& bitLamp = p.Lamp(s, "B", "B2.4");
+    CTextElement& text = p.DynamicText(s, "R", "R6", 16);
+    text.AddEntry("off", "0");
+    text.AddEntry("on", "7");
+    CRegisterElement& wide = p.Register(s, "L", "L10", 32);
+    wide.m_nDigits = 10;
+    CChartElement& bar = p.Chart(s, false, "R", "R8");
+
+    h.controller.SetRegister(5, 1234);
+    h.controller.SetCoil(3, 1);
+    h.controller.SetRegister(2, 0x0010);
+    h.controller.SetRegister(6, 7);
+    h.controller.SetRegister(10, 0x0102);
+    h.controller.SetRegister(11, 0x0304);
+    h.controller.SetRegister(8, 300);
+    ASSERT_TRUE(h.Start());
+    ASSERT_TRUE(h.Cycles());
+    EXPECT_EQ(r5.GetText(), "01234");
+    EXPECT_EQ(coilLamp.m_nState, 0) << "a lamp on a coil that reads 1";
+    EXPECT_EQ(bitLamp.m_nState, 1) << "a lamp on a register bit that reads 1";
+    EXPECT_EQ(text.m_nCurrentEntry, 1);
+    EXPECT_EQ(wide.GetText(), "0050594050") << "03 04 01 02: the low word first";
+    EXPECT_EQ(bar.m_nCurrentValue, 300);
+    EXPECT_GT(h.repaints, 0);
+
+    h.controller.SetRegister(5, 4321);
+    h.controller.SetRegister(6, 0);
+    p.doc.m_bHighWordFirst = 1;
+    ASSERT_TRUE(h.Cycles(2));
+    EXPECT_EQ(r5.GetText(), "04321");
+    EXPECT_EQ(text.m_nCurrentEntry, 0);
+    EXPECT_EQ(wide.GetText(), "0016909060") << "01 02 03 04: the high word first";
+
+    // A register being set keeps the digits typed.
+    r5.m_bEditing = 1;
+    r5.SetText("00077");
+    ASSERT_TRUE(h.Cycles());
+    EXPECT_EQ(r5.GetText(), "00077");
+}
+
+TEST(SimulatorPolling, TrendsTakeTheirSamplesFromTheTickCounter)
+{
+    SimHarness h;
+    const int s = h.project.AddScreen(1);
+    CChartElement& trend = h.project.Chart(s, true, "R", "R7");
+    trend.m_nSampleInterval = 2;
+    trend.m_nDataPoints = 10;
+    h.controller.SetRegister(7, 5);
+    ASSERT_TRUE(h.Start());
+    // Samples after each tick: the first sample on the fourth, then every fourth.
+    const size_t expected[] = {0, 0, 0, 1, 1, 1, 1, 2};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        ASSERT_TRUE(h.Cycles());
+        EXPECT_EQ(trend.m_samples.size(), expected[i]) << "tick " << i + 1;
+    }
+}
+
+TEST(SimulatorPolling, ARisingAlarmBitShowsItsLine)
+{
+    SimHarness h;
+    h.project.AddScreen(1);
+    AlarmDownloadRecord r;
+    r.startAddress = 21;
+    r.station = 1;
+    r.count = 3;
+    r.coilFlag = 1;
+    r.texts = {"泵1过载", "泵2过载", "泵3过载"};
+    h.project.doc.m_alarmRecords.push_back(r);
+    ASSERT_TRUE(h.Start());
+    ASSERT_TRUE(h.Cycles());
+    EXPECT_EQ(h.sim.m_bAlarmShown, 0);
+
+    h.controller.SetCoil(22, 1);
+    ASSERT_TRUE(h.Cycles());
+    EXPECT_EQ(h.sim.m_bAlarmShown, 1);
+    EXPECT_EQ(h.sim.m_bAlarmRaised, 1);
+    EXPECT_EQ(h.sim.AlarmLines(), (std::vector<QByteArray>{"泵2过载"}));
+
+    // A bit rising while the lines show raises nothing, then or later.
+    h.controller.SetCoil(23, 1);
+    ASSERT_TRUE(h.Cycles());
+    EXPECT_EQ(h.sim.m_bAlarmRaised, 0);
+    h.sim.m_bAlarmShown = 0;
+    ASSERT_TRUE(h.Cycles());
+    EXPECT_EQ(h.sim.m_bAlarmShown, 0);
+    EXPECT_EQ(h.sim.AlarmLines().size(), 2u);
+}
+
+TEST(SimulatorPolling, AQueuedKeyIsHandedOverAfterTheNextCompleteCycle)
+{
+    SimHarness h;
+    const int s = h.project.AddScreen(1);
+    h.project.Register(s, "R", "R1");
+    ASSERT_TRUE(h.Start());
+    h.sim.m_nQueuedKey = 20; // ENT
+    EXPECT_TRUE(h.posted.empty());
+    ASSERT_TRUE(h.Cycles());
+    EXPECT_EQ(h.posted, (std::vector<int>{1003}));
+    EXPECT_EQ(h.sim.m_nQueuedKey.load(), -1);
+}
+
+TEST(SimulatorPolling, AMisbehavingControllerUpdatesNothingAndStopsAtOnce)
+{
+    struct Case {
+        const char* what;
+        ControllerFixture::Fault fault;
+    };
+    const Case cases[] = {
+        {"bad CRC", ControllerFixture::kBadCrc},
+        {"short reply", ControllerFixture::kShortReply},
+        {"other function", ControllerFixture::kOtherFunction},
+        {"silent", ControllerFixture::kSilent},
+    };
+    for (const Case& c : cases) {
+        SimHarness h;
+        const int s = h.project.AddScreen(1);
+        CRegisterElement& reg = h.project.Register(s, "R", "R5");
+        CIndicatorLampElement& lamp = h.project.Lamp(s, "C", "C3");
+        h.controller.SetRegister(5, 777);
+        h.controller.SetFault(c.fault);
+        ASSERT_TRUE(h.Start()) << c.what;
+        ASSERT_TRUE(h.Cycles()) << c.what;
+        EXPECT_EQ(reg.GetText(), "12345") << c.what;
+        EXPECT_EQ(lamp.m_nState, 1) << c.what;
+
+        // The editor keeps running while the link waits for an answer.
+        QElapsedTimer t;
+        t.start();
+        h.sim.OnTimer(CSimulation::kTimerId);
+        h.sim.OnTimer(CSimulation::kTimerId);
+        EXPECT_LT(t.elapsed(), 50) << c.what;
+        EXPECT_TRUE(h.sim.CycleInFlight());
+        h.sim.Stop();
+        EXPECT_LT(t.elapsed(), h.Link().replyTimeoutMs + 200) << c.what;
+        EXPECT_FALSE(h.sim.IsRunning());
+    }
+}
+
+TEST(SimulatorPolling, AControllerThatVanishesMidCycleKeepsWhatCameBefore)
+{
+    SimHarness h;
+    const int s = h.project.AddScreen(1);
+    CRegisterElement& reg = h.project.Register(s, "R", "R5");
+    CIndicatorLampElement& lamp = h.project.Lamp(s, "C", "C3"); // its coil block is read first
+    h.controller.SetRegister(5, 777);
+    h.controller.SetCoil(3, 1);
+    h.controller.SetFault(ControllerFixture::kSilent, 1);
+    ASSERT_TRUE(h.Start());
+    ASSERT_TRUE(h.Cycles());
+    EXPECT_EQ(lamp.m_nState, 0);
+    EXPECT_EQ(reg.GetText(), "12345");
+    EXPECT_TRUE(MessageRecorder::Instance().texts.isEmpty()) << "the poller shows no message";
+}
+
+TEST(SimulatorPolling, StartFailsWithoutAPortAndWithAFaultyScreen)
+{
+    SimHarness h;
+    const int s = h.project.AddScreen(1, "Main");
+    SimLinkSettings nowhere;
+    nowhere.port = "/nonexistent/tty";
+    EXPECT_FALSE(h.sim.Start(ModbusPlugin(), nowhere));
+    EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{"通信口打开失败!"});
+
+    MessageRecorder::Instance().Reset();
+    h.project.Lamp(s, "C", "absent");
+    EXPECT_FALSE(h.Start());
+    EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{"Main上的灯地址有错!"});
+    EXPECT_FALSE(h.sim.IsRunning());
+}
