@@ -42,7 +42,8 @@ DefineResult DefineDevice(IDeviceHost& host, const NewDevice& device, int plugin
     doc.m_bHighWordFirst = device.highWordFirst;
     doc.m_addressTable.clear();
     doc.m_editAddressTable.clear();
-    if (!doc.WriteDeviceFile(path)) {
+    if (const int error = doc.WriteDeviceFile(path)) {
+        platform::ShowMessage(error);
         platform::ShowMessage(61234);
         return DefineResult::WriteFailed;
     }

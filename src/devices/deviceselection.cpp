@@ -13,13 +13,18 @@ namespace {
 
 // Reads header keys and address table of `path` into temporaries. Keys the
 // file lacks keep the document's values; the library name must come from the
-// file.
-bool ReadDevice(const QString& path, const CZR24TextDoc& doc, DeviceHeader& header, AddressTable& table)
+// file. On failure `readError` is the address-table reader's message, or 0
+// when the reading stopped before it.
+bool ReadDevice(const QString& path, const CZR24TextDoc& doc, DeviceHeader& header, AddressTable& table, int& readError)
 {
+    readError = 0;
     if (path.isEmpty())
         return false;
     header = {QByteArray(), doc.m_bCanEdit, doc.m_nCommBufferLength, doc.m_bHighWordFirst};
-    return ReadDeviceHeader(path, header) && !header.dllName.isEmpty() && ReadAddressTable(path, table);
+    if (!ReadDeviceHeader(path, header) || header.dllName.isEmpty())
+        return false;
+    readError = ReadAddressTable(path, table);
+    return readError == 0;
 }
 
 // The element pages in the order the device change visits them, with the
@@ -82,8 +87,11 @@ bool ChooseDevice(IDeviceHost& host, int index, const QByteArray& chosenName, co
     DeviceHeader header;
     AddressTable table;
     const QString path = index < 0 ? QString() : DeviceFilePath(host.ProgramFolder(), chosenName);
-    if (!ReadDevice(path, doc, header, table)) {
-        platform::ShowMessage(61250);
+    int readError = 0;
+    if (!ReadDevice(path, doc, header, table, readError)) {
+        if (readError)
+            platform::ShowMessage(readError);
+        platform::ShowMessage(kErrorDeviceFile);
         return false;
     }
     doc.m_strDeviceName = chosenName;

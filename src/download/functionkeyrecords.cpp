@@ -3,22 +3,15 @@
 #include "download/imageblocks.h"
 #include "model/cfunctionkeyelement.h"
 #include "model/czr24textdoc.h"
+#include "model/numbertext.h"
+#include "model/panelkeys.h"
 #include "platform/gbk.h"
 
 namespace {
-// Panel key codes by element key. F2-F4 share the codes of '4', '1' and ESC,
-// as the panels in the field expect.
-constexpr int kPanelKeys[24] = {3, 8, 14, 19, 4, 13, 18, 9, 15, 10, 5, 0, 16, 11, 6, 1, 17, 12, 7, 2, 22, 16, 10, 4};
-
 enum Action { kOn = 0, kOff = 1, kToggle = 2, kMomentaryOn = 3, kMomentaryOff = 4 };
 
 bool Narrow(const CFunctionKeyElement& key) { return key.m_nDataWidth == 16 && key.m_nRegisterCount == 1; }
 } // namespace
-
-int PanelKeyOf(int elementKey)
-{
-    return elementKey >= 0 && elementKey < 24 ? kPanelKeys[elementKey] : 0xFF;
-}
 
 int FunctionKeyOperation(const CompileContext& c, const CFunctionKeyElement& key)
 {
@@ -67,7 +60,7 @@ bool WriteFunctionKeyRecord(CompileContext& c, int screen, int element, const CF
     AppendU8(r, key.GetPos().x());
     AppendU8(r, key.GetPos().y());
     AppendU8(r, key.IsPasswordProtected() ? 1 : 0);
-    AppendU8(r, PanelKeyOf(key.GetKey()));
+    AppendU8(r, panelkeys::ImageKeyCode(key.GetKey()));
     AppendU8(r, flags);
     AppendU8(r, 0);
     AppendU8(r, op);
@@ -207,7 +200,7 @@ bool WriteFunctionKeyRecord(CompileContext& c, int screen, int element, const CF
         break;
     }
     default: { // 7: numeric mode
-        const int numeric = CPanelElement::TextToInt(key.m_strAddress);
+        const int numeric = DecimalTextToInt(key.m_strAddress);
         if (function == CFunctionKeyElement::kSetRegister) {
             AppendU8(r, 1);
             AppendU8(r, numeric);

@@ -3,10 +3,6 @@
 
 class CFunctionKeyElement;
 
-// The panel's key code of element key 0-23 ('←' '→' '↑' '↓' ESC SET ENT ALM
-// '0'-'9' '+/-' CLR F1-F4); 0xFF outside that range.
-int PanelKeyOf(int elementKey);
-
 // The operation code of a key: 0-6 and 8 by function, coil action and group
 // kind in address-table mode, 7 in numeric mode.
 int FunctionKeyOperation(const CompileContext& c, const CFunctionKeyElement& key);

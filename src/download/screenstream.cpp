@@ -9,6 +9,8 @@
 #include "model/cregisterelement.h"
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
+#include "model/numbertext.h"
+#include "model/panelkeys.h"
 #include "platform/gbk.h"
 
 #include <set>
@@ -185,7 +187,7 @@ bool ScreenState::Chart(int i, const CChartElement& e)
         if (!FindWordSlot(screen, i, slot, members.words))
             return Fail(61294, i, kChart);
     } else {
-        slot = CPanelElement::TextToInt(e.m_strAddress);
+        slot = DecimalTextToInt(e.m_strAddress);
     }
     if (!InOrder(e.m_nFullScale, e.m_nZeroScale, !e.IsHex() && e.IsSigned(), narrow))
         return Fail(61369, i, kChart);
@@ -232,7 +234,7 @@ bool ScreenState::DynamicText(int i, const CTextElement& e)
         if (!found)
             return Fail(61294, i, kText);
     } else {
-        slot = CPanelElement::TextToInt(e.m_strAddress);
+        slot = DecimalTextToInt(e.m_strAddress);
         position = e.m_nAddressByte2;
     }
     std::vector<const TextEntry*> entries;
@@ -254,7 +256,7 @@ bool ScreenState::DynamicText(int i, const CTextElement& e)
     if (word) {
         AppendU8(out, int(entries.size()));
         for (const TextEntry* entry : entries) {
-            AppendLe16(out, CPanelElement::TextToInt(entry->value));
+            AppendLe16(out, DecimalTextToInt(entry->value));
             if (!AppendText(entry->text, i))
                 return false;
         }
@@ -402,8 +404,8 @@ bool CompileScreen(CompileContext& c, int screenIndex, QByteArray& stream, Compi
         case kFunctionKey: {
             const auto& key = *static_cast<const CFunctionKeyElement*>(e);
             ok = WriteFunctionKeyRecord(c, screenIndex, i, key, stream, error);
-            if (ok && (key.GetKey() == 2 || key.GetKey() == 3)) {
-                const int at = s.headerAt + (key.GetKey() == 2 ? 2 : 4);
+            if (ok && (key.GetKey() == panelkeys::kUp || key.GetKey() == panelkeys::kDown)) {
+                const int at = s.headerAt + (key.GetKey() == panelkeys::kUp ? 2 : 4);
                 stream[at] = char(ownIndex & 0xFF);
                 stream[at + 1] = char(ownIndex >> 8);
             }
@@ -451,9 +453,7 @@ bool CompileAlarmScreen(CompileContext& c, QByteArray& stream, std::vector<int>&
     for (const AlarmSegment& seg : doc.m_alarmSegments)
         if (seg.entries.size() >= 2)
             segments.push_back(&seg);
-    auto startIndex = [&](size_t i) {
-        return i < segments.size() ? CPanelElement::TextToInt(segments[i]->startIndex) : 0;
-    };
+    auto startIndex = [&](size_t i) { return i < segments.size() ? DecimalTextToInt(segments[i]->startIndex) : 0; };
 
     const int screens = int(doc.GetScreenList().size());
     AppendU8(stream, 1);

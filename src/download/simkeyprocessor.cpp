@@ -4,12 +4,9 @@
 #include "model/addresstable.h"
 #include "model/cfunctionkeyelement.h"
 #include "model/czr24textdoc.h"
+#include "model/panelkeys.h"
 
 namespace {
-// The global key code (the key choice's 0 to 23) of each key number.
-constexpr int kGlobalKeyCode[24] = {11, 5,  23, 17, 13, 1,  3,  9, 18, 12, 6,  0,
-                                    19, 20, 14, 8,  2,  21, 15, 7, 22, 16, 10, 4};
-
 bool Exchanged(const SimExchange& exchange, const SimRequest& request, SimReply& reply)
 {
     reply = exchange(request);
@@ -80,7 +77,7 @@ KeyLookup FindKeyBinding(CZR24TextDoc& doc, int key, KeyBinding& binding)
     }
     if (key >= 0 && key < 24)
         for (const GlobalButton& button : doc.m_globalButtons)
-            if (button.keyCode == kGlobalKeyCode[key]) {
+            if (button.keyCode == panelkeys::GlobalKeyCode(key)) {
                 binding = BindingOfGlobalButton(button);
                 found = true;
             }

@@ -5,40 +5,45 @@
 #include "model/addresstable.h"
 #include "model/cregisterelement.h"
 #include "model/czr24textdoc.h"
+#include "model/panelkeys.h"
 #include "platform/message.h"
 #include "platform/numberformat.h"
 
 #include <array>
 
 namespace {
-// Key numbers of the function key's numbering.
-enum Key {
-    kLeft = 0,
-    kRight = 1,
-    kUp = 2,
-    kDown = 3,
-    kEsc = 4,
-    kSet = 5,
-    kEnt = 6,
-    kAlm = 7,
-    kDigit0 = 8,
-    kDigit9 = 17,
-    kPlusMinus = 18,
-    kClr = 19,
-    kF1 = 20,
-    kF4 = 23,
+using namespace panelkeys;
+
+// Where each key sits on the panel picture, in the order clicks are tested.
+struct KeyPlace {
+    int left, right, top, bottom;
+    int key;
+};
+const KeyPlace kPlaces[kKeyCount] = {
+    {110, 144, 256, 284, kDigit0},     {110, 144, 299, 327, kDigit0 + 5}, {156, 184, 256, 284, kDigit0 + 1},
+    {156, 184, 299, 327, kDigit0 + 6}, {202, 230, 256, 284, kDigit0 + 2}, {202, 230, 299, 327, kDigit0 + 7},
+    {249, 277, 256, 284, kDigit0 + 3}, {249, 277, 299, 327, kDigit0 + 8}, {296, 323, 256, 284, kDigit0 + 4},
+    {296, 323, 299, 327, kDigit9},     {342, 370, 256, 284, kEsc},        {342, 370, 299, 327, kPlusMinus},
+    {389, 417, 256, 284, kClr},        {389, 417, 299, 327, kAlm},        {435, 463, 256, 284, kSet},
+    {435, 463, 299, 327, kEnt},        {512, 539, 274, 302, kLeft},       {546, 574, 250, 278, kUp},
+    {546, 574, 298, 326, kDown},       {546, 574, 63, 91, kF1},           {546, 574, 104, 132, kF1 + 1},
+    {546, 574, 145, 173, kF1 + 2},     {546, 574, 187, 215, kF4},         {580, 608, 274, 302, kRight},
 };
 
-const std::array<PanelKeyArea, 24> kAreas = {{
-    {110, 144, 256, 284, 5, 1145, 8},   {110, 144, 299, 327, 10, 1006, 13}, {156, 184, 256, 284, 6, 1146, 9},
-    {156, 184, 299, 327, 11, 1149, 14}, {202, 230, 256, 284, 7, 1147, 10},  {202, 230, 299, 327, 12, 1150, 15},
-    {249, 277, 256, 284, 8, 1148, 11},  {249, 277, 299, 327, 13, 1151, 16}, {296, 323, 256, 284, 9, 1005, 12},
-    {296, 323, 299, 327, 14, 1152, 17}, {342, 370, 256, 284, 15, 1143, 4},  {342, 370, 299, 327, 16, 1007, 18},
-    {389, 417, 256, 284, 17, 1008, 19}, {389, 417, 299, 327, 18, 1004, 7},  {435, 463, 256, 284, 19, 1144, 5},
-    {435, 463, 299, 327, 20, 1003, 6},  {512, 539, 274, 302, 3, 1001, 0},   {546, 574, 250, 278, 1, 1141, 2},
-    {546, 574, 298, 326, 2, 1142, 3},   {546, 574, 63, 91, 21, 1269, 20},   {546, 574, 104, 132, 22, 1270, 21},
-    {546, 574, 145, 173, 23, 1271, 22}, {546, 574, 187, 215, 24, 1272, 23}, {580, 608, 274, 302, 4, 1002, 1},
-}};
+// The areas with each key's queued number and command from the key table.
+const std::array<PanelKeyArea, 24>& Areas()
+{
+    static const std::array<PanelKeyArea, 24> areas = [] {
+        std::array<PanelKeyArea, 24> a {};
+        for (int i = 0; i < kKeyCount; ++i) {
+            const KeyPlace& p = kPlaces[i];
+            const PanelKey& k = *KeyOf(p.key);
+            a[size_t(i)] = {p.left, p.right, p.top, p.bottom, k.simQueued, k.simCommand, p.key};
+        }
+        return a;
+    }();
+    return areas;
+}
 
 // A value of digits read from `text`: '0'-'9' in `base`, 'a'-'f' and 'A'-'F'
 // as hexadecimal digits, other characters skipped. Saturates far above the
@@ -96,12 +101,12 @@ void PutWord(unsigned char* out, uint32_t word)
 
 const std::array<PanelKeyArea, 24>& PanelKeyAreas()
 {
-    return kAreas;
+    return Areas();
 }
 
 const PanelKeyArea* PanelKeyAt(const QPoint& p)
 {
-    for (const PanelKeyArea& a : kAreas)
+    for (const PanelKeyArea& a : Areas())
         if (p.x() > a.left && p.x() < a.right && p.y() > a.top && p.y() < a.bottom)
             return &a;
     return nullptr;
@@ -109,18 +114,12 @@ const PanelKeyArea* PanelKeyAt(const QPoint& p)
 
 int KeyOfCommand(int command)
 {
-    for (const PanelKeyArea& a : kAreas)
-        if (a.command == command)
-            return a.key;
-    return -1;
+    return ElementKeyOfSimCommand(command);
 }
 
 int CommandOfQueuedKey(int queued)
 {
-    for (const PanelKeyArea& a : kAreas)
-        if (a.queued == queued)
-            return a.command;
-    return 0;
+    return SimCommandOfQueued(queued);
 }
 
 RegisterWrite RegisterWriteData(const CRegisterElement& reg, bool highWordFirst, unsigned char data[4], int& count)

@@ -6,6 +6,7 @@
 #include "model/cregisterelement.h"
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
+#include "model/panelkeys.h"
 #include "platform/message.h"
 
 #include <QMetaObject>
@@ -21,13 +22,6 @@ int ScreenRow(CZR24TextDoc& doc, int number)
     return -1;
 }
 
-// The button command of a queued key number (1 to 24); 0 outside.
-int QueuedKeyCommand(int key)
-{
-    static const int commands[24] = {1141, 1142, 1001, 1002, 1145, 1146, 1147, 1148, 1005, 1006, 1149, 1150,
-                                     1151, 1152, 1143, 1007, 1008, 1004, 1144, 1003, 1269, 1270, 1271, 1272};
-    return key >= 1 && key <= 24 ? commands[key - 1] : 0;
-}
 } // namespace
 
 CSimulation::CSimulation(CZR24TextDoc& doc) : m_doc(doc), m_receiver(std::make_unique<QObject>()) {}
@@ -126,7 +120,7 @@ void CSimulation::ApplyCycle(uint64_t run, uint64_t generation, const PollCycle&
     if (cycle.complete) {
         ApplyAlarms(cycle, replies);
         const int key = m_nQueuedKey.exchange(-1);
-        if (const int command = QueuedKeyCommand(key); command && postCommand)
+        if (const int command = panelkeys::SimCommandOfQueued(key); command && postCommand)
             postCommand(command);
     }
     ++m_nCyclesApplied;

@@ -1,10 +1,10 @@
 #include "editor/ccopyscreendlg.h"
 
 #include "app/cmainframe.h"
-#include "devices/ui/buddyspinbutton.h"
 #include "editor/screendialogs.h"
 #include "model/czr24textdoc.h"
 #include "platform/ddxprompt.h"
+#include "platform/ui/textspinbutton.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -2,7 +2,9 @@
 #include <QDialog>
 
 class CMainFrame;
-class BuddySpinButton;
+namespace platform {
+class TextSpinButton;
+}
 class QLabel;
 class QLineEdit;
 
@@ -21,7 +23,7 @@ public:
     void OnChangeTargetNumber();
     void OnOK();
 
-    BuddySpinButton* m_spin = nullptr;
+    platform::TextSpinButton* m_spin = nullptr;
     QString m_strSource = QStringLiteral("1");
     int m_nTarget = 2;
     int m_bArmed = 0;

@@ -2,12 +2,12 @@
 
 #include "app/ccjtreectrl.h"
 #include "app/cmainframe.h"
-#include "devices/ui/buddyspinbutton.h"
 #include "editor/screendialogs.h"
 #include "model/czr24textdoc.h"
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
 #include <QDialogButtonBox>

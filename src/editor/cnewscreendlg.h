@@ -2,7 +2,9 @@
 #include <QDialog>
 
 class CMainFrame;
-class BuddySpinButton;
+namespace platform {
+class TextSpinButton;
+}
 class QLineEdit;
 
 // "新建画面" (template 158): number and description of a new screen. Its OK
@@ -22,7 +24,7 @@ public:
     void OnChangeScreenNumber();
     void OnOK();
 
-    BuddySpinButton* m_spin = nullptr;
+    platform::TextSpinButton* m_spin = nullptr;
     int m_nNumber = 2;
     QString m_strDescription;
     int m_bArmed = 0;

@@ -2,7 +2,9 @@
 #include <QDialog>
 
 class CMainFrame;
-class BuddySpinButton;
+namespace platform {
+class TextSpinButton;
+}
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -21,8 +23,8 @@ public:
     bool UpdateData(bool save);
     void OnOK();
 
-    BuddySpinButton* m_spinDown = nullptr;
-    BuddySpinButton* m_spinUp = nullptr;
+    platform::TextSpinButton* m_spinDown = nullptr;
+    platform::TextSpinButton* m_spinUp = nullptr;
     QString m_strCaption;
     int m_nDownTarget = 1;
     int m_nUpTarget = 1;

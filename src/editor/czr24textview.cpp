@@ -16,6 +16,7 @@
 #include "model/cregisterelement.h"
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
+#include "model/panelkeys.h"
 #include "pages/canvasaccess.h"
 #include "pages/cbargraphpage.h"
 #include "pages/cdynamictextpage.h"
@@ -168,11 +169,11 @@ void CZR24TextView::InstallCommands()
         if (ScreenRecord* current = doc.FindScreen(doc.m_nCurrentScreen))
             current->elements = doc.GetElementList();
         bool almKey = std::any_of(doc.m_globalButtons.begin(), doc.m_globalButtons.end(),
-                                  [](const GlobalButton& b) { return b.keyCode == 9; });
+                                  [](const GlobalButton& b) { return b.keyCode == panelkeys::kGlobalAlm; });
         for (const ScreenRecord& s : doc.GetScreenList())
             for (const ElementRef& r : s.elements)
-                almKey = almKey ||
-                         (r.type == kFunctionKey && static_cast<const CFunctionKeyElement&>(*r.element).GetKey() == 7);
+                almKey = almKey || (r.type == kFunctionKey &&
+                                    static_cast<const CFunctionKeyElement&>(*r.element).GetKey() == panelkeys::kAlm);
         c.Enable(EditorEnabled() && m_bAlarmListAvailable == 1 && !doc.m_strDeviceName.isEmpty() && !almKey);
     });
 

@@ -165,8 +165,10 @@ bool CZR24TextView::LoadProject(const QByteArray& data, CZR24TextDoc& loaded)
         const QString path = DeviceFilePath(folder, d.m_strDeviceName);
         if (path.isEmpty() || !d.ReadDeviceHeader(path) || d.m_strDllName.isEmpty())
             return 61250;
-        if (!d.ReadAddressTable(path))
+        if (const int readError = d.ReadAddressTable(path)) {
+            ShowMessage(readError);
             return 61250;
+        }
         d.ReadPresetFiles(folder);
         SetProgress(progress, 2);
         return 0;

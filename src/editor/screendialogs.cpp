@@ -1,8 +1,8 @@
 #include "editor/screendialogs.h"
 
-#include "devices/ui/buddyspinbutton.h"
-#include "model/cpanelelement.h"
 #include "model/czr24textdoc.h"
+#include "model/numbertext.h"
+#include "platform/ui/textspinbutton.h"
 
 namespace screendlg {
 
@@ -31,7 +31,7 @@ QByteArray RenumberDescription(const QByteArray& description, const QByteArray& 
     if (!rest.startsWith(prefix))
         return description;
     rest = rest.mid(prefix.size());
-    if (rest.isEmpty() || rest[0] < '0' || rest[0] > '9' || CPanelElement::TextToInt(rest) != oldNumber)
+    if (rest.isEmpty() || rest[0] < '0' || rest[0] > '9' || DecimalTextToInt(rest) != oldNumber)
         return description;
     return prefix + QByteArray::number(newNumber);
 }
@@ -41,11 +41,13 @@ bool DescriptionFits(const QByteArray& gbk)
     return gbk.size() <= kMaxDescriptionBytes;
 }
 
-BuddySpinButton* MakeSpin(QLineEdit* buddy, const char* id, QWidget* parent)
+platform::TextSpinButton* MakeSpin(QLineEdit* buddy, const char* id, QWidget* parent)
 {
-    auto* spin = new BuddySpinButton(parent);
+    auto* spin = new platform::TextSpinButton(parent);
     spin->setObjectName(QString::fromLatin1(id));
     spin->SetBuddy(buddy);
+    spin->SetRange(1, kMaxNumber);
+    spin->SetRepeat(300, 50);
     return spin;
 }
 

@@ -3,10 +3,12 @@
 #include <QByteArray>
 #include <vector>
 
-class BuddySpinButton;
 class QLineEdit;
 class QWidget;
 struct ScreenRecord;
+namespace platform {
+class TextSpinButton;
+}
 
 namespace screendlg {
 
@@ -26,7 +28,7 @@ int ProposeCopyTarget(const std::vector<ScreenRecord>& screens);
 QByteArray RenumberDescription(const QByteArray& description, const QByteArray& prefix, int oldNumber, int newNumber);
 // The description fits the screen record's limit (GBK bytes).
 bool DescriptionFits(const QByteArray& gbk);
-// The up-down arrows of a number edit, named `id`.
-BuddySpinButton* MakeSpin(QLineEdit* buddy, const char* id, QWidget* parent);
+// The up-down arrows of a screen number edit, named `id`: decimal, 1 to 65535.
+platform::TextSpinButton* MakeSpin(QLineEdit* buddy, const char* id, QWidget* parent);
 
 } // namespace screendlg

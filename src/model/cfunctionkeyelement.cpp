@@ -1,12 +1,8 @@
 #include "model/cfunctionkeyelement.h"
 
 #include "model/elementpageshooks.h"
+#include "model/panelkeys.h"
 #include "res/panelpictures.h"
-
-namespace {
-// Panel codes of the element codes 0-4; from 5 on both orders agree.
-constexpr int kPanelOfElement[5] = {1, 2, 4, 3, 0};
-} // namespace
 
 void CFunctionKeyElement::Draw(int left, int top, int right, int bottom, QPainter* dc)
 {
@@ -46,23 +42,6 @@ void CFunctionKeyElement::SetInverse(bool on)
     ApplyInverseColours(on);
 }
 
-int CFunctionKeyElement::PanelKeyCode(int elementKey)
-{
-    if (elementKey < 0 || elementKey > 23)
-        return 0;
-    return elementKey < 5 ? kPanelOfElement[elementKey] : elementKey;
-}
-
-int CFunctionKeyElement::ElementKeyCode(int panelKey)
-{
-    if (panelKey < 0 || panelKey > 23)
-        return 0;
-    for (int e = 0; e < 5; ++e)
-        if (kPanelOfElement[e] == panelKey)
-            return e;
-    return panelKey;
-}
-
 bool CFunctionKeyElement::WriteRecord(RecordWriter& out, const AddressContext& ctx) const
 {
     out.U8(m_x);
@@ -73,7 +52,7 @@ bool CFunctionKeyElement::WriteRecord(RecordWriter& out, const AddressContext& c
     out.U8(m_nCoilAction);
     out.U8(GetFunction());
     out.U8(IsPasswordProtected() * 4 + IsInvisible() * 2 + IsHandShape());
-    out.U8(PanelKeyCode(m_nKey));
+    out.U8(panelkeys::FileKeyCode(m_nKey));
     out.U8(m_nPasswordLevel);
     out.LE16(m_nJumpScreen);
     out.U8(m_nDataFormat);
@@ -119,7 +98,7 @@ bool CFunctionKeyElement::ReadRecord(RecordReader& in, const AddressContext& ctx
     SetHandShape(marks & 1);
     SetInvisible(marks & 2);
     SetPasswordProtected(marks & 4);
-    SetKey(ElementKeyCode(b.U8()));
+    SetKey(panelkeys::ElementKeyOfFileCode(b.U8()));
     m_nPasswordLevel = b.U8();
     m_nJumpScreen = b.LE16();
     SetDataFormat(b.U8());

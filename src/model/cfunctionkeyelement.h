@@ -38,11 +38,6 @@ public:
     void SetDataFormat(int format) { m_nDataFormat = format; }
     int GetDataFormat() const { return m_nDataFormat; }
 
-    // Element key order ('←' '→' '↑' '↓' ESC ...) to the panel order of the
-    // record (ESC '←' '→' '↓' '↑' ...) and back; outside 0-23 gives 0.
-    static int PanelKeyCode(int elementKey);
-    static int ElementKeyCode(int panelKey);
-
     bool WriteRecord(RecordWriter& out, const AddressContext& ctx) const;
     // Reads one record into this key; false when it is truncated.
     bool ReadRecord(RecordReader& in, const AddressContext& ctx);

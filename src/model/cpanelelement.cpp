@@ -1,5 +1,6 @@
 #include "model/cpanelelement.h"
 
+#include "model/numbertext.h"
 #include "platform/fonts.h"
 #include "platform/gbk.h"
 #include "res/panelpictures.h"
@@ -7,8 +8,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <cctype>
-#include <cstdint>
 
 void CPanelElement::Draw(int, int, int, int, QPainter*) {}
 
@@ -68,21 +67,6 @@ void CPanelElement::SetPos(int x, int y)
     m_y = y;
 }
 
-int CPanelElement::TextToInt(const QByteArray& text)
-{
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && std::isspace(uchar(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    uint32_t value = 0;
-    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10 + uint32_t(text[i] - '0');
-    return int(negative ? 0u - value : value);
-}
-
 void CPanelElement::ApplyInverseColours(bool inverse)
 {
     m_crFore = inverse ? kPaper : kInk;
@@ -130,7 +114,7 @@ void CPanelElement::WriteBitReference(RecordWriter& out, const AddressContext& c
         out.U8(ref.bit);
         out.U8(ref.groupIndex);
     } else {
-        out.U8(TextToInt(addressText));
+        out.U8(DecimalTextToInt(addressText));
         out.U8(byte2);
         out.U8(0);
         out.U8(0);
@@ -155,7 +139,7 @@ void CPanelElement::WriteWordReference(RecordWriter& out, const AddressContext& 
         WriteAddress(out, ref.address);
         out.U8(ref.groupIndex);
     } else {
-        out.BE16(TextToInt(addressText));
+        out.BE16(DecimalTextToInt(addressText));
         out.U8(0);
     }
 }

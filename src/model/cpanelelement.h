@@ -42,10 +42,6 @@ public:
     int GetStation() const { return m_nStation; }
     void SetStation(int station) { m_nStation = station; }
 
-    // "text to integer": optional blanks and sign, then the leading decimal
-    // digits; 0 when there are none. Wraps to 32 bits.
-    static int TextToInt(const QByteArray& text);
-
     int m_bSelected = 0;
     int m_x = 0;
     int m_y = 0;

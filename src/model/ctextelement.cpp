@@ -1,6 +1,7 @@
 #include "model/ctextelement.h"
 
 #include "model/elementpageshooks.h"
+#include "model/numbertext.h"
 #include "platform/gbk.h"
 
 #include <QPainter>
@@ -90,7 +91,7 @@ void CTextElement::SelectEntryForValue(int value)
     for (size_t i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].value.isEmpty())
             continue;
-        const int entry = TextToInt(m_entries[i].value);
+        const int entry = DecimalTextToInt(m_entries[i].value);
         // An unsigned element's entries run to 65535: compare the 16 bits the
         // element holds, or entries of 0x8000 and above would never match.
         const bool match = IsSigned() ? entry == value : (entry & 0xFFFF) == (value & 0xFFFF);
@@ -128,7 +129,7 @@ bool CTextElement::WriteRecord(RecordWriter& out, const AddressContext& ctx) con
         WriteAddress(out, ref.address);
         out.U8(ref.groupIndex);
     } else {
-        out.U8(TextToInt(m_strAddress));
+        out.U8(DecimalTextToInt(m_strAddress));
         out.U8(m_nAddressByte2);
         out.U8(0);
     }
@@ -137,7 +138,7 @@ bool CTextElement::WriteRecord(RecordWriter& out, const AddressContext& ctx) con
     out.U8(LookUp(ctx, m_strGroup, m_strElement).bit);
     for (const TextEntry* e : valued) {
         const QByteArray text = EntryText(e->text);
-        out.BE16(TextToInt(e->value));
+        out.BE16(DecimalTextToInt(e->value));
         out.U8(int(text.size()));
         out.Bytes(text);
         out.U8(0);

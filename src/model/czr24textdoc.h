@@ -89,9 +89,11 @@ public:
     int SerialFrameByte(int link) const;
 
     // Device file and preset files of the device (devicefile.h, presetfiles.h).
-    bool WriteDeviceFile(const QString& path);
+    // WriteDeviceFile and ReadAddressTable return 0 or the id of their
+    // message, for the caller to show.
+    [[nodiscard]] int WriteDeviceFile(const QString& path);
     bool ReadDeviceHeader(const QString& path);
-    bool ReadAddressTable(const QString& path);
+    [[nodiscard]] int ReadAddressTable(const QString& path);
     void ReadPresetFiles(const QString& programFolder);
 
     AddressTable m_addressTable;

@@ -4,10 +4,11 @@
 #include "model/numbertext.h"
 #include "model/plainfilename.h"
 #include "platform/gbk.h"
-#include "platform/message.h"
+#include "platform/numberformat.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -40,11 +41,8 @@ int Atoi(const QByteArray& s)
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
         negative = s[i++] == '-';
-    long long v = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-        v = qMin(v * 10 + (s[i] - '0'), (long long)INT_MAX + 1);
-    v = negative ? -v : v;
-    return int(qBound((long long)INT_MIN, v, (long long)INT_MAX));
+    const qint64 v = platform::ReadDigits(s, i, 10).value;
+    return int(std::clamp<qint64>(negative ? -v : v, INT_MIN, INT_MAX));
 }
 
 // The text from `pos` up to the next ";", after which `pos` continues; empty,
@@ -69,10 +67,7 @@ QByteArray KeyValue(const QByteArray& line, int keyLength)
 
 bool IsHexText(const QByteArray& s)
 {
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')))
-            return false;
-    return true;
+    return platform::ReadDigits(s, 0, 16).end == s.size();
 }
 
 // Bits are addressed as word.bit only in bit groups with coil flag 0.
@@ -212,7 +207,7 @@ bool IsStorableName(const QByteArray& name)
     return true;
 }
 
-bool WriteDeviceFile(const QString& path, const DeviceHeader& header, const AddressTable& table)
+int WriteDeviceFile(const QString& path, const DeviceHeader& header, const AddressTable& table)
 {
     QByteArray text;
     bool ok = DeviceFileText(header, table, text);
@@ -220,9 +215,7 @@ bool WriteDeviceFile(const QString& path, const DeviceHeader& header, const Addr
         QSaveFile file(path);
         ok = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
     }
-    if (!ok)
-        platform::ShowMessage(61250);
-    return ok;
+    return ok ? 0 : kErrorDeviceFile;
 }
 
 bool ReadDeviceHeader(const QString& path, DeviceHeader& header)
@@ -253,13 +246,11 @@ bool ReadDeviceHeader(const QString& path, DeviceHeader& header)
     return true;
 }
 
-bool ReadAddressTable(const QString& path, AddressTable& table)
+int ReadAddressTable(const QString& path, AddressTable& table)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        platform::ShowMessage(61252);
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return kErrorOpenDeviceFile;
     table.clear();
     bool addressSeen = false;
     bool inGroup = false;
@@ -273,7 +264,7 @@ bool ReadAddressTable(const QString& path, AddressTable& table)
             break;
         if (r == LineRead::End) {
             if (addressSeen)
-                return true;
+                return 0;
             break;
         }
         line = TrimLeft(line);
@@ -304,13 +295,12 @@ bool ReadAddressTable(const QString& path, AddressTable& table)
         if (!ReadItemLine(carry + line, group, carry))
             break;
     }
-    platform::ShowMessage(61250);
-    return false;
+    return kErrorDeviceFile;
 }
 
 // The document's forms: the device fields of the document.
 
-bool CZR24TextDoc::WriteDeviceFile(const QString& path)
+int CZR24TextDoc::WriteDeviceFile(const QString& path)
 {
     DeviceHeader header {m_strDllName, 1, m_nCommBufferLength, m_bHighWordFirst};
     return ::WriteDeviceFile(path, header, m_addressTable);
@@ -328,7 +318,7 @@ bool CZR24TextDoc::ReadDeviceHeader(const QString& path)
     return true;
 }
 
-bool CZR24TextDoc::ReadAddressTable(const QString& path)
+int CZR24TextDoc::ReadAddressTable(const QString& path)
 {
     return ::ReadAddressTable(path, m_addressTable);
 }

@@ -8,6 +8,10 @@
 #include <QByteArray>
 #include <QString>
 
+// Message ids of the device-file operations (string-table ids).
+constexpr int kErrorDeviceFile = 61250;     // "没选设备或地址表文件出错!"
+constexpr int kErrorOpenDeviceFile = 61252; // "打开DLL文件失败!"
+
 // The header keys of a device file.
 struct DeviceHeader {
     QByteArray dllName;         // "DLLNAME:" file name of the protocol plug-in
@@ -35,17 +39,19 @@ bool IsStorableName(const QByteArray& name);
 // Writes the file through a save file (the old file survives a failure). The
 // "CANEDIT:" value is always 1. Refuses, before writing anything, a DLL name
 // that is not a plain file name, names that fail IsStorableName and item lines
-// longer than the readers take. On failure shows 61250 and returns false.
-bool WriteDeviceFile(const QString& path, const DeviceHeader& header, const AddressTable& table);
+// longer than the readers take. Returns 0, or kErrorDeviceFile when nothing
+// was written; shows nothing.
+[[nodiscard]] int WriteDeviceFile(const QString& path, const DeviceHeader& header, const AddressTable& table);
 
 // Sets the fields of the header keys the file holds; the others stay. False,
 // with `header` unchanged, when the file cannot be opened or holds a line longer
 // than kMaxDeviceFileLine. Shows nothing.
 bool ReadDeviceHeader(const QString& path, DeviceHeader& header);
 
-// Replaces `table` with the file's address section. When the file cannot be
-// opened: 61252, false, table unchanged. When the file has no "[ADDRESS]" line,
-// an address is not hexadecimal, an item has no "=" or a line is too long:
-// 61250, false, and the table holds the groups completed before that point.
-// A group without its "END:" line at the end of the file is dropped.
-bool ReadAddressTable(const QString& path, AddressTable& table);
+// Replaces `table` with the file's address section and returns 0. When the
+// file cannot be opened: kErrorOpenDeviceFile, table unchanged. When the file
+// has no "[ADDRESS]" line, an address is not hexadecimal, an item has no "="
+// or a line is too long: kErrorDeviceFile, and the table holds the groups
+// completed before that point. A group without its "END:" line at the end of
+// the file is dropped. Shows nothing: the caller shows the id.
+[[nodiscard]] int ReadAddressTable(const QString& path, AddressTable& table);

@@ -3,6 +3,7 @@
 #include "model/cfunctionkeyelement.h"
 #include "model/cregisterelement.h"
 #include "model/czr24textdoc.h"
+#include "model/numbertext.h"
 
 void RebuildAlarmRecords(CZR24TextDoc& doc)
 {
@@ -10,8 +11,8 @@ void RebuildAlarmRecords(CZR24TextDoc& doc)
     doc.m_alarmRecords.clear();
     for (const AlarmSegment& seg : doc.m_alarmSegments) {
         AlarmDownloadRecord rec;
-        rec.station = CPanelElement::TextToInt(seg.station);
-        rec.port = CPanelElement::TextToInt(seg.port);
+        rec.station = DecimalTextToInt(seg.station);
+        rec.port = DecimalTextToInt(seg.port);
         rec.count = int(seg.entries.size()) - 1;
         rec.groupIndex = GroupIndexOf(table, seg.group);
         if (rec.count < 1)
@@ -24,7 +25,7 @@ void RebuildAlarmRecords(CZR24TextDoc& doc)
         if (rec.groupIndex >= 0) {
             const ElementGroup& group = table[size_t(rec.groupIndex)];
             rec.coilFlag = group.coilFlag;
-            const int start = CPanelElement::TextToInt(seg.startIndex);
+            const int start = DecimalTextToInt(seg.startIndex);
             if (start >= 0 && start < int(group.elements.size())) {
                 rec.startAddress = group.elements[size_t(start)].address;
                 if (group.coilFlag == 0)

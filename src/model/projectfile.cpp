@@ -7,6 +7,7 @@
 #include "model/cregisterelement.h"
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
+#include "model/numbertext.h"
 #include "model/panelrecords.h"
 #include "platform/gbk.h"
 #include "res/stringtable.h"
@@ -151,8 +152,8 @@ void WriteAlarms(RecordWriter& w, const CZR24TextDoc& doc, const AddressTable& t
         }
         WriteAddressLE(w, address);
         WriteCount(w, seg.entries.size());
-        w.U8(CPanelElement::TextToInt(seg.station));
-        w.U8(CPanelElement::TextToInt(seg.port));
+        w.U8(DecimalTextToInt(seg.station));
+        w.U8(DecimalTextToInt(seg.port));
         w.U8(GroupCoilFlag(t, seg.group));
         w.U8(groupIndex);
         w.U8(BitOfElement(t, seg.group, first));
@@ -197,7 +198,7 @@ void WriteUsers(RecordWriter& w, const CZR24TextDoc& doc)
     for (const UserPassword& u : doc.m_userPasswords) {
         w.U8(u.user);
         w.U8(u.level);
-        w.LE16(CPanelElement::TextToInt(u.password));
+        w.LE16(DecimalTextToInt(u.password));
     }
 }
 
@@ -510,7 +511,7 @@ int ReadProjectFile(const QByteArray& data, CZR24TextDoc& doc, ProjectFileInfo* 
     const QByteArray versionText = r.Bytes(r.U8());
     if (!r.Ok())
         return kErrorProjectData;
-    const int version = CPanelElement::TextToInt(versionText);
+    const int version = DecimalTextToInt(versionText);
     doc.m_nFileVersion = version;
     if (version > kProjectFileVersion)
         return kErrorVersionTooHigh;

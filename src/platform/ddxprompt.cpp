@@ -1,6 +1,7 @@
 #include "platform/ddxprompt.h"
 
 #include "platform/message.h"
+#include "platform/numberformat.h"
 
 #include <limits>
 
@@ -16,11 +17,7 @@ QString PromptMaxChars(int max) { return QStringLiteral("最多只能输入%1个
 
 std::optional<qint64> ParseInteger(const QString& text)
 {
-    bool ok = false;
-    const qint64 v = text.trimmed().toLongLong(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return v;
+    return ParseDecimalText(text.toLatin1());
 }
 
 static bool Fail(const QString& prompt)

@@ -14,7 +14,7 @@ QString PromptIntegerRange(qint64 min, qint64 max); // "请输入%1到%2之间�
 QString PromptMaxChars(int max);                    // "最多只能输入%1个字符!"
 
 // The integer in `text`: optional blanks, an optional sign, decimal digits,
-// optional blanks; nothing when the text is anything else or out of 64 bits.
+// optional blanks; nothing when the text is anything else (ParseDecimalText).
 std::optional<qint64> ParseInteger(const QString& text);
 
 // Reads an int from `text` into `value`; prompts and returns false on failure.

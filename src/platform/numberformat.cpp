@@ -1,5 +1,7 @@
 #include "platform/numberformat.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -8,28 +10,45 @@ namespace {
 // never overflow and still compare above every limit.
 constexpr qint64 kCeiling = qint64(1) << 40;
 
-int HexDigit(char c)
+int DigitValue(char c, int base)
 {
+    int d = -1;
     if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+        d = c - '0';
+    else if (c >= 'A' && c <= 'F')
+        d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
+    return d < base ? d : -1;
 }
 
-bool IsDigit(char c)
+bool IsBlank(char c)
 {
-    return c >= '0' && c <= '9';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-qint64 Accumulate(qint64 v, int base, int digit)
+// True when every character of `text` from `from` on is a digit of `base`.
+bool AllDigits(const QByteArray& text, int from, int base)
 {
-    return v >= kCeiling ? v : v * base + digit;
+    return ReadDigits(text, from, base).end == text.size();
 }
 
 } // namespace
+
+DigitRun ReadDigits(const QByteArray& text, int from, int base)
+{
+    DigitRun run;
+    run.end = std::max(0, from);
+    for (; run.end < text.size(); ++run.end) {
+        const int d = DigitValue(text[run.end], base);
+        if (d < 0)
+            break;
+        // Unsigned arithmetic wraps, which keeps the low 32 bits exactly.
+        run.low32 = run.low32 * quint32(base) + quint32(d);
+        run.value = std::min(kCeiling, run.value * base + d);
+    }
+    return run;
+}
 
 qint64 NumberMin(NumberFormat format, int bits)
 {
@@ -61,22 +80,12 @@ QByteArray FormatNumber(qint64 value, NumberFormat format, int bits)
 
 qint64 NumberTextValue(const QByteArray& text, NumberFormat format)
 {
-    qint64 v = 0;
     if (format == kHexNumber) {
-        for (char c : text) {
-            const int d = HexDigit(c);
-            if (d < 0)
-                return -1;
-            v = Accumulate(v, 16, d);
-        }
-        return v;
+        const DigitRun run = ReadDigits(text, 0, 16);
+        return run.end == text.size() ? run.value : -1;
     }
-    int i = 0;
-    const bool negative = !text.isEmpty() && text[0] == '-';
-    if (negative)
-        i = 1;
-    for (; i < text.size() && IsDigit(text[i]); ++i)
-        v = Accumulate(v, 10, text[i] - '0');
+    const bool negative = text.startsWith('-');
+    const qint64 v = ReadDigits(text, negative ? 1 : 0, 10).value;
     return negative ? -v : v;
 }
 
@@ -88,26 +97,46 @@ bool IsValidNumberText(const QByteArray& typed, NumberFormat format, int bits)
     const qint64 max = NumberMax(format, bits);
     switch (format) {
     case kHexNumber:
-        for (char c : text)
-            if (HexDigit(c) < 0)
-                return false;
-        return text.size() <= 8 && NumberTextValue(text, format) <= max;
+        return AllDigits(text, 0, 16) && text.size() <= 8 && NumberTextValue(text, format) <= max;
     case kUnsignedNumber:
-        for (char c : text)
-            if (!IsDigit(c))
-                return false;
-        return text.size() <= 10 && NumberTextValue(text, format) <= max;
+        return AllDigits(text, 0, 10) && text.size() <= 10 && NumberTextValue(text, format) <= max;
     case kSignedNumber: {
         if (text == "-")
             return true;
-        for (int i = text[0] == '-' ? 1 : 0; i < text.size(); ++i)
-            if (!IsDigit(text[i]))
-                return false;
+        if (!AllDigits(text, text[0] == '-' ? 1 : 0, 10) || text.size() > 11)
+            return false;
         const qint64 v = NumberTextValue(text, format);
-        return text.size() <= 11 && v >= NumberMin(format, bits) && v <= max;
+        return v >= NumberMin(format, bits) && v <= max;
     }
     }
     return false;
+}
+
+bool IsValidStepText(const QByteArray& text, NumberFormat format, int bits)
+{
+    return !text.isEmpty() && IsValidNumberText(text, format, bits) && NumberTextValue(text.toUpper(), format) >= 1;
+}
+
+qint64 ClampNumber(qint64 value, qint64 lo, qint64 hi)
+{
+    return std::clamp(value, lo, hi);
+}
+
+QByteArray ClampNumberText(const QByteArray& text, NumberFormat format, int bits)
+{
+    const qint64 v = NumberTextValue(text, format);
+    if (format == kHexNumber && v < 0)
+        return NumberMaxText(format, bits);
+    const qint64 clamped = ClampNumber(v, format, bits);
+    return clamped == v ? text : FormatNumber(clamped, format, bits);
+}
+
+QByteArray ConvertNumberText(const QByteArray& text, NumberFormat from, NumberFormat to, int bits)
+{
+    qint64 v = NumberTextValue(text, from);
+    if (from == kHexNumber && v < 0)
+        v = NumberMax(from, bits);
+    return FormatNumber(ClampNumber(v, to, bits), to, bits);
 }
 
 QByteArray StepNumberText(const QByteArray& text, NumberFormat format, int bits, int delta, qint64 lo, qint64 hi)
@@ -117,6 +146,24 @@ QByteArray StepNumberText(const QByteArray& text, NumberFormat format, int bits,
     if (v < lo || v > hi || next < lo || next > hi)
         return text;
     return FormatNumber(next, format, bits);
+}
+
+std::optional<qint64> ParseDecimalText(const QByteArray& text)
+{
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && IsBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    const DigitRun run = ReadDigits(text, i, 10);
+    if (run.end == i)
+        return std::nullopt;
+    for (int j = run.end; j < n; ++j)
+        if (!IsBlank(text[j]))
+            return std::nullopt;
+    return negative ? -run.value : run.value;
 }
 
 } // namespace platform

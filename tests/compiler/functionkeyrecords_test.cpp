@@ -29,14 +29,6 @@ bool Called(const StubCall& c, const std::string& fn, int high, int low, int n)
 }
 } // namespace
 
-TEST(FunctionKeyRecords, PanelKeyCodes)
-{
-    const int codes[24] = {3, 8, 14, 19, 4, 13, 18, 9, 15, 10, 5, 0, 16, 11, 6, 1, 17, 12, 7, 2, 22, 16, 10, 4};
-    for (int k = 0; k < 24; ++k)
-        EXPECT_EQ(PanelKeyOf(k), codes[k]) << k;
-    EXPECT_EQ(PanelKeyOf(24), 0xFF);
-}
-
 TEST(FunctionKeyRecords, OperationCodes)
 {
     struct Case { int function; int action; QByteArray group; int code; };

@@ -64,7 +64,7 @@ void BuildSampleProject(TestProject& p)
 {
     const QString device = QStringLiteral(VX_SOURCE_DIR "/data/Device/ModbusRTUCommunication.add");
     ASSERT_TRUE(p.doc.ReadDeviceHeader(device));
-    ASSERT_TRUE(p.doc.ReadAddressTable(device));
+    ASSERT_EQ(p.doc.ReadAddressTable(device), 0);
     ASSERT_EQ(p.doc.m_addressTable.size(), 3u);
     const QByteArray coils = p.doc.m_addressTable[0].name;
     const QByteArray words = p.doc.m_addressTable[1].name;
@@ -168,7 +168,7 @@ TEST(WholeProject, WritesToEveryStationCompileIntoTheImage)
     TestProject p;
     const QString device = QStringLiteral(VX_SOURCE_DIR "/data/Device/ModbusRTUCommunication.add");
     ASSERT_TRUE(p.doc.ReadDeviceHeader(device));
-    ASSERT_TRUE(p.doc.ReadAddressTable(device));
+    ASSERT_EQ(p.doc.ReadAddressTable(device), 0);
     const QByteArray coils = p.doc.m_addressTable[0].name;
     const QByteArray words = p.doc.m_addressTable[1].name;
     const QByteArray longs = p.doc.m_addressTable[2].name;

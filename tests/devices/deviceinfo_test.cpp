@@ -1,10 +1,10 @@
 // The device definition dialog offscreen: plug-in discovery, the checks of a
 // new device and the device file it writes.
 #include "common/messagerecorder.h"
-#include "devices/ui/buddyspinbutton.h"
 #include "devices/ui/deviceinfodlg.h"
 #include "devicetesthost.h"
 #include "platform/gbk.h"
+#include "platform/ui/textspinbutton.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -185,7 +185,7 @@ TEST_F(DeviceInfo, BufferEditRestoresRefusedValues)
         EXPECT_EQ(MessageRecorder::Instance().texts, c.prompt.isEmpty() ? QStringList() : QStringList {c.prompt});
     }
     // The spin button steps the buddy within 0..65535.
-    auto* spin = dlg->findChild<BuddySpinButton*>("1037");
+    auto* spin = dlg->findChild<platform::TextSpinButton*>("1037");
     spin->StepBy(1);
     EXPECT_EQ(edit->text(), "65535");
     spin->StepBy(-5);

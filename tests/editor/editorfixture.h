@@ -55,7 +55,7 @@ struct EditorFixture : testing::Test {
     {
         const QString file = frame->m_strProgramFolder + QStringLiteral("Device/ModbusRTUCommunication.add");
         ASSERT_TRUE(doc->ReadDeviceHeader(file));
-        ASSERT_TRUE(doc->ReadAddressTable(file));
+        ASSERT_EQ(doc->ReadAddressTable(file), 0);
         doc->m_strDeviceName = "ModbusRTU";
         doc->m_bDeviceChosen = 1;
         view->m_bAskDevice = 0;

@@ -106,7 +106,7 @@ TEST_F(DeviceFileTest, WriterLayout)
         Group("E", 32, 0, 2),                                         // no elements
         Group(kXianQuan, 0, 1, 1, {{"\xcd\xa3\xd6\xb9", 0, 0}}),
     };
-    ASSERT_TRUE(WriteDeviceFile(Path(), {"p.dll", 0, 30, 0}, table));
+    ASSERT_EQ(WriteDeviceFile(Path(), {"p.dll", 0, 30, 0}, table), 0);
     const QByteArray expected = QByteArray(kHead)
         + "LIST:I;0;0;1;\r\nI0=1a.f;I1=1b.0;\r\nEND:\r\n"
           "LIST:Y;0;1;1;\r\nY0=1a;\r\nEND:\r\n"
@@ -130,7 +130,7 @@ TEST_F(DeviceFileTest, WriterBreaksItemLinesAfterEveryHundredthItem)
         {0, {0}},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(WriteDeviceFile(Path(), {"p.dll", 1, 30, 0}, {Group("M", 0, 1, 1, Elements("M", c.items, 0, 1))}));
+        ASSERT_EQ(WriteDeviceFile(Path(), {"p.dll", 1, 30, 0}, {Group("M", 0, 1, 1, Elements("M", c.items, 0, 1))}), 0);
         const QList<QByteArray> lines = ReadAll(Path()).split('\n');
         const int list = int(lines.indexOf("LIST:M;0;1;1;\r"));
         const int end = int(lines.indexOf("END:\r"));
@@ -141,7 +141,7 @@ TEST_F(DeviceFileTest, WriterBreaksItemLinesAfterEveryHundredthItem)
         EXPECT_EQ(perLine, c.perLine) << c.items << " items";
 
         AddressTable back;
-        ASSERT_TRUE(ReadAddressTable(Path(), back));
+        ASSERT_EQ(ReadAddressTable(Path(), back), 0);
         ASSERT_EQ(back.size(), 1u);
         EXPECT_EQ(back[0].elements.size(), size_t(c.items));
     }
@@ -152,31 +152,35 @@ TEST_F(DeviceFileTest, WriterRefusesWhatWouldNotReadBack)
     Write("old");
     const QByteArray badNames[] = {"a;b", "a=b", " a", "a ", "a\t", "a\r\nb", "END:1", "LIST:x", "DLLNAME:x"};
     for (const QByteArray& name : badNames) {
-        MessageRecorder::Instance().Reset();
-        EXPECT_FALSE(WriteDeviceFile(Path(), {"p.dll", 1, 30, 0}, {Group("G", 16, 0, 1, {{name, 1, 0}})})) << name.data();
-        EXPECT_FALSE(WriteDeviceFile(Path(), {"p.dll", 1, 30, 0}, {Group(name, 16, 0, 1)})) << name.data();
-        EXPECT_EQ(MessageRecorder::Instance().texts, QStringList({MessageText(61250), MessageText(61250)}));
+        EXPECT_EQ(WriteDeviceFile(Path(), {"p.dll", 1, 30, 0}, {Group("G", 16, 0, 1, {{name, 1, 0}})}),
+                  kErrorDeviceFile)
+            << name.data();
+        EXPECT_EQ(WriteDeviceFile(Path(), {"p.dll", 1, 30, 0}, {Group(name, 16, 0, 1)}), kErrorDeviceFile)
+            << name.data();
     }
     const QByteArray badDlls[] = {"", "../p.dll", "a/p.dll", "a\\p.dll", "p;.dll"};
     for (const QByteArray& dll : badDlls)
-        EXPECT_FALSE(WriteDeviceFile(Path(), {dll, 1, 30, 0}, {})) << dll.data();
+        EXPECT_EQ(WriteDeviceFile(Path(), {dll, 1, 30, 0}, {}), kErrorDeviceFile) << dll.data();
     // An item line the readers could not take.
     const QByteArray longName(kMaxDeviceFileLine / 100, 'n');
-    EXPECT_FALSE(WriteDeviceFile(Path(), {"p.dll", 1, 30, 0}, {Group("G", 16, 0, 1, Elements(longName, 101, 0, 1))}));
+    EXPECT_EQ(WriteDeviceFile(Path(), {"p.dll", 1, 30, 0}, {Group("G", 16, 0, 1, Elements(longName, 101, 0, 1))}),
+              kErrorDeviceFile);
     EXPECT_EQ(ReadAll(Path()), QByteArray("old"));
+    // The model reports; only its callers show messages.
+    EXPECT_TRUE(MessageRecorder::Instance().texts.isEmpty());
 
     // Names the readers take as they are.
     const AddressTable good = {Group("", 0, 0, 1, {{"", 0, 0}, {"A.B", 1, 2}, {"a b", 2, 0}, {"x:END:", 3, 0}})};
-    ASSERT_TRUE(WriteDeviceFile(Path(), {"p.dll", 1, 30, 0}, good));
+    ASSERT_EQ(WriteDeviceFile(Path(), {"p.dll", 1, 30, 0}, good), 0);
     AddressTable back;
-    ASSERT_TRUE(ReadAddressTable(Path(), back));
+    ASSERT_EQ(ReadAddressTable(Path(), back), 0);
     EXPECT_EQ(Describe(back), Describe(good));
 }
 
 TEST_F(DeviceFileTest, WriterReportsAFileThatCannotBeCreated)
 {
-    EXPECT_FALSE(WriteDeviceFile(m_dir.filePath("missing/xCommunication.add"), {"p.dll", 1, 30, 0}, {}));
-    EXPECT_EQ(MessageRecorder::Instance().texts, QStringList(MessageText(61250)));
+    EXPECT_EQ(WriteDeviceFile(m_dir.filePath("missing/xCommunication.add"), {"p.dll", 1, 30, 0}, {}), kErrorDeviceFile);
+    EXPECT_TRUE(MessageRecorder::Instance().texts.isEmpty());
 }
 
 TEST_F(DeviceFileTest, AddressTableReader)
@@ -210,33 +214,30 @@ TEST_F(DeviceFileTest, AddressTableReader)
         {"item without =", "LIST:A;16;0;1;\r\nA0;\r\nEND:\r\n", false, ""},
     };
     for (const Case& c : cases) {
-        MessageRecorder::Instance().Reset();
         AddressTable table = SampleTable();
-        EXPECT_EQ(ReadAddressTable(Write(kHead + c.body), table), c.ok) << c.name;
+        EXPECT_EQ(ReadAddressTable(Write(kHead + c.body), table), c.ok ? 0 : kErrorDeviceFile) << c.name;
         EXPECT_EQ(Describe(table), c.table) << c.name;
-        EXPECT_EQ(MessageRecorder::Instance().texts, c.ok ? QStringList() : QStringList(MessageText(61250))) << c.name;
     }
+    EXPECT_TRUE(MessageRecorder::Instance().texts.isEmpty());
 }
 
 TEST_F(DeviceFileTest, AddressTableReaderFailures)
 {
     AddressTable table = SampleTable();
-    EXPECT_FALSE(ReadAddressTable(Path("absent"), table));
-    EXPECT_EQ(MessageRecorder::Instance().texts, QStringList(MessageText(61252)));
+    EXPECT_EQ(ReadAddressTable(Path("absent"), table), kErrorOpenDeviceFile);
     EXPECT_EQ(Describe(table), Describe(SampleTable()));
 
-    MessageRecorder::Instance().Reset();
-    EXPECT_FALSE(ReadAddressTable(Write("DLLNAME:p.dll;\r\nLIST:A;16;0;1;\r\nA0=1;\r\nEND:\r\n"), table));
+    EXPECT_EQ(ReadAddressTable(Write("DLLNAME:p.dll;\r\nLIST:A;16;0;1;\r\nA0=1;\r\nEND:\r\n"), table),
+              kErrorDeviceFile);
     EXPECT_TRUE(table.empty());
-    EXPECT_EQ(MessageRecorder::Instance().texts, QStringList(MessageText(61250)));
+    EXPECT_TRUE(MessageRecorder::Instance().texts.isEmpty());
 
     // A line at the limit is read; a longer one fails instead of being cut.
     for (int extra : {0, 1}) {
-        MessageRecorder::Instance().Reset();
         const QByteArray line = "A0=" + QByteArray(kMaxDeviceFileLine - 4 + extra, '0') + ";";
         const QByteArray file = kHead + QByteArray("LIST:A;16;0;1;\r\nB0=1;\r\nEND:\r\nLIST:A;16;0;1;\r\n") + line
             + "\r\nEND:\r\n";
-        EXPECT_EQ(ReadAddressTable(Write(file), table), extra == 0) << extra;
+        EXPECT_EQ(ReadAddressTable(Write(file), table), extra == 0 ? 0 : kErrorDeviceFile) << extra;
         EXPECT_EQ(table.size(), extra == 0 ? 2u : 1u);
         DeviceHeader header;
         EXPECT_EQ(ReadDeviceHeader(Path(), header), extra == 0);
@@ -278,22 +279,22 @@ TEST_F(DeviceFileTest, SampleDeviceRoundTrips)
 {
     const QString shipped = DeviceFilePath(VX_SOURCE_DIR "/data/", "ModbusRTU");
     if (qEnvironmentVariableIsSet("VX_WRITE_SAMPLE_DATA")) {
-        ASSERT_TRUE(WriteDeviceFile(shipped, SampleHeader(), SampleTable()));
+        ASSERT_EQ(WriteDeviceFile(shipped, SampleHeader(), SampleTable()), 0);
     }
-    ASSERT_TRUE(WriteDeviceFile(Path(), SampleHeader(), SampleTable()));
+    ASSERT_EQ(WriteDeviceFile(Path(), SampleHeader(), SampleTable()), 0);
     EXPECT_EQ(ReadAll(shipped), ReadAll(Path()));
 
     CZR24TextDoc doc;
     const QString installed = DeviceFilePath(VX_TEST_BIN_DIR "/", "ModbusRTU");
     ASSERT_TRUE(doc.ReadDeviceHeader(installed));
-    ASSERT_TRUE(doc.ReadAddressTable(installed));
+    ASSERT_EQ(doc.ReadAddressTable(installed), 0);
     EXPECT_EQ(doc.m_strDllName, QByteArray("ModBus Slave.dll"));
     EXPECT_EQ(doc.m_bCanEdit, 1);
     EXPECT_EQ(doc.m_nCommBufferLength, 30);
     EXPECT_EQ(doc.m_bHighWordFirst, 1);
     EXPECT_EQ(Describe(doc.m_addressTable), Describe(SampleTable()));
 
-    ASSERT_TRUE(doc.WriteDeviceFile(Path()));
+    ASSERT_EQ(doc.WriteDeviceFile(Path()), 0);
     EXPECT_EQ(ReadAll(Path()), ReadAll(shipped));
 }
 
@@ -328,7 +329,7 @@ TEST(DeviceNames, PathsAndPlainNames)
 // line (the sanitizers watch), nor loop.
 TEST_F(DeviceFileTest, FuzzedDeviceFiles)
 {
-    ASSERT_TRUE(WriteDeviceFile(Path("sample"), SampleHeader(), SampleTable()));
+    ASSERT_EQ(WriteDeviceFile(Path("sample"), SampleHeader(), SampleTable()), 0);
     const QByteArray sample = ReadAll(Path("sample"));
     const char noise[] = {';', '=', '.', '\n', '\r', ' ', 'L', 'E', '\0', '\xb0', 'G'};
     QRandomGenerator rng(4600);
@@ -346,6 +347,6 @@ TEST_F(DeviceFileTest, FuzzedDeviceFiles)
         DeviceHeader header;
         ReadDeviceHeader(Path(), header);
         AddressTable table;
-        ReadAddressTable(Path(), table);
+        static_cast<void>(ReadAddressTable(Path(), table));
     }
 }

@@ -20,14 +20,6 @@ TEST(PanelElement, NewElementHasTheBaseDefaults)
     EXPECT_EQ(e.m_bSelected, 0);
 }
 
-TEST(PanelElement, TextToIntTakesTheLeadingNumber)
-{
-    EXPECT_EQ(CPanelElement::TextToInt("300"), 300);
-    EXPECT_EQ(CPanelElement::TextToInt(" -12x"), -12);
-    EXPECT_EQ(CPanelElement::TextToInt("abc"), 0);
-    EXPECT_EQ(CPanelElement::TextToInt(""), 0);
-}
-
 // Records what the readers tell the pages.
 struct RecordingHooks : ElementPagesHooks {
     std::vector<int> widths;

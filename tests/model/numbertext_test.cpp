@@ -28,3 +28,26 @@ TEST(NumberText, OctalTextToInt)
     for (const Case& c : cases)
         EXPECT_EQ(OctalTextToInt(c.text), c.value) << '"' << c.text << '"';
 }
+
+TEST(NumberText, DecimalTextToIntTakesTheLeadingNumber)
+{
+    struct Case {
+        const char* text;
+        int value;
+    };
+    const Case cases[] = {
+        {"300", 300},
+        {" -12x", -12},
+        {"+7", 7},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        // Stored texts of any 32-bit value read back as that value.
+        {"4294967295", -1},
+        {"2147483648", -2147483647 - 1},
+        {"-2147483648", -2147483647 - 1},
+        {"4294967296", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecimalTextToInt(c.text), c.value) << '"' << c.text << '"';
+}

@@ -261,7 +261,7 @@ TEST(PresetFiles, SamplePresets)
     EXPECT_EQ(DescribeAll(doc.m_presetDynTexts), DescribeAll(SampleDynTexts()));
     EXPECT_EQ(DescribeAll(doc.m_presetRegisters), DescribeAll(SampleRegisters()));
 
-    ASSERT_TRUE(doc.ReadAddressTable(DeviceFilePath(VX_TEST_BIN_DIR "/", "ModbusRTU")));
+    ASSERT_EQ(doc.ReadAddressTable(DeviceFilePath(VX_TEST_BIN_DIR "/", "ModbusRTU")), 0);
     auto hasElement = [&](const QByteArray& group, int address, int bit) {
         for (const ElementGroup& g : doc.m_addressTable)
             if (g.name == group)

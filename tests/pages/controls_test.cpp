@@ -1,9 +1,11 @@
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/textspinbutton.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -30,6 +32,40 @@ TEST(TextSpinButton, StepsItsBuddyInItsFormatWithinItsRange)
     EXPECT_EQ(edit.text(), "0");
     QTest::keyClick(&edit, Qt::Key_Up);
     EXPECT_EQ(edit.text(), "1");
+}
+
+TEST(TextSpinButton, DecimalRangeAndHeldArrow)
+{
+    // Unsigned decimal by default, as the screen-number and buffer edits use it.
+    QLineEdit edit;
+    TextSpinButton spin;
+    spin.SetBuddy(&edit);
+    spin.SetRange(1, 65535);
+    edit.setText("65535");
+    spin.StepBy(1);
+    EXPECT_EQ(edit.text(), "65535");
+    spin.StepBy(-5);
+    EXPECT_EQ(edit.text(), "65530");
+    edit.setText("1");
+    spin.StepBy(-1);
+    EXPECT_EQ(edit.text(), "1");
+
+    // Holding the up arrow repeats the step until it is let go.
+    spin.SetRepeat(20, 10);
+    spin.show();
+    QToolButton* up = spin.findChildren<QToolButton*>().value(0);
+    ASSERT_NE(up, nullptr);
+    ASSERT_EQ(up->arrowType(), Qt::UpArrow);
+    QTest::mousePress(up, Qt::LeftButton);
+    QElapsedTimer held;
+    held.start();
+    while (edit.text().toInt() < 4 && held.elapsed() < 2000)
+        QTest::qWait(10);
+    EXPECT_GE(edit.text().toInt(), 4);
+    QTest::mouseRelease(up, Qt::LeftButton);
+    const QString released = edit.text();
+    QTest::qWait(60);
+    EXPECT_EQ(edit.text(), released);
 }
 
 TEST(EventComboBox, ReportsUserActionsOnlyWithTheListState)

@@ -3,11 +3,11 @@
 #include "devices/devicehost.h"
 #include "devices/devicename.h"
 #include "devices/protocolfolder.h"
-#include "devices/ui/buddyspinbutton.h"
 #include "model/czr24textdoc.h"
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/textspinbutton.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -34,7 +34,7 @@ CDeviceInfoDlg::CDeviceInfoDlg(IDeviceHost& host, QWidget* parent)
     m_editBuffer = new QLineEdit(this);
     m_editBuffer->setObjectName("1000");
     grid->addWidget(m_editBuffer, 1, 1);
-    m_spin = new BuddySpinButton(this);
+    m_spin = new platform::TextSpinButton(this);
     m_spin->setObjectName("1037");
     m_spin->SetBuddy(m_editBuffer);
     grid->addWidget(m_spin, 1, 2);
@@ -91,7 +91,7 @@ void CDeviceInfoDlg::OnInitDialog()
     m_cbProtocol->setCurrentIndex(selected);
     m_strChosenPlugin = selected < 0 ? QByteArray() : m_plugins[selected];
 
-    m_spin->SetFirstStepDelay(1000);
+    m_spin->SetRepeat(1000, 50);
     m_spin->SetRange(0, 65535);
     m_editBuffer->setEnabled(true);
     m_spin->setEnabled(true);

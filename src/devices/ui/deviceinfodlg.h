@@ -5,11 +5,13 @@
 #include <QDialog>
 #include <vector>
 
-class BuddySpinButton;
 class IDeviceHost;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
+namespace platform {
+class TextSpinButton;
+}
 
 // "设备信息": defines a new device (protocol plug-in from the Protocol folder,
 // name, buffer length, word order) and writes its device file.
@@ -23,7 +25,7 @@ public:
     // Lists the plug-ins, preselects one and shows the fields.
     void OnInitDialog();
 
-    BuddySpinButton* m_spin;
+    platform::TextSpinButton* m_spin;
     QComboBox* m_cbProtocol;
     QByteArray m_strDeviceName;     // GBK
     unsigned m_nBufferLength = 8;

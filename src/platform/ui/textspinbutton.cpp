@@ -49,6 +49,14 @@ void TextSpinButton::SetRange(qint64 lo, qint64 hi)
     m_hi = hi;
 }
 
+void TextSpinButton::SetRepeat(int firstDelayMs, int intervalMs)
+{
+    for (QToolButton* b : {m_up, m_down}) {
+        b->setAutoRepeatDelay(firstDelayMs);
+        b->setAutoRepeatInterval(intervalMs);
+    }
+}
+
 void TextSpinButton::StepBy(int delta)
 {
     if (!isEnabled())

@@ -10,10 +10,12 @@ namespace platform {
 
 // An up-down control beside an edit (its buddy). Each step reads the buddy's
 // text in the spin's format (HEX, unsigned or signed decimal over 16 or 32
-// bits), changes it by 1 within the range and writes it back, so the buddy's
-// change handling does the work. The up and down keys in the buddy step too.
-// DeltaPos is reported before every step; with auto-stepping off the spin
-// only reports it and the page steps the text itself.
+// bits; unsigned 16-bit by default), changes it within the range and writes
+// it back, so the buddy's change handling does the work. A step that would
+// leave the range leaves the text as it is. The up and down keys in the buddy
+// step too, and a held arrow repeats. DeltaPos is reported before every step;
+// with auto-stepping off the spin only reports it and the owner steps the
+// text itself.
 class TextSpinButton : public QWidget {
     Q_OBJECT
 public:
@@ -27,8 +29,12 @@ public:
     qint64 Lower() const { return m_lo; }
     qint64 Upper() const { return m_hi; }
     void SetAutoStep(bool on) { m_bAutoStep = on; }
+    // How a held arrow repeats: the first repeat after `firstDelayMs`, then
+    // one step every `intervalMs`.
+    void SetRepeat(int firstDelayMs, int intervalMs);
 
-    // One step up (+1) or down (-1), as a click on an arrow.
+    // `delta` steps up (positive) or down (negative); +1 and -1 are a click
+    // on an arrow.
     void StepBy(int delta);
 
 signals:
