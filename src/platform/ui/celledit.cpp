@@ -163,8 +163,9 @@ void CellEdit::Close()
 
 QWidget* CellEdit::Owner() const
 {
+    // Past what takes no focus and what hands its focus to this editor.
     QWidget* w = parentWidget();
-    while (w && w->focusPolicy() == Qt::NoFocus && !w->focusProxy() && w->parentWidget())
+    while (w && w->parentWidget() && ((w->focusPolicy() == Qt::NoFocus && !w->focusProxy()) || w->focusProxy() == this))
         w = w->parentWidget();
     return w;
 }
