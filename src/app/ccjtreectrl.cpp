@@ -3,10 +3,10 @@
 #include "app/cmainframe.h"
 #include "editor/ccopyscreendlg.h"
 #include "editor/cnewscreendlg.h"
+#include "editor/cpanectrl.h"
 #include "editor/cscreenpropertiesdlg.h"
 #include "editor/czr24textview.h"
 #include "model/czr24textdoc.h"
-#include "pages/canvasaccess.h"
 #include "pages/cscreenpage.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
@@ -284,7 +284,7 @@ void CCJTreeCtrl::ShowScreenPage(CZR24TextView* view, CZR24TextDoc& doc, int num
     const ScreenRecord* screen = doc.FindScreen(number);
     if (view && view->m_pScreenPage && screen)
         view->ShowScreenPage(*screen);
-    if (QWidget* canvas = ActiveCanvas())
+    if (QWidget* canvas = view ? view->GetCanvas() : nullptr)
         canvas->update();
 }
 
@@ -297,7 +297,7 @@ void CCJTreeCtrl::OnNewScreen()
         ShowMessage(61388);
         return;
     }
-    CNewScreenDlg dlg(m_pFrame);
+    CNewScreenDlg dlg(*m_pFrame);
     dlg.exec();
 }
 
@@ -310,7 +310,7 @@ void CCJTreeCtrl::OnCopyScreen()
         ShowMessage(61388);
         return;
     }
-    CCopyScreenDlg dlg(m_pFrame);
+    CCopyScreenDlg dlg(*m_pFrame);
     if (dlg.exec() != QDialog::Accepted)
         return;
     const int target = dlg.m_nTarget;
@@ -371,7 +371,7 @@ void CCJTreeCtrl::OnScreenProperties()
     CZR24TextDoc* doc = Document();
     if (!doc || !EditorExists() || !ClickedScreen())
         return;
-    CScreenPropertiesDlg dlg(m_pFrame);
+    CScreenPropertiesDlg dlg(*m_pFrame);
     if (dlg.exec() != QDialog::Accepted)
         return;
     const ScreenRecord* screen = doc->FindScreen(doc->m_nCurrentScreen);

@@ -4,8 +4,9 @@
 #include "app/ccoolbar.h"
 #include "app/ccooltabctrl.h"
 #include "devices/ui/deviceinfodlg.h"
-#include "devices/ui/framedevicehost.h"
+#include "editor/cpanectrl.h"
 #include "editor/czr24textview.h"
+#include "editor/editordevicehost.h"
 #include "model/cpanelelement.h"
 #include "model/czr24textdoc.h"
 #include "platform/message.h"
@@ -25,6 +26,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 
 using namespace res;
@@ -180,6 +182,83 @@ void CMainFrame::SetActiveView(CZR24TextView* view)
     m_router.AddTarget(&m_commands);
 }
 
+void CMainFrame::SetModified()
+{
+    m_pDocument->m_bDirty = 1;
+}
+
+void CMainFrame::RefreshCanvas()
+{
+    if (m_pView && m_pView->GetCanvas())
+        m_pView->GetCanvas()->update();
+}
+
+void CMainFrame::RenameScreenItem(int number, const QString& text)
+{
+    if (QTreeWidgetItem* item = m_workspaceTree->ScreenItem(number))
+        item->setText(0, text);
+}
+
+void CMainFrame::InsertScreenItem(int number)
+{
+    if (const ScreenRecord* screen = m_pDocument->FindScreen(number))
+        m_workspaceTree->InsertScreenItem(*m_pDocument, *screen);
+}
+
+void CMainFrame::SelectScreenItem(int number)
+{
+    if (QTreeWidgetItem* item = m_workspaceTree->ScreenItem(number))
+        m_workspaceTree->SelectItem(item);
+}
+
+void CMainFrame::ShowScreenPage(int number)
+{
+    CCJTreeCtrl::ShowScreenPage(m_pView, *m_pDocument, number);
+}
+
+void CMainFrame::OpenScreenTree(const QString& firstItemText)
+{
+    CCJTreeCtrl& tree = *m_workspaceTree;
+    QTreeWidgetItem* screens = tree.topLevelItem(0);
+    for (int i = 0; i < 2 && i < tree.topLevelItemCount(); ++i)
+        tree.SetItemColor(tree.topLevelItem(i), 0);
+    tree.viewport()->update();
+    if (screens) {
+        QTreeWidgetItem* item = tree.InsertItem(firstItemText, int(m_pDocument->GetScreenList().size()) + 9, screens);
+        tree.setCurrentItem(item);
+    }
+}
+
+void CMainFrame::ResetScreenTree(const QString& text)
+{
+    CCJTreeCtrl& tree = *m_workspaceTree;
+    QTreeWidgetItem* screens = tree.topLevelItem(0);
+    if (!screens)
+        return;
+    while (screens->childCount() > 1) {
+        delete screens->takeChild(0);
+        tree.setCurrentItem(screens->child(0));
+    }
+    if (screens->childCount() > 0) {
+        screens->child(0)->setText(0, text);
+        screens->child(0)->setData(0, Qt::UserRole, 10);
+    }
+}
+
+void CMainFrame::RebuildScreenTree()
+{
+    m_workspaceTree->RebuildScreenItems(*m_pDocument);
+}
+
+void CMainFrame::SelectTreeRow(int row)
+{
+    QTreeWidgetItemIterator it(m_workspaceTree);
+    for (int step = 0; *it && step < row + 1; ++step)
+        ++it;
+    if (*it)
+        m_workspaceTree->setCurrentItem(*it);
+}
+
 void CMainFrame::SetStatusPaneText(int pane, const QString& text)
 {
     if (pane < 0 || pane > 2)
@@ -227,7 +306,7 @@ void CMainFrame::OnTreeSelChanged()
         // A left click on "地址表" with the editor open: the device definition
         // when no device is named; the address-table editor follows it.
         if (m_bTreeClick && m_pView && m_pView->GetCanvas() && m_pDocument->m_strDeviceName.isEmpty()) {
-            FrameDeviceHost host(*this);
+            EditorDeviceHost host(*this, m_pView);
             CDeviceInfoDlg dlg(host, this);
             dlg.DoModal();
         }
@@ -240,8 +319,7 @@ void CMainFrame::OnTreeSelChanged()
     const ScreenRecord* next = doc.FindScreen(number);
     if (!next)
         return; // never a screen that no longer exists
-    if (ScreenRecord* current = doc.FindScreen(doc.m_nCurrentScreen))
-        current->elements = doc.m_elements;
+    doc.StoreWorkingList();
     ElementList elements = next->elements;
     for (ElementRef& ref : doc.m_elements)
         if (ref.element)

@@ -1,9 +1,11 @@
 #pragma once
 #include "download/cseriallink.h"
+#include "download/glyphtable.h"
+#include "download/protocolplugin.h"
+#include "editor/ieditorframe.h"
 #include "platform/commandrouter.h"
 
 #include <QMainWindow>
-#include <array>
 
 class CZR24TextDoc;
 class CZR24TextView;
@@ -18,14 +20,14 @@ class IdleCommandUpdater;
 
 // The program's main window: menu, toolbar, status bar with the device and
 // protocol panes, and the workspace bar at the left. Its size is fixed by the
-// screen's dpi and re-applied, with the title, on every repaint.
-class CMainFrame : public QMainWindow {
+// screen's dpi and re-applied, with the title, on every repaint. It is the
+// editor the view, the pages and the dialogs are handed (IEditorFrame), and
+// holds the editor's one glyph table and one protocol plug-in.
+class CMainFrame : public QMainWindow, public IEditorFrame {
     Q_OBJECT
 public:
     explicit CMainFrame(CZR24TextDoc* doc);
     ~CMainFrame() override;
-
-    static constexpr int kGlyphEntries = 1500;
 
     // Builds toolbar, status bar, workspace bar, tab control and tree (OnCreate).
     bool OnCreate();
@@ -39,14 +41,36 @@ public:
     CCJTreeCtrl& GetWorkspaceTree() { return *m_workspaceTree; }
     const platform::CommandRouter& Commands() const { return m_router; }
 
+    // IEditorContext and IEditorFrame.
+    CZR24TextDoc& Document() override { return *m_pDocument; }
+    void SetModified() override;
+    void RefreshCanvas() override;
+    void RenameScreenItem(int number, const QString& text) override;
+    void InsertScreenItem(int number) override;
+    void SelectScreenItem(int number) override;
+    void ShowScreenPage(int number) override;
+    int AddressTableMode() const override { return m_bAddressTableMode; }
+    void SetAddressTableMode(int mode) override { m_bAddressTableMode = mode; }
+    QString ProgramFolder() const override { return m_strProgramFolder; }
+    int Station() const override { return m_nLinkStation; }
+    GlyphTable& Glyphs() override { return m_glyphs; }
+    ProtocolPlugin& Protocol() override { return m_protocol; }
+    QWidget* DialogParent() override { return this; }
+    void ExecuteCommand(int id) override { m_router.Execute(id); }
+    bool IsSimulating() const override { return m_bSimulating != 0; }
+    void OpenScreenTree(const QString& firstItemText) override;
+    void ResetScreenTree(const QString& text) override;
+    void RebuildScreenTree() override;
+    void SelectTreeRow(int row) override;
+
     // Sets status-bar pane `pane` (1 device, 2 protocol) and repaints the bar.
-    void SetStatusPaneText(int pane, const QString& text);
+    void SetStatusPaneText(int pane, const QString& text) override;
     QString StatusPaneText(int pane) const;
     // Bits per pixel of the screen.
     int GetColorDepth() const;
 
     // "VX4600系列组态软件-" and the project path.
-    void UpdateTitle();
+    void UpdateTitle() override;
     // The fixed window size of the screen's dpi (OnPaint steps 2 and 3).
     void RecalcLayoutForDpi();
     // Outer window width at `dpi`: 778 * dpi / 96.
@@ -63,8 +87,8 @@ public:
     CSerialLink m_serialLink; // closed; the page download, the poller and the simulator use it
     int m_bAddressTableMode = 1;
     QString m_strProgramFolder;
-    int m_nGlyphCount = 0;
-    std::array<unsigned char, 2 * kGlyphEntries> m_glyphs{}; // the GlyphTable: lead, trail byte per entry
+    GlyphTable m_glyphs;       // the characters of the last download
+    ProtocolPlugin m_protocol; // the device's plug-in, loaded by the first download that needs it
     int m_nFirstPage = 40;
     int m_nLastPage = 40;
     int m_nLinkStation = 1;

@@ -28,17 +28,14 @@ bool ReadDevice(const QString& path, const CZR24TextDoc& doc, DeviceHeader& head
 }
 
 // The element pages in the order the device change visits them, with the
-// width of their address boxes and their station edit and spin button.
+// width of their address boxes.
 struct PageReset {
     IPageBinding::AddressPageKind kind;
     int width;
-    int station;
-    int spin;
 };
 const PageReset kPageResets[] = {
-    {IPageBinding::FunctionKey, 0, 1002, 1011}, {IPageBinding::BarGraph, 16, 1004, 1013},
-    {IPageBinding::DynamicText, 0, 1002, 1011}, {IPageBinding::IndicatorLamp, 0, 1061, 1011},
-    {IPageBinding::Register, 16, 1061, 1075},   {IPageBinding::TrendChart, 16, 1061, 1075},
+    {IPageBinding::FunctionKey, 0},   {IPageBinding::BarGraph, 16}, {IPageBinding::DynamicText, 0},
+    {IPageBinding::IndicatorLamp, 0}, {IPageBinding::Register, 16}, {IPageBinding::TrendChart, 16},
 };
 
 // Everything bound to the previous device goes.
@@ -64,10 +61,8 @@ void ResetProjectForNewDevice(IDeviceHost& host)
     doc.m_bDeviceChanged = 0;
     if (pages) {
         for (const PageReset& r : kPageResets) {
-            if (IAddressPage* page = pages->AddressPage(r.kind)) {
-                page->EnableControl(r.station, true);
-                page->EnableControl(r.spin, true);
-            }
+            if (IAddressPage* page = pages->AddressPage(r.kind))
+                page->EnableStationControls(true);
         }
     }
 }
@@ -79,9 +74,7 @@ bool ChooseDevice(IDeviceHost& host, int index, const QByteArray& chosenName, co
 {
     CZR24TextDoc& doc = host.Document();
     // The current screen keeps its working list.
-    for (ScreenRecord& screen : doc.GetScreenList())
-        if (screen.number == doc.m_nCurrentScreen)
-            screen.elements = doc.GetElementList();
+    doc.StoreWorkingList();
     settings.deviceIndex = index;
 
     DeviceHeader header;

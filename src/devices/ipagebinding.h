@@ -14,8 +14,8 @@ public:
     // ResetAddressCombos for the element's width, then selects the element's
     // own type, group and name.
     virtual void LoadAddressCombos() = 0;
-    // Enables or disables the page's control `id` (station edit, spin button).
-    virtual void EnableControl(int id, bool enable) = 0;
+    // Enables or disables the page's station edit and its spin button.
+    virtual void EnableStationControls(bool enable) = 0;
 };
 
 // The screen page's side: its port option (0 RS232, 1 RS485).

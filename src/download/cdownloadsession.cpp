@@ -29,24 +29,6 @@ QString CDownloadSession::PortName(int number)
     return number > 9 ? QStringLiteral("\\\\.\\") + name : name;
 }
 
-void CDownloadSession::CommitCurrentScreen(CZR24TextDoc& doc)
-{
-    ElementList& list = doc.GetElementList();
-    for (ElementRef& r : list)
-        if (r.element)
-            r.element->m_bSelected = 0;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [](const ElementRef& r) {
-                                  if (r.type != kText || !r.element)
-                                      return false;
-                                  const auto* text = static_cast<const CTextElement*>(r.element.get());
-                                  return !text->IsDynamic() && text->GetText().isEmpty();
-                              }),
-               list.end());
-    if (ScreenRecord* screen = doc.FindScreen(doc.m_nCurrentScreen))
-        screen->elements = list;
-}
-
 bool CDownloadSession::Run()
 {
     m_glyphs.Clear();
@@ -54,7 +36,7 @@ bool CDownloadSession::Run()
     m_nPosition = 0;
     if (m_settings.addressTableMode && !LoadProtocolPlugin(m_settings.programFolder, m_doc.m_strDllName, m_plugin))
         return false; // the loader showed 61243; no port was opened
-    CommitCurrentScreen(m_doc);
+    m_doc.CommitWorkingList();
 
     if (m_link.InitComm(PortName(m_doc.m_nDownloadPort), 19200, 8, 0, 1.0f, 2048, 2048) == 0) {
         m_link.Close();

@@ -47,9 +47,6 @@ public:
     static int ProgressMaximum(CZR24TextDoc& doc);
     // "COMn", with "\\.\" in front for numbers above 9.
     static QString PortName(int number);
-    // Ends the editing of the current screen: no element selected, empty static
-    // texts removed, the working list copied into the screen's record.
-    static void CommitCurrentScreen(CZR24TextDoc& doc);
 
 private:
     bool Compile();

@@ -1,8 +1,8 @@
 #include "editor/ccopyscreendlg.h"
 
-#include "app/cmainframe.h"
 #include "editor/screendialogs.h"
 #include "model/czr24textdoc.h"
+#include "pages/ieditorcontext.h"
 #include "platform/ddxprompt.h"
 #include "platform/ui/textspinbutton.h"
 
@@ -15,7 +15,7 @@
 
 using namespace platform;
 
-CCopyScreenDlg::CCopyScreenDlg(CMainFrame* frame) : QDialog(frame), m_pFrame(frame)
+CCopyScreenDlg::CCopyScreenDlg(IEditorContext& editor) : QDialog(editor.DialogParent()), m_editor(editor)
 {
     setObjectName(QStringLiteral("159"));
     setWindowTitle(QStringLiteral("复制画面"));
@@ -47,7 +47,7 @@ CCopyScreenDlg::CCopyScreenDlg(CMainFrame* frame) : QDialog(frame), m_pFrame(fra
 
 void CCopyScreenDlg::OnInitDialog()
 {
-    const CZR24TextDoc& doc = *m_pFrame->GetActiveDocument();
+    const CZR24TextDoc& doc = m_editor.Document();
     m_spin->SetRange(1, screendlg::kMaxNumber);
     m_strSource = QString::number(doc.m_nCurrentScreen);
     m_nTarget = screendlg::ProposeCopyTarget(doc.m_screens);

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-class CMainFrame;
+class IEditorContext;
 namespace platform {
 class TextSpinButton;
 }
@@ -13,7 +13,8 @@ class QLineEdit;
 class CCopyScreenDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CCopyScreenDlg(CMainFrame* frame);
+    // The dialog works on the editor's document, a child of its main window.
+    explicit CCopyScreenDlg(IEditorContext& editor);
 
     // The source (the current screen) and the proposed target (OnInitDialog).
     void OnInitDialog();
@@ -29,7 +30,7 @@ public:
     int m_bArmed = 0;
 
 private:
-    CMainFrame* m_pFrame;
+    IEditorContext& m_editor;
     QLabel* m_source = nullptr;
     QLineEdit* m_editTarget = nullptr;
     bool m_bExchanging = false;

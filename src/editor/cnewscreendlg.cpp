@@ -1,9 +1,8 @@
 #include "editor/cnewscreendlg.h"
 
-#include "app/ccjtreectrl.h"
-#include "app/cmainframe.h"
 #include "editor/screendialogs.h"
 #include "model/czr24textdoc.h"
+#include "pages/ieditorcontext.h"
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
@@ -18,7 +17,7 @@
 
 using namespace platform;
 
-CNewScreenDlg::CNewScreenDlg(CMainFrame* frame) : QDialog(frame), m_pFrame(frame)
+CNewScreenDlg::CNewScreenDlg(IEditorContext& editor) : QDialog(editor.DialogParent()), m_editor(editor)
 {
     setObjectName(QStringLiteral("158"));
     setWindowTitle(QStringLiteral("新建画面"));
@@ -47,7 +46,7 @@ CNewScreenDlg::CNewScreenDlg(CMainFrame* frame) : QDialog(frame), m_pFrame(frame
 
 void CNewScreenDlg::OnInitDialog()
 {
-    const CZR24TextDoc& doc = *m_pFrame->GetActiveDocument();
+    const CZR24TextDoc& doc = m_editor.Document();
     m_spin->SetRange(1, screendlg::kMaxNumber);
     m_nNumber = screendlg::ProposeNewScreenNumber(doc.m_screens);
     m_strDescription = FromGbk(doc.DefaultScreenName(m_nNumber));
@@ -81,7 +80,7 @@ void CNewScreenDlg::OnChangeScreenNumber()
         if (m_nNumber == 0 || m_nNumber > screendlg::kMaxNumber) {
             m_nNumber = old;
         } else {
-            const QByteArray prefix = res::LoadStringGbk(m_pFrame->GetActiveDocument()->m_nScreenPrefixId);
+            const QByteArray prefix = res::LoadStringGbk(m_editor.Document().m_nScreenPrefixId);
             m_strDescription = FromGbk(screendlg::RenumberDescription(ToGbk(m_strDescription), prefix, old, m_nNumber));
         }
     }
@@ -92,7 +91,7 @@ void CNewScreenDlg::OnOK()
 {
     if (!UpdateData(true))
         return;
-    CZR24TextDoc& doc = *m_pFrame->GetActiveDocument();
+    CZR24TextDoc& doc = m_editor.Document();
     if (doc.FindScreen(m_nNumber)) {
         ShowMessage(QString::number(m_nNumber) + res::LoadString(61246));
         return;
@@ -104,9 +103,8 @@ void CNewScreenDlg::OnOK()
         return;
     }
     const ScreenRecord& screen = doc.AddScreen(m_nNumber, description);
-    CCJTreeCtrl& tree = m_pFrame->GetWorkspaceTree();
-    tree.InsertScreenItem(doc, screen);
-    CCJTreeCtrl::ShowScreenPage(m_pFrame->GetActiveView(), doc, m_nNumber);
+    m_editor.InsertScreenItem(screen.number);
+    m_editor.ShowScreenPage(m_nNumber);
     doc.m_bDirty = 1;
     accept();
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-class CMainFrame;
+class IEditorContext;
 namespace platform {
 class TextSpinButton;
 }
@@ -13,7 +13,8 @@ class QLineEdit;
 class CNewScreenDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CNewScreenDlg(CMainFrame* frame);
+    // The dialog works on the editor's document, a child of its main window.
+    explicit CNewScreenDlg(IEditorContext& editor);
 
     // Proposes the number and the default description (OnInitDialog).
     void OnInitDialog();
@@ -30,7 +31,7 @@ public:
     int m_bArmed = 0;
 
 private:
-    CMainFrame* m_pFrame;
+    IEditorContext& m_editor;
     QLineEdit* m_editNumber = nullptr;
     QLineEdit* m_editDescription = nullptr;
     bool m_bExchanging = false;

@@ -9,7 +9,7 @@
 #include "model/cregisterelement.h"
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
-#include "model/elementpageshooks.h"
+#include "pages/caddresspage.h"
 #include "pages/cdynamictextpage.h"
 #include "pages/cpropertydlg.h"
 #include "pages/cregisterpage.h"
@@ -17,7 +17,6 @@
 #include "platform/gbk.h"
 #include "res/stringtable.h"
 
-#include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -178,9 +177,7 @@ void CPaneCtrl::OnLButtonDown(const QPoint& point)
     m_nDragIndex = -1;
 
     // The keys after a press reach the canvas through the value/text list.
-    QWidget* list = m_pView->m_pDynamicTextPage
-                        ? m_pView->m_pDynamicTextPage->findChild<QWidget*>(QStringLiteral("1026"))
-                        : nullptr;
+    QWidget* list = m_pView->m_pDynamicTextPage ? m_pView->m_pDynamicTextPage->CanvasKeyList() : nullptr;
     (list ? list : static_cast<QWidget*>(m_pView))->setFocus();
 
     const float sx = ScaleX(m_rcClient), sy = ScaleY(m_rcClient);
@@ -304,10 +301,11 @@ void CPaneCtrl::Create(const QPoint& point, float sx, float sy)
         element.SetSize(size.width(), size.height());
 
     CPropertyDlg* page = m_pView->PageOf(ref);
-    if (address.type && page) {
+    CAddressPage* addressPage = m_pView->AddressPageOf(ref);
+    if (address.type && addressPage) {
         const bool bitPage = m_nTool == kToolLamp || m_nTool == kToolFunctionKey || m_nTool == kToolDynamicText;
-        page->ResetAddressCombos(bitPage ? 0 : 16);
-        const QByteArray type = m_pView->PageTypeText(page);
+        addressPage->ResetAddressCombos(bitPage ? 0 : 16);
+        const QByteArray type = addressPage->FirstTypeText();
         if (!type.isEmpty()) {
             *address.type = type;
             *address.width = type == res::LoadStringGbk(61298) ? 0 : type == res::LoadStringGbk(61299) ? 16 : 32;
@@ -315,12 +313,8 @@ void CPaneCtrl::Create(const QPoint& point, float sx, float sy)
         address.group->clear();
         address.element->clear();
     }
-    if (m_nTool == kToolDynamicText && page) {
-        if (auto* list = page->findChild<QAbstractItemView*>(QStringLiteral("1026")))
-            if (QAbstractItemModel* model = list->model(); model && model->rowCount() > 0 && model->columnCount() > 2)
-                model->setData(model->index(0, 2), res::LoadString(61359));
-        ElementPages().SetDynamicTextDisplayMode(1);
-    }
+    if (page)
+        page->PrepareNewElement();
 
     ElementList& list = Document().GetElementList();
     list.push_back(ref);
@@ -328,13 +322,9 @@ void CPaneCtrl::Create(const QPoint& point, float sx, float sy)
     Document().m_bDirty = 1;
     m_pView->ShowElementPage(ref);
     // The dynamic text and register pages apply the device's presets to a
-    // new element (CDynamicTextPage::ApplyPresetDynText,
-    // CRegisterPage::ApplyPresetRegister, invokable).
-    const char* preset = m_nTool == kToolDynamicText ? "ApplyPresetDynText"
-                         : m_nTool == kToolRegister  ? "ApplyPresetRegister"
-                                                     : nullptr;
-    if (preset && page && page->metaObject()->indexOfMethod(QByteArray(preset) + "()") >= 0)
-        QMetaObject::invokeMethod(page, preset);
+    // new element.
+    if (addressPage)
+        addressPage->ApplyDevicePreset();
 }
 
 void CPaneCtrl::OnMouseMove(const QPoint& point, bool leftButtonDown)

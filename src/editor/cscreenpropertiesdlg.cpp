@@ -1,8 +1,8 @@
 #include "editor/cscreenpropertiesdlg.h"
 
-#include "app/cmainframe.h"
 #include "editor/screendialogs.h"
 #include "model/czr24textdoc.h"
+#include "pages/ieditorcontext.h"
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
@@ -21,7 +21,7 @@
 
 using namespace platform;
 
-CScreenPropertiesDlg::CScreenPropertiesDlg(CMainFrame* frame) : QDialog(frame), m_pFrame(frame)
+CScreenPropertiesDlg::CScreenPropertiesDlg(IEditorContext& editor) : QDialog(editor.DialogParent()), m_editor(editor)
 {
     setObjectName(QStringLiteral("150"));
     setWindowTitle(QStringLiteral("画面属性"));
@@ -72,7 +72,7 @@ CScreenPropertiesDlg::CScreenPropertiesDlg(CMainFrame* frame) : QDialog(frame), 
 
 void CScreenPropertiesDlg::OnInitDialog()
 {
-    CZR24TextDoc& doc = *m_pFrame->GetActiveDocument();
+    CZR24TextDoc& doc = m_editor.Document();
     m_spinDown->SetRange(1, screendlg::kMaxNumber);
     m_spinUp->SetRange(1, screendlg::kMaxNumber);
     if (const ScreenRecord* screen = doc.FindScreen(doc.m_nCurrentScreen)) {
@@ -118,7 +118,7 @@ void CScreenPropertiesDlg::OnOK()
         ShowMessage(61221);
         return;
     }
-    CZR24TextDoc& doc = *m_pFrame->GetActiveDocument();
+    CZR24TextDoc& doc = m_editor.Document();
     for (ScreenRecord& screen : doc.m_screens) {
         if (res::LoadString(61338) + QString::number(screen.number) != m_strCaption)
             continue;

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-class CMainFrame;
+class IEditorContext;
 namespace platform {
 class TextSpinButton;
 }
@@ -15,7 +15,8 @@ class QRadioButton;
 class CScreenPropertiesDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CScreenPropertiesDlg(CMainFrame* frame);
+    // The dialog works on the editor's document, a child of its main window.
+    explicit CScreenPropertiesDlg(IEditorContext& editor);
 
     // The current screen's values (OnInitDialog).
     void OnInitDialog();
@@ -33,7 +34,7 @@ public:
     int m_bInitialised = 0;
 
 private:
-    CMainFrame* m_pFrame;
+    IEditorContext& m_editor;
     QLabel* m_caption = nullptr;
     QLineEdit* m_editDown = nullptr;
     QLineEdit* m_editUp = nullptr;

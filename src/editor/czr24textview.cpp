@@ -1,14 +1,14 @@
 #include "editor/czr24textview.h"
 
-#include "app/ccjtreectrl.h"
-#include "app/cmainframe.h"
 #include "devices/devicedialogsettings.h"
 #include "devices/deviceselection.h"
 #include "devices/ui/deviceselectdlg.h"
-#include "devices/ui/framedevicehost.h"
+#include "download/glyphtable.h"
 #include "editor/cpanectrl.h"
 #include "editor/cprogressdlg.h"
 #include "editor/download.h"
+#include "editor/editordevicehost.h"
+#include "editor/ieditorframe.h"
 #include "editor/pictureimport.h"
 #include "model/cchartelement.h"
 #include "model/cfunctionkeyelement.h"
@@ -17,7 +17,6 @@
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
 #include "model/panelkeys.h"
-#include "pages/canvasaccess.h"
 #include "pages/cbargraphpage.h"
 #include "pages/cdynamictextpage.h"
 #include "pages/cfunctionkeypage.h"
@@ -34,36 +33,14 @@
 #include "res/stringtable.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
-#include <QSignalBlocker>
-#include <QTreeWidgetItemIterator>
 
 using namespace res;
 
 namespace {
-
-// Ids of the type and element-group combos of the pages with an address triple.
-struct AddressCombos {
-    int type, group;
-};
-constexpr AddressCombos kFunctionKeyCombos{1088, 1089}, kLampCombos{1021, 1013}, kRegisterCombos{1088, 1089},
-    kDynamicTextCombos{1013, 1021}, kBarGraphCombos{1064, 1065}, kTrendChartCombos{1088, 1089};
-
-QComboBox* Combo(QWidget* page, int id)
-{
-    return page ? page->findChild<QComboBox*>(QString::number(id)) : nullptr;
-}
-
-// Entry 0 of a page's combo as GBK; empty when the combo is missing or empty.
-QByteArray FirstEntry(QWidget* page, int id)
-{
-    QComboBox* c = Combo(page, id);
-    return c && c->count() > 0 ? platform::ToGbk(c->itemText(0)) : QByteArray();
-}
 
 // The address fields that every bound element kind carries.
 struct BoundFields {
@@ -113,7 +90,7 @@ BoundFields AddressFieldsOf(const ElementRef& ref)
 
 } // namespace
 
-CZR24TextView::CZR24TextView(CZR24TextDoc* doc, CMainFrame* frame) : m_pDocument(doc), m_pFrame(frame)
+CZR24TextView::CZR24TextView(CZR24TextDoc* doc, IEditorFrame* frame) : m_pDocument(doc), m_pFrame(frame)
 {
     setObjectName(QStringLiteral("view"));
     setFocusPolicy(Qt::StrongFocus);
@@ -124,13 +101,12 @@ CZR24TextView::CZR24TextView(CZR24TextDoc* doc, CMainFrame* frame) : m_pDocument
 
 CZR24TextView::~CZR24TextView()
 {
-    SetActiveCanvas(nullptr);
     delete m_pProgressDlg;
 }
 
 bool CZR24TextView::EditorEnabled() const
 {
-    return m_pCanvas && !m_pFrame->m_bSimulating;
+    return m_pCanvas && !m_pFrame->IsSimulating();
 }
 
 void CZR24TextView::InstallCommands()
@@ -166,8 +142,7 @@ void CZR24TextView::InstallCommands()
     });
     m_commands.OnUpdate(ID_ALARM_LIST, [this](CCmdUI& c) {
         CZR24TextDoc& doc = *m_pDocument;
-        if (ScreenRecord* current = doc.FindScreen(doc.m_nCurrentScreen))
-            current->elements = doc.GetElementList();
+        doc.StoreWorkingList();
         bool almKey = std::any_of(doc.m_globalButtons.begin(), doc.m_globalButtons.end(),
                                   [](const GlobalButton& b) { return b.keyCode == panelkeys::kGlobalAlm; });
         for (const ScreenRecord& s : doc.GetScreenList())
@@ -241,36 +216,28 @@ void CZR24TextView::OnFileNew()
 void CZR24TextView::CreateEditor()
 {
     CZR24TextDoc& doc = *m_pDocument;
-    m_pFunctionKeyPage = new CFunctionKeyPage(this);
-    m_pBarGraphPage = new CBarGraphPage(this);
-    m_pDynamicTextPage = new CDynamicTextPage(this);
-    m_pLampPage = new CIndicatorLampPage(this);
-    m_pPicturePage = new CPicturePage(this);
-    m_pRegisterPage = new CRegisterPage(this);
-    m_pScreenPage = new CScreenPage(this);
-    m_pStaticTextPage = new CStaticTextPage(this);
-    m_pTrendChartPage = new CTrendChartPage(this);
+    IEditorContext& editor = *m_pFrame;
+    m_pFunctionKeyPage = new CFunctionKeyPage(editor, this);
+    m_pBarGraphPage = new CBarGraphPage(editor, this);
+    m_pDynamicTextPage = new CDynamicTextPage(editor, this);
+    m_pLampPage = new CIndicatorLampPage(editor, this);
+    m_pPicturePage = new CPicturePage(editor, this);
+    m_pRegisterPage = new CRegisterPage(editor, this);
+    m_pScreenPage = new CScreenPage(editor, this);
+    m_pStaticTextPage = new CStaticTextPage(editor, this);
+    m_pTrendChartPage = new CTrendChartPage(editor, this);
     for (CPropertyDlg* page : Pages())
         page->hide();
-    // The dynamic text page's value/text list hands arrows and Delete on.
-    if (QWidget* list = m_pDynamicTextPage->findChild<QWidget*>(QStringLiteral("1026")))
-        list->installEventFilter(this);
+    // A page's list that hands arrows and Delete on to the canvas.
+    for (CPropertyDlg* page : Pages())
+        if (QWidget* list = page->CanvasKeyList())
+            list->installEventFilter(this);
 
     m_pCanvas = new CPaneCtrl(this);
     m_pCanvas->installEventFilter(this);
     m_pCanvas->show();
-    SetActiveCanvas(m_pCanvas);
 
-    CCJTreeCtrl& tree = m_pFrame->GetWorkspaceTree();
-    QTreeWidgetItem* screens = tree.topLevelItem(0);
-    for (int i = 0; i < 2 && i < tree.topLevelItemCount(); ++i)
-        tree.SetItemColor(tree.topLevelItem(i), 0);
-    tree.viewport()->update();
-    if (screens) {
-        QTreeWidgetItem* item =
-            tree.InsertItem(platform::FromGbk(doc.DefaultScreenName(1)), int(doc.GetScreenList().size()) + 9, screens);
-        tree.setCurrentItem(item);
-    }
+    m_pFrame->OpenScreenTree(platform::FromGbk(doc.DefaultScreenName(1)));
     ScreenRecord& first = doc.GetScreenList().front();
     first.port = doc.m_nDefaultPort;
     Layout();
@@ -284,17 +251,11 @@ void CZR24TextView::CreateEditor()
 void CZR24TextView::ResetProject()
 {
     CZR24TextDoc& doc = *m_pDocument;
-    CCJTreeCtrl& tree = m_pFrame->GetWorkspaceTree();
-    QTreeWidgetItem* screens = tree.topLevelItem(0);
     std::vector<ScreenRecord>& list = doc.GetScreenList();
     DropFromPages(nullptr);
     while (list.size() > 1) {
         doc.DeleteElements(list.front());
         list.erase(list.begin());
-        if (screens && screens->childCount() > 1) {
-            delete screens->takeChild(0);
-            tree.setCurrentItem(screens->child(0));
-        }
     }
     ScreenRecord& last = list.front();
     doc.DeleteElements(last);
@@ -322,15 +283,11 @@ void CZR24TextView::ResetProject()
     doc.m_nMaxPasswordLevel = 0;
     doc.m_nProjectPassword = 0;
     doc.m_nTimeout = 300;
-    m_pFrame->m_glyphs.fill(0);
-    m_pFrame->m_nGlyphCount = 0;
+    m_pFrame->Glyphs().Clear();
     doc.m_bDirty = 0;
 
     const QByteArray name = doc.DefaultScreenName(1);
-    if (screens && screens->childCount() > 0) {
-        screens->child(0)->setText(0, platform::FromGbk(name));
-        screens->child(0)->setData(0, Qt::UserRole, 10);
-    }
+    m_pFrame->ResetScreenTree(platform::FromGbk(name));
     doc.m_nCurrentScreen = 1;
     last.description = name;
     last.number = last.upScreen = last.downScreen = 1;
@@ -342,8 +299,8 @@ void CZR24TextView::ResetProject()
 
 int CZR24TextView::RunDeviceSelectDlg()
 {
-    FrameDeviceHost host(*m_pFrame, [this] { RefreshElementPages(); });
-    CDeviceSelectDlg dlg(host, DeviceDialogSettings::Instance());
+    EditorDeviceHost host(*m_pFrame, this, [this] { RefreshElementPages(); });
+    CDeviceSelectDlg dlg(host, DeviceDialogSettings::Instance(), m_pFrame->DialogParent());
     return dlg.DoModal();
 }
 
@@ -429,16 +386,28 @@ std::array<CPropertyDlg*, 9> CZR24TextView::Pages() const
             m_pRegisterPage,    m_pScreenPage,   m_pStaticTextPage,  m_pTrendChartPage};
 }
 
-QByteArray CZR24TextView::PageTypeText(CPropertyDlg* page) const
+std::array<CAddressPage*, 6> CZR24TextView::AddressPages() const
 {
-    const std::pair<CPropertyDlg*, AddressCombos> pages[] = {
-        {m_pFunctionKeyPage, kFunctionKeyCombos}, {m_pLampPage, kLampCombos},
-        {m_pRegisterPage, kRegisterCombos},       {m_pDynamicTextPage, kDynamicTextCombos},
-        {m_pBarGraphPage, kBarGraphCombos},       {m_pTrendChartPage, kTrendChartCombos}};
-    for (const auto& [p, ids] : pages)
-        if (p == page)
-            return FirstEntry(page, ids.type);
-    return QByteArray();
+    return {m_pFunctionKeyPage, m_pBarGraphPage, m_pDynamicTextPage, m_pLampPage, m_pRegisterPage, m_pTrendChartPage};
+}
+
+CAddressPage* CZR24TextView::AddressPageOf(const ElementRef& ref) const
+{
+    switch (ref.type) {
+    case kFunctionKey:
+        return m_pFunctionKeyPage;
+    case kIndicatorLamp:
+        return m_pLampPage;
+    case kRegister:
+        return m_pRegisterPage;
+    case kText:
+        return static_cast<const CTextElement&>(*ref.element).IsDynamic() ? m_pDynamicTextPage : nullptr;
+    case kChart:
+        return static_cast<const CChartElement&>(*ref.element).IsTrend() ? static_cast<CAddressPage*>(m_pTrendChartPage)
+                                                                         : m_pBarGraphPage;
+    default:
+        return nullptr;
+    }
 }
 
 CPropertyDlg* CZR24TextView::PageOf(const ElementRef& ref) const
@@ -504,12 +473,7 @@ void CZR24TextView::GoToElement(int row, int index, int kind)
     std::vector<ScreenRecord>& screens = doc.GetScreenList();
     if (!m_pCanvas || row < 0 || row >= int(screens.size()))
         return;
-    CCJTreeCtrl& tree = m_pFrame->GetWorkspaceTree();
-    QTreeWidgetItemIterator it(&tree);
-    for (int step = 0; *it && step < row + 1; ++step)
-        ++it;
-    if (*it)
-        tree.setCurrentItem(*it);
+    m_pFrame->SelectTreeRow(row);
 
     ElementList copy = screens[row].elements;
     for (ElementRef& r : copy)
@@ -535,27 +499,9 @@ void CZR24TextView::RefreshElementPages()
     for (ScreenRecord& screen : doc.GetScreenList())
         for (ElementRef& ref : screen.elements) {
             BoundFields f = AddressFieldsOf(ref);
-            CPropertyDlg* page = PageOf(ref);
+            CAddressPage* page = AddressPageOf(ref);
             if (!f.group || !page)
                 continue;
-            AddressCombos ids{};
-            switch (ref.type) {
-            case kFunctionKey:
-                ids = kFunctionKeyCombos;
-                break;
-            case kIndicatorLamp:
-                ids = kLampCombos;
-                break;
-            case kRegister:
-                ids = kRegisterCombos;
-                break;
-            case kText:
-                ids = kDynamicTextCombos;
-                break;
-            default:
-                ids = page == m_pTrendChartPage ? kTrendChartCombos : kBarGraphCombos;
-                break;
-            }
             page->SetElement(ref.element.get());
             if (!changed) {
                 // The page offers the groups of the element's width again; an
@@ -566,14 +512,7 @@ void CZR24TextView::RefreshElementPages()
                         names.push_back(g.name);
                 if (!names.empty() && std::find(names.begin(), names.end(), *f.group) == names.end())
                     *f.group = names.front();
-                if (QComboBox* combo = Combo(page, ids.group)) {
-                    const QSignalBlocker block(combo);
-                    const int selected = combo->currentIndex();
-                    combo->clear();
-                    for (const QByteArray& n : names)
-                        combo->addItem(platform::FromGbk(n));
-                    combo->setCurrentIndex(std::min(selected, combo->count() - 1));
-                }
+                page->ReloadGroups(*f.width);
                 continue;
             }
             switch (ref.type) {
@@ -584,16 +523,16 @@ void CZR24TextView::RefreshElementPages()
                 *f.width = wordKey ? 16 : 0;
                 *f.type = wordKey ? word : bit;
                 page->ResetAddressCombos(*f.width);
-                *f.group = FirstEntry(page, ids.group);
+                *f.group = page->FirstGroupText();
                 break;
             }
             case kIndicatorLamp:
                 *f.width = 0;
                 f.group->clear();
-                *f.type = FirstEntry(page, ids.type);
+                *f.type = page->FirstTypeText();
                 break;
             case kRegister:
-                *f.type = FirstEntry(page, ids.type);
+                *f.type = page->FirstTypeText();
                 f.group->clear();
                 *f.width = 16;
                 break;
@@ -605,10 +544,9 @@ void CZR24TextView::RefreshElementPages()
                 break;
             case kChart: {
                 const bool trend = page == m_pTrendChartPage;
-                const bool trendTypes = Combo(m_pTrendChartPage, kTrendChartCombos.type) &&
-                                        Combo(m_pTrendChartPage, kTrendChartCombos.type)->count() > 0;
-                *f.group = trend ? FirstEntry(page, ids.group) : QByteArray();
-                *f.type = trendTypes ? FirstEntry(page, ids.type) : QByteArray();
+                const bool trendTypes = !m_pTrendChartPage->FirstTypeText().isEmpty();
+                *f.group = trend ? page->FirstGroupText() : QByteArray();
+                *f.type = trendTypes ? page->FirstTypeText() : QByteArray();
                 *f.width = 16;
                 break;
             }
@@ -618,6 +556,21 @@ void CZR24TextView::RefreshElementPages()
                 *f.byte2 = 0;
             page->LoadAddressCombos();
         }
+    ShowSelectionInPages();
+}
+
+void CZR24TextView::ShowSelectionInPages()
+{
+    DropFromPages(nullptr);
+    const ElementList& list = m_pDocument->GetElementList();
+    const auto selected =
+        std::find_if(list.begin(), list.end(), [](const ElementRef& r) { return r.element && r.element->m_bSelected; });
+    if (selected == list.end())
+        return;
+    if (CPropertyDlg* page = PageOf(*selected)) {
+        page->SetElement(selected->element.get());
+        page->LoadFromElement();
+    }
 }
 
 // ---- Window -------------------------------------------------------------------

@@ -4,12 +4,13 @@
 #include <QWidget>
 #include <array>
 
+class CAddressPage;
 class CPropertyDlg;
 class CPanelElement;
 class CZR24TextDoc;
 struct ElementRef;
 struct ScreenRecord;
-class CMainFrame;
+class IEditorFrame;
 class CPaneCtrl;
 class CFunctionKeyPage;
 class CBarGraphPage;
@@ -26,10 +27,12 @@ class CProgressDlg;
 // The screen editor: the canvas at the top and, below it, the nine property
 // pages, of which at most one shows. The first File New that completes (or
 // the first open) makes them; until then nearly every command is disabled.
+// The view reaches the window around it through IEditorFrame only and hands
+// that (as IEditorContext) to the pages and dialogs it makes.
 class CZR24TextView : public QWidget {
     Q_OBJECT
 public:
-    CZR24TextView(CZR24TextDoc* doc, CMainFrame* frame);
+    CZR24TextView(CZR24TextDoc* doc, IEditorFrame* frame);
     ~CZR24TextView() override;
 
     CZR24TextDoc* GetDocument() const { return m_pDocument; }
@@ -51,18 +54,26 @@ public:
     // `index` of type code `kind`, showing its page (a picture: no page).
     void GoToElement(int row, int index, int kind);
     // Re-binds every element of every screen to the address table after a
-    // device or address-table change and refills the pages' group boxes.
+    // device or address-table change and refills the pages' group boxes;
+    // afterwards the pages edit the current selection again, or nothing.
     void RefreshElementPages();
+    // Each page forgets its element; the page of the working list's first
+    // selected element is loaded from it again.
+    void ShowSelectionInPages();
 
     // The page that edits `ref`'s kind of element.
     CPropertyDlg* PageOf(const ElementRef& ref) const;
+    // The element page with an address triple that edits `ref`; nullptr for
+    // static texts, pictures and unknown kinds.
+    CAddressPage* AddressPageOf(const ElementRef& ref) const;
+    // The six element pages with an address triple, in the order function
+    // key, bar graph, dynamic text, indicator lamp, register, trend chart.
+    std::array<CAddressPage*, 6> AddressPages() const;
     // Hides every page but `page`, then shows `page`.
     void ShowOnlyPage(CPropertyDlg* page);
     // Hands `ref`'s element to its page and loads the page from it; shows
     // only that page.
     void ShowElementPage(const ElementRef& ref);
-    // Entry 0 of the type combo of an element page; empty when it has none.
-    QByteArray PageTypeText(CPropertyDlg* page) const;
     // The nine pages in creation order (null before the editor exists).
     std::array<CPropertyDlg*, 9> Pages() const;
     // Pages that edit `element` (every page when null) forget their element.
@@ -97,8 +108,8 @@ public:
     // shows the failure's message and returns false.
     bool LoadProject(const QByteArray& data, CZR24TextDoc& loaded);
     void InstallProjectCommands();
-    int m_bSaveCompleted = 0;     // the last SaveProject wrote its file
-    int m_nLoadedCanvasByte = 1;  // canvas byte of the last project read
+    int m_bSaveCompleted = 0;    // the last SaveProject wrote its file
+    int m_nLoadedCanvasByte = 1; // canvas byte of the last project read
 
     // Handlers and enable rules of the view's commands.
     platform::CommandMap m_commands;
@@ -143,5 +154,5 @@ private:
     void InstallCommands();
 
     CZR24TextDoc* m_pDocument;
-    CMainFrame* m_pFrame;
+    IEditorFrame* m_pFrame;
 };

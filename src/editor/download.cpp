@@ -1,41 +1,32 @@
 #include "editor/download.h"
 
-#include "app/cmainframe.h"
 #include "download/cdownloadsession.h"
 #include "download/cseriallink.h"
 #include "download/ui/cselectportdlg.h"
 #include "editor/cprogressdlg.h"
 #include "editor/czr24textview.h"
 #include "model/czr24textdoc.h"
+#include "pages/ieditorcontext.h"
 #include "platform/message.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <algorithm>
 
-namespace {
-// The device's protocol entry points stay loaded from one download to the next.
-ProtocolPlugin& LoadedPlugin()
-{
-    static ProtocolPlugin plugin;
-    return plugin;
-}
-} // namespace
-
-void RunDownload(CZR24TextView& view, CMainFrame& frame, const std::function<void(int, int, int)>& goToElement)
+void RunDownload(CZR24TextView& view, IEditorContext& editor, const std::function<void(int, int, int)>& goToElement)
 {
     CZR24TextDoc& doc = *view.GetDocument();
     if (!view.OpenProgress(61373, 61374, CDownloadSession::ProgressMaximum(doc)))
         return;
 
-    GlyphTable glyphs;
     SongGlyphRasteriser rasteriser;
     CSerialLink link;
     DownloadSettings settings;
-    settings.programFolder = frame.m_strProgramFolder;
-    settings.addressTableMode = frame.m_bAddressTableMode != 0;
-    settings.station = frame.m_nLinkStation;
-    CDownloadSession session(doc, link, glyphs, LoadedPlugin(), rasteriser, settings);
+    settings.programFolder = editor.ProgramFolder();
+    settings.addressTableMode = editor.AddressTableMode() != 0;
+    settings.station = editor.Station();
+    // The session fills the editor's glyph table with the characters it meets.
+    CDownloadSession session(doc, link, editor.Glyphs(), editor.Protocol(), rasteriser, settings);
     session.setProgress = [&view](int position) {
         if (view.m_pActiveProgress)
             view.m_pActiveProgress->m_progressBar->setValue(position);
@@ -46,9 +37,6 @@ void RunDownload(CZR24TextView& view, CMainFrame& frame, const std::function<voi
     session.goToElement = goToElement;
     const bool ok = session.Run();
 
-    // The frame keeps the characters met so far.
-    frame.m_nGlyphCount = glyphs.count;
-    std::copy(std::begin(glyphs.pairs), std::end(glyphs.pairs), frame.m_glyphs.begin());
     view.CloseProgress();
     if (!ok)
         return;

@@ -2,11 +2,10 @@
 // progress window, and the take-over of a project read into a fresh document.
 // The load lives here rather than in the document because it drives the
 // tree, the pages, the status bar and the progress window.
-#include "app/ccjtreectrl.h"
-#include "app/cmainframe.h"
 #include "editor/cpanectrl.h"
 #include "editor/cprogressdlg.h"
 #include "editor/czr24textview.h"
+#include "editor/ieditorframe.h"
 #include "model/czr24textdoc.h"
 #include "model/devicefile.h"
 #include "model/projectfile.h"
@@ -99,7 +98,7 @@ void CZR24TextView::SaveProject()
         return;
     }
     for (;;) {
-        const QString path = RunFileDialog(ProjectFileDialog(true, doc.m_strProjectPath), m_pFrame);
+        const QString path = RunFileDialog(ProjectFileDialog(true, doc.m_strProjectPath), m_pFrame->DialogParent());
         if (path.isEmpty())
             return abandon();
         if (QFileInfo::exists(path) && ShowMessage(path + res::LoadString(61225), MB_YESNO) != IDYES)
@@ -122,7 +121,7 @@ bool CZR24TextView::WriteProject(const QString& path)
     if (shown && !OpenProgress(61377, 61378, screens + 3))
         return false;
     AddressContext ctx;
-    ctx.addressTableMode = m_pFrame->m_bAddressTableMode != 0;
+    ctx.addressTableMode = m_pFrame->AddressTableMode() != 0;
     QByteArray bytes;
     const int error = WriteProjectFile(doc, ctx, CanvasSettingsByte(this), bytes);
     SetProgress(m_pActiveProgress, 1 + screens);
@@ -158,7 +157,7 @@ bool CZR24TextView::LoadProject(const QByteArray& data, CZR24TextDoc& loaded)
     const int screens = head.LE16();
     m_pActiveProgress->m_progressBar->setRange(0, (head.Ok() ? screens : 0) + 4);
 
-    const QString folder = m_pFrame->m_strProgramFolder;
+    const QString folder = m_pFrame->ProgramFolder();
     CProgressDlg* progress = m_pActiveProgress;
     ProjectFileInfo info;
     const int error = ReadProjectFile(data, loaded, &info, [&](CZR24TextDoc& d) {
@@ -175,7 +174,7 @@ bool CZR24TextView::LoadProject(const QByteArray& data, CZR24TextDoc& loaded)
     });
     if (!error) {
         SetProgress(progress, screens + 3);
-        m_pFrame->m_bAddressTableMode = info.addressTableMode ? 1 : 0;
+        m_pFrame->SetAddressTableMode(info.addressTableMode ? 1 : 0);
         m_nLoadedCanvasByte = info.canvasByte;
     }
     CloseProgress();
@@ -202,7 +201,7 @@ void CZR24TextView::OpenProject(const QString& path, bool commitWorkingList)
     doc.m_bDeviceChosen = 1;
     if (commitWorkingList)
         doc.CommitWorkingList();
-    m_pFrame->Commands().Execute(res::ID_FILE_NEW);
+    m_pFrame->ExecuteCommand(res::ID_FILE_NEW);
     const bool reset = m_bAskDevice == 1 || (doc.m_screens.size() == 1 && doc.m_bDirty == 0);
     m_bAskDevice = 1;
     if (!reset)
@@ -233,8 +232,8 @@ void CZR24TextView::OpenProject(const QString& path, bool commitWorkingList)
             page->ResetAddressCombos(width);
     if (m_pCanvas && m_nLoadedCanvasByte == 0)
         m_pCanvas->m_nSettings = 0;
-    m_pFrame->GetWorkspaceTree().RebuildScreenItems(doc);
-    CCJTreeCtrl::ShowScreenPage(this, doc, doc.m_nCurrentScreen);
+    m_pFrame->RebuildScreenTree();
+    m_pFrame->ShowScreenPage(doc.m_nCurrentScreen);
     m_pFrame->UpdateTitle();
     update();
 }

@@ -42,6 +42,12 @@ QByteArray CZR24TextDoc::DefaultScreenName(int number) const
     return res::LoadStringGbk(m_nScreenPrefixId) + QByteArray::number(number);
 }
 
+void CZR24TextDoc::StoreWorkingList()
+{
+    if (ScreenRecord* current = FindScreen(m_nCurrentScreen))
+        current->elements = m_elements;
+}
+
 void CZR24TextDoc::CommitWorkingList()
 {
     ScreenRecord* current = FindScreen(m_nCurrentScreen);
@@ -77,9 +83,15 @@ ElementList CZR24TextDoc::CloneElementList(const ElementList& list)
         const CPanelElement* e = ref.element.get();
         std::shared_ptr<CPanelElement> clone;
         switch (ref.type) {
-        case kFunctionKey: clone = CloneAs(e, std::make_shared<CFunctionKeyElement>()); break;
-        case kIndicatorLamp: clone = CloneAs(e, std::make_shared<CIndicatorLampElement>()); break;
-        case kRegister: clone = CloneAs(e, std::make_shared<CRegisterElement>()); break;
+        case kFunctionKey:
+            clone = CloneAs(e, std::make_shared<CFunctionKeyElement>());
+            break;
+        case kIndicatorLamp:
+            clone = CloneAs(e, std::make_shared<CIndicatorLampElement>());
+            break;
+        case kRegister:
+            clone = CloneAs(e, std::make_shared<CRegisterElement>());
+            break;
         case kText: {
             const auto* text = dynamic_cast<const CTextElement*>(e);
             clone = CloneAs(e, std::make_shared<CTextElement>(text && text->IsDynamic()));
@@ -90,8 +102,11 @@ ElementList CZR24TextDoc::CloneElementList(const ElementList& list)
             clone = CloneAs(e, std::make_shared<CChartElement>(chart && chart->IsTrend()));
             break;
         }
-        case kPicture: clone = CloneAs(e, std::make_shared<CPictureElement>()); break;
-        default: break;
+        case kPicture:
+            clone = CloneAs(e, std::make_shared<CPictureElement>());
+            break;
+        default:
+            break;
         }
         if (clone)
             copy.push_back({ref.type, std::move(clone)});
@@ -231,13 +246,20 @@ int CZR24TextDoc::ScreenSaverSeconds() const
 int CZR24TextDoc::BaudCode(int link) const
 {
     switch ((link == 0 ? m_link485 : m_link232).baud) {
-    case 4800: return 1;
-    case 9600: return 2;
-    case 19200: return 3;
-    case 38400: return 4;
-    case 57600: return 5;
-    case 115200: return 6;
-    default: return -1;
+    case 4800:
+        return 1;
+    case 9600:
+        return 2;
+    case 19200:
+        return 3;
+    case 38400:
+        return 4;
+    case 57600:
+        return 5;
+    case 115200:
+        return 6;
+    default:
+        return -1;
     }
 }
 
@@ -246,10 +268,17 @@ int CZR24TextDoc::SerialFrameByte(int link) const
     const SerialLinkParams& p = link == 0 ? m_link485 : m_link232;
     int code = 0;
     switch (p.dataBits) {
-    case 6: code += 1; break;
-    case 7: code += 2; break;
-    case 8: code += 4; break;
-    default: break;
+    case 6:
+        code += 1;
+        break;
+    case 7:
+        code += 2;
+        break;
+    case 8:
+        code += 4;
+        break;
+    default:
+        break;
     }
     if (p.stopBits == 2)
         code += 8;

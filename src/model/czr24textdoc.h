@@ -20,9 +20,9 @@ struct SerialLinkParams {
 
 // One screen.
 struct ScreenRecord {
-    ElementList elements; // drawing order
-    int number = 1;       // 1-65535, unique
-    int port = 0;         // 0 RS232, 1 RS485
+    ElementList elements;   // drawing order
+    int number = 1;         // 1-65535, unique
+    int port = 0;           // 0 RS232, 1 RS485
     QByteArray description; // GBK; the dialogs accept at most 20 bytes
     int upScreen = 1;
     int downScreen = 1;
@@ -52,8 +52,13 @@ public:
     QByteArray DefaultScreenName(int number) const;
 
     // Screens and their up/down ring.
-    // Writes the working list back into the current screen: selected flags
-    // cleared, static texts without text removed from the list and released.
+    // The two ways the working list goes back into the current screen's
+    // record. The plain copy: the list as it is (a screen change, the enable
+    // rules, a device change).
+    void StoreWorkingList();
+    // The commit that ends its editing (save, download, new and copy screen):
+    // selected flags cleared, static texts without text removed from the list
+    // and released, then the copy.
     void CommitWorkingList();
     // One new element of the same class and kind per entry, filled by the
     // source's CopyTo; entries whose type code is not 0-5 are skipped.
@@ -85,7 +90,7 @@ public:
 
     // Panel codes for the download's header block; -1 for values out of range.
     int ScreenSaverSeconds() const;
-    int BaudCode(int link) const;       // link 0: RS485 set, else RS232 set
+    int BaudCode(int link) const; // link 0: RS485 set, else RS232 set
     int SerialFrameByte(int link) const;
 
     // Device file and preset files of the device (devicefile.h, presetfiles.h).
@@ -111,8 +116,8 @@ public:
     int m_nCurrentScreen = 1;
     int m_nDownloadPort = 1;
     QByteArray m_strDownloadPort = "COM1";
-    SerialLinkParams m_link485 {19200, 0, 8, 1};
-    SerialLinkParams m_link232 {9600, 2, 7, 1};
+    SerialLinkParams m_link485{19200, 0, 8, 1};
+    SerialLinkParams m_link232{9600, 2, 7, 1};
     int m_nDeviceIndex = 0;
     int m_nDefaultPort = 0;
     QByteArray m_strDeviceName;

@@ -1,32 +1,59 @@
 #include "pages/addresstriple.h"
 
 #include "model/czr24textdoc.h"
-#include "pages/cpropertydlg.h"
+#include "pages/ieditorcontext.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/eventcombobox.h"
 #include "res/stringtable.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <algorithm>
 
 using platform::FromGbk;
 using platform::ToGbk;
 
 namespace {
-const AddressTable kNoTable;
 const QByteArray kInternalBitGroup = "ZR-M";
 
-const AddressTable& TableOf(const CPropertyDlg* page)
+QByteArray FirstEntry(const platform::EventComboBox* combo)
 {
-    const CZR24TextDoc* doc = page->Document();
-    return doc ? doc->m_addressTable : kNoTable;
+    return combo->count() > 0 ? ToGbk(combo->itemText(0)) : QByteArray();
 }
 } // namespace
 
-AddressTriple::AddressTriple(CPropertyDlg* page, platform::EventComboBox* type, platform::EventComboBox* group,
-                             platform::EventComboBox* element, Rules rules)
-    : m_page(page), m_type(type), m_group(group), m_element(element), m_rules(rules)
+AddressTriple::AddressTriple(IEditorContext& editor, platform::EventComboBox* type, platform::EventComboBox* group,
+                             platform::EventComboBox* element, Rules rules, std::function<void()> modified)
+    : m_editor(editor), m_modified(std::move(modified)), m_type(type), m_group(group), m_element(element),
+      m_rules(rules)
 {
+}
+
+void AddressTriple::SetModified()
+{
+    if (m_modified)
+        m_modified();
+    else
+        m_editor.SetModified();
+}
+
+QByteArray AddressTriple::FirstTypeText() const
+{
+    return FirstEntry(m_type);
+}
+
+QByteArray AddressTriple::FirstGroupText() const
+{
+    return FirstEntry(m_group);
+}
+
+void AddressTriple::ReloadGroups(int width)
+{
+    const QSignalBlocker block(m_group);
+    const int selected = m_group->currentIndex();
+    FillGroups(width);
+    m_group->setCurrentIndex(std::min(selected, m_group->count() - 1));
 }
 
 int AddressTriple::WidthOfType(const QByteArray& typeText)
@@ -41,14 +68,14 @@ int AddressTriple::WidthOfType(const QByteArray& typeText)
 void AddressTriple::FillGroups(int width)
 {
     m_group->clear();
-    for (const ElementGroup& g : TableOf(m_page))
+    for (const ElementGroup& g : m_editor.Document().m_addressTable)
         if (g.width == width)
             m_group->addItem(FromGbk(g.name));
 }
 
 bool AddressTriple::FirstName(const QByteArray& group, QByteArray& name) const
 {
-    const AddressTable& table = TableOf(m_page);
+    const AddressTable& table = m_editor.Document().m_addressTable;
     const int index = GroupIndexOf(table, group);
     if (index < 0 || table[index].elements.empty())
         return false;
@@ -58,7 +85,7 @@ bool AddressTriple::FirstName(const QByteArray& group, QByteArray& name) const
 
 bool AddressTriple::IsNameOfGroup(const QByteArray& name) const
 {
-    const AddressTable& table = TableOf(m_page);
+    const AddressTable& table = m_editor.Document().m_addressTable;
     const int index = GroupIndexOf(table, *m_fields.group);
     if (index < 0)
         return false;
@@ -127,7 +154,7 @@ bool AddressTriple::OnSelChangeType()
         name.clear();
     *m_fields.element = name;
     m_element->SetOnly(FromGbk(name));
-    m_page->SetModified();
+    SetModified();
     return true;
 }
 
@@ -136,8 +163,7 @@ bool AddressTriple::OnSelChangeGroup()
     if (!IsBound() || m_group->currentIndex() < 0)
         return false;
     const QByteArray group = ToGbk(m_group->SelectedText());
-    const CZR24TextDoc* doc = m_page->Document();
-    if (doc && doc->m_strDllName == "KR3-232.dll" && (group == "N" || group == "S"))
+    if (m_editor.Document().m_strDllName == "KR3-232.dll" && (group == "N" || group == "S"))
         platform::ShowMessage(61405, platform::MB_OK);
     const bool changed = group != *m_fields.group;
     if (changed) {
@@ -147,7 +173,7 @@ bool AddressTriple::OnSelChangeGroup()
         else if (!m_rules.keepNameOnEmptyGroup)
             m_fields.element->clear();
         m_element->SetOnly(FromGbk(*m_fields.element));
-        m_page->SetModified();
+        SetModified();
     }
     *m_fields.group = group;
     return changed;
@@ -159,7 +185,7 @@ void AddressTriple::OnDropDownElement()
         return;
     const QString typed = m_element->currentText();
     m_element->clear();
-    const AddressTable& table = TableOf(m_page);
+    const AddressTable& table = m_editor.Document().m_addressTable;
     const int index = GroupIndexOf(table, *m_fields.group);
     if (index >= 0)
         for (const AddressElement& e : table[index].elements)
@@ -189,7 +215,7 @@ void AddressTriple::OnSelChangeElement(bool listOpen)
         return;
     }
     StoreName(ToGbk(m_element->SelectedText()));
-    m_page->SetModified();
+    SetModified();
 }
 
 void AddressTriple::OnCloseUpElement()
@@ -200,7 +226,7 @@ void AddressTriple::OnCloseUpElement()
         StoreName(m_strPending);
     else if (!IsNameOfGroup(m_strPending) && m_element->isEditable())
         m_element->setEditText(FromGbk(*m_fields.element));
-    m_page->SetModified();
+    SetModified();
 }
 
 void AddressTriple::OnEditChangeElement(const QString& text)
@@ -211,7 +237,7 @@ void AddressTriple::OnEditChangeElement(const QString& text)
     if (!IsNameOfGroup(m_strPending))
         return;
     *m_fields.element = m_strPending;
-    m_page->SetModified();
+    SetModified();
     QLineEdit* edit = m_element->lineEdit();
     const int caret = edit ? edit->cursorPosition() : 0;
     m_element->showPopup(); // the drop-down handling lists the group and selects the name

@@ -1,8 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QList>
+#include <functional>
 
-class CPropertyDlg;
+class IEditorContext;
 namespace platform {
 class EventComboBox;
 }
@@ -16,9 +17,11 @@ struct AddressFields {
     int* width = nullptr; // 0 bit, 16 or 32
 };
 
-// The address triple of a page: its type, group and element-name combos and
-// their shared handling. The element-name combo normally holds only the
-// element's name; the group's names are listed while it is dropped down.
+// The address triple of a page or dialog: its type, group and element-name
+// combos and their shared handling over the editor document's address table.
+// The element-name combo normally holds only the element's name; the group's
+// names are listed while it is dropped down. Every change of the bound fields
+// runs the modified callback.
 class AddressTriple {
 public:
     // Page rules that differ from the shared ones.
@@ -29,8 +32,10 @@ public:
         bool zrmZeroEntry = false;
     };
 
-    AddressTriple(CPropertyDlg* page, platform::EventComboBox* type, platform::EventComboBox* group,
-                  platform::EventComboBox* element, Rules rules);
+    // `modified` runs on each change of a bound field; none marks the
+    // editor's project modified.
+    AddressTriple(IEditorContext& editor, platform::EventComboBox* type, platform::EventComboBox* group,
+                  platform::EventComboBox* element, Rules rules, std::function<void()> modified = {});
 
     // The fields of the page's element; nullptr fields when it has none.
     void Bind(const AddressFields& fields) { m_fields = fields; }
@@ -42,6 +47,13 @@ public:
     void Reset(int width, const QList<int>& typeIds);
     // Reset for the element's width, then selects its own type, group and name.
     void Load(const QList<int>& typeIds);
+
+    // Entry 0 of the type or of the group combo as GBK; empty when none.
+    QByteArray FirstTypeText() const;
+    QByteArray FirstGroupText() const;
+    // Offers the groups of `width` in the group combo again, keeping the
+    // selected row where it still exists; the combo's signals are held.
+    void ReloadGroups(int width);
 
     // Handlers. Type and group return true when the element's value changed,
     // so that the page can reset what else depends on it.
@@ -61,8 +73,10 @@ private:
     bool FirstName(const QByteArray& group, QByteArray& name) const;
     bool IsNameOfGroup(const QByteArray& name) const;
     void StoreName(const QByteArray& name);
+    void SetModified();
 
-    CPropertyDlg* m_page;
+    IEditorContext& m_editor;
+    std::function<void()> m_modified;
     platform::EventComboBox* m_type;
     platform::EventComboBox* m_group;
     platform::EventComboBox* m_element;

@@ -2,9 +2,12 @@
 
 #include "model/cchartelement.h"
 
-CBarGraphPage::CBarGraphPage(QWidget* parent) : CPropertyDlg(parent)
+CBarGraphPage::CBarGraphPage(IEditorContext& editor, QWidget* parent) : CAddressPage(editor, parent)
 {
     setObjectName(QStringLiteral("137"));
 }
 
-CChartElement* CBarGraphPage::ElementOfPage() const { return static_cast<CChartElement*>(m_pElement); }
+CChartElement* CBarGraphPage::ElementOfPage() const
+{
+    return static_cast<CChartElement*>(m_pElement);
+}

@@ -3,10 +3,13 @@
 #include "model/ctextelement.h"
 #include "pages/pageshooks.h"
 
-CDynamicTextPage::CDynamicTextPage(QWidget* parent) : CPropertyDlg(parent)
+CDynamicTextPage::CDynamicTextPage(IEditorContext& editor, QWidget* parent) : CAddressPage(editor, parent)
 {
     setObjectName(QStringLiteral("135"));
     PagesHooks::Register(this);
 }
 
-CTextElement* CDynamicTextPage::ElementOfPage() const { return static_cast<CTextElement*>(m_pElement); }
+CTextElement* CDynamicTextPage::ElementOfPage() const
+{
+    return static_cast<CTextElement*>(m_pElement);
+}

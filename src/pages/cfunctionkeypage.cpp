@@ -3,10 +3,13 @@
 #include "model/cfunctionkeyelement.h"
 #include "pages/pageshooks.h"
 
-CFunctionKeyPage::CFunctionKeyPage(QWidget* parent) : CPropertyDlg(parent)
+CFunctionKeyPage::CFunctionKeyPage(IEditorContext& editor, QWidget* parent) : CAddressPage(editor, parent)
 {
     setObjectName(QStringLiteral("133"));
     PagesHooks::Register(this);
 }
 
-CFunctionKeyElement* CFunctionKeyPage::ElementOfPage() const { return static_cast<CFunctionKeyElement*>(m_pElement); }
+CFunctionKeyElement* CFunctionKeyPage::ElementOfPage() const
+{
+    return static_cast<CFunctionKeyElement*>(m_pElement);
+}

@@ -14,7 +14,7 @@ namespace {
 const QList<int> kBitType = {61298};
 }
 
-CIndicatorLampPage::CIndicatorLampPage(QWidget* parent) : CPropertyDlg(parent)
+CIndicatorLampPage::CIndicatorLampPage(IEditorContext& editor, QWidget* parent) : CAddressPage(editor, parent)
 {
     setObjectName(QStringLiteral("141"));
     QGroupBox* frame = CreatePageFrame(QStringLiteral("指示灯属性"));
@@ -28,7 +28,8 @@ CIndicatorLampPage::CIndicatorLampPage(QWidget* parent) : CPropertyDlg(parent)
     platform::EventComboBox* element = NewCombo(1212, true);
     grid->addWidget(new QLabel(QStringLiteral("局号:"), coil), 0, 0);
     grid->addWidget(m_editStation, 0, 1);
-    grid->addWidget(NewSpin(1011, m_editStation, 1, 255), 0, 2);
+    m_spinStation = NewSpin(1011, m_editStation, 1, 255);
+    grid->addWidget(m_spinStation, 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("类型:"), coil), 1, 0);
     grid->addWidget(type, 1, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("元件组名:"), coil), 2, 0);
@@ -56,7 +57,7 @@ CIndicatorLampPage::CIndicatorLampPage(QWidget* parent) : CPropertyDlg(parent)
     AddressTriple::Rules rules;
     rules.keepNameOnEmptyGroup = true;
     rules.zrmZeroEntry = true;
-    m_address = std::make_unique<AddressTriple>(this, type, group, element, rules);
+    m_address = std::make_unique<AddressTriple>(editor, type, group, element, rules);
 
     OnEditChanged(m_editStation, &CIndicatorLampPage::OnChangeStation);
     connect(m_checkDouble, &QCheckBox::clicked, this, &CIndicatorLampPage::OnDoubleSize);
@@ -127,6 +128,27 @@ void CIndicatorLampPage::LoadAddressCombos()
 {
     m_address->Load(kBitType);
     UpdateData(false);
+}
+
+void CIndicatorLampPage::EnableStationControls(bool enable)
+{
+    m_editStation->setEnabled(enable);
+    m_spinStation->setEnabled(enable);
+}
+
+QByteArray CIndicatorLampPage::FirstTypeText() const
+{
+    return m_address->FirstTypeText();
+}
+
+QByteArray CIndicatorLampPage::FirstGroupText() const
+{
+    return m_address->FirstGroupText();
+}
+
+void CIndicatorLampPage::ReloadGroups(int width)
+{
+    m_address->ReloadGroups(width);
 }
 
 void CIndicatorLampPage::OnChangeStation()

@@ -1,6 +1,6 @@
 #pragma once
 #include "pages/addresstriple.h"
-#include "pages/cpropertydlg.h"
+#include "pages/caddresspage.h"
 
 #include <memory>
 
@@ -10,10 +10,10 @@ class QComboBox;
 
 // Property page "指示灯属性" (template 141): position, station, the bit the
 // lamp shows (type, group, element), double size, shape and logic.
-class CIndicatorLampPage : public CPropertyDlg {
+class CIndicatorLampPage : public CAddressPage {
     Q_OBJECT
 public:
-    explicit CIndicatorLampPage(QWidget* parent = nullptr);
+    explicit CIndicatorLampPage(IEditorContext& editor, QWidget* parent = nullptr);
 
     CIndicatorLampElement* ElementOfPage() const;
 
@@ -22,6 +22,12 @@ public:
     // Always for bit elements; the width is ignored.
     void ResetAddressCombos(int width = 0) override;
     void LoadAddressCombos() override;
+    void EnableStationControls(bool enable) override;
+    QByteArray FirstTypeText() const override;
+    QByteArray FirstGroupText() const override;
+    void ReloadGroups(int width) override;
+    // A lamp has no device preset.
+    void ApplyDevicePreset() override {}
 
     // Station (edit 1061).
     int m_nStation = 1;
@@ -39,6 +45,7 @@ private:
     void SetMirrored(QComboBox* combo, int& value);
 
     QLineEdit* m_editStation;
+    platform::TextSpinButton* m_spinStation;
     QCheckBox* m_checkDouble;
     QComboBox* m_comboShape;
     QComboBox* m_comboLogic;

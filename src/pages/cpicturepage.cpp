@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-CPicturePage::CPicturePage(QWidget* parent) : CPropertyDlg(parent)
+CPicturePage::CPicturePage(IEditorContext& editor, QWidget* parent) : CPropertyDlg(editor, parent)
 {
     setObjectName(QStringLiteral("139"));
     QGroupBox* frame = CreatePageFrame(QStringLiteral("图片属性"));

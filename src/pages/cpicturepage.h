@@ -8,7 +8,7 @@ class CPictureElement;
 class CPicturePage : public CPropertyDlg {
     Q_OBJECT
 public:
-    explicit CPicturePage(QWidget* parent = nullptr);
+    explicit CPicturePage(IEditorContext& editor, QWidget* parent = nullptr);
 
     CPictureElement* ElementOfPage() const;
 

@@ -1,10 +1,7 @@
 #include "pages/cpropertydlg.h"
 
-#include "app/cmainframe.h"
-#include "app/czr24textapp.h"
 #include "model/cpanelelement.h"
 #include "model/czr24textdoc.h"
-#include "pages/canvasaccess.h"
 #include "platform/ddxprompt.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/textspinbutton.h"
@@ -17,41 +14,14 @@
 #include <QLineEdit>
 #include <algorithm>
 
-CPropertyDlg::CPropertyDlg(QWidget* parent) : QWidget(parent)
+CPropertyDlg::CPropertyDlg(IEditorContext& editor, QWidget* parent) : QWidget(parent), m_editor(editor)
 {
     hide();
 }
 
 void CPropertyDlg::RefreshCanvas()
 {
-    if (QWidget* canvas = ActiveCanvas())
-        canvas->update();
-}
-
-CZR24TextDoc* CPropertyDlg::Document() const
-{
-    if (m_pDocument)
-        return m_pDocument;
-    CZR24TextApp* app = CZR24TextApp::Instance();
-    if (!app)
-        return nullptr;
-    if (CMainFrame* frame = app->GetMainFrame())
-        return frame->GetActiveDocument();
-    return app->GetDocument();
-}
-
-CMainFrame* CPropertyDlg::MainFrame() const
-{
-    if (m_pFrame)
-        return m_pFrame;
-    CZR24TextApp* app = CZR24TextApp::Instance();
-    return app ? app->GetMainFrame() : nullptr;
-}
-
-void CPropertyDlg::SetModified()
-{
-    if (CZR24TextDoc* doc = Document())
-        doc->m_bDirty = 1;
+    m_editor.RefreshCanvas();
 }
 
 bool CPropertyDlg::UpdateData(bool saveAndValidate)

@@ -1,9 +1,9 @@
 #pragma once
 #include <QWidget>
 
+#include "pages/ieditorcontext.h"
+
 class CPanelElement;
-class CZR24TextDoc;
-class CMainFrame;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -28,9 +28,9 @@ public:
     static constexpr int kPanelWidth = 192;
     static constexpr int kPanelHeight = 64;
 
-    explicit CPropertyDlg(QWidget* parent = nullptr);
+    explicit CPropertyDlg(IEditorContext& editor, QWidget* parent = nullptr);
 
-    // Repaints the active view's screen canvas.
+    // Repaints the editor's screen canvas.
     virtual void RefreshCanvas();
 
     // The element the page edits; the page does not own it. An element of
@@ -49,16 +49,20 @@ public:
     // then selects the element's own type, group and name.
     virtual void LoadAddressCombos() {}
 
-    // The document edited: the one given, else the running frame's.
-    void SetDocument(CZR24TextDoc* doc) { m_pDocument = doc; }
-    CZR24TextDoc* Document() const;
-    // The main frame (workspace tree, address mode): the one given, else the
-    // running application's.
-    void SetMainFrame(CMainFrame* frame) { m_pFrame = frame; }
-    CMainFrame* MainFrame() const;
+    // The editor the page was made for, and its document.
+    IEditorContext& Editor() const { return m_editor; }
+    CZR24TextDoc& Document() const { return m_editor.Document(); }
 
     // Marks the project modified (the document's m_bDirty).
-    void SetModified();
+    void SetModified() { m_editor.SetModified(); }
+
+    // A list of the page whose arrow and Delete keys belong to the canvas
+    // (the dynamic text page's value/text list); nullptr when it has none.
+    virtual QWidget* CanvasKeyList() const { return nullptr; }
+    // A new element of the page's kind was just placed on the canvas, before
+    // the page is loaded from it (the dynamic text page puts the default text
+    // into its list's first row and shows the list as unsigned decimal).
+    virtual void PrepareNewElement() {}
 
     // Position values of the element pages (edits 1029 and 1030).
     int m_nX = 0;
@@ -120,7 +124,6 @@ protected:
     platform::TextSpinButton* m_spinY = nullptr;
 
 private:
-    CZR24TextDoc* m_pDocument = nullptr;
-    CMainFrame* m_pFrame = nullptr;
+    IEditorContext& m_editor;
     int m_nShowing = 0;
 };

@@ -2,9 +2,12 @@
 
 #include "model/cregisterelement.h"
 
-CRegisterPage::CRegisterPage(QWidget* parent) : CPropertyDlg(parent)
+CRegisterPage::CRegisterPage(IEditorContext& editor, QWidget* parent) : CAddressPage(editor, parent)
 {
     setObjectName(QStringLiteral("136"));
 }
 
-CRegisterElement* CRegisterPage::ElementOfPage() const { return static_cast<CRegisterElement*>(m_pElement); }
+CRegisterElement* CRegisterPage::ElementOfPage() const
+{
+    return static_cast<CRegisterElement*>(m_pElement);
+}

@@ -1,7 +1,5 @@
 #include "pages/cscreenpage.h"
 
-#include "app/ccjtreectrl.h"
-#include "app/cmainframe.h"
 #include "model/czr24textdoc.h"
 #include "platform/gbk.h"
 #include "platform/ui/textspinbutton.h"
@@ -16,23 +14,7 @@
 using platform::FromGbk;
 using platform::ToGbk;
 
-namespace {
-// The tree item of screen `number` (item data number + 9), or nullptr.
-QTreeWidgetItem* ScreenItem(CCJTreeCtrl& tree, int number)
-{
-    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
-        QTreeWidgetItem* root = tree.topLevelItem(i);
-        if (CCJTreeCtrl::GetItemData(root) != CCJTreeCtrl::kScreensRootData)
-            continue;
-        for (int j = 0; j < root->childCount(); ++j)
-            if (CCJTreeCtrl::GetItemData(root->child(j)) == number + 9)
-                return root->child(j);
-    }
-    return nullptr;
-}
-} // namespace
-
-CScreenPage::CScreenPage(QWidget* parent) : CPropertyDlg(parent)
+CScreenPage::CScreenPage(IEditorContext& editor, QWidget* parent) : CPropertyDlg(editor, parent)
 {
     setObjectName(QStringLiteral("140"));
     QGroupBox* frame = CreatePageFrame(QStringLiteral("画面属性"));
@@ -83,8 +65,8 @@ QByteArray CScreenPage::LabelOf(int screenNumber)
 
 void CScreenPage::LoadFromElement()
 {
-    CZR24TextDoc* doc = Document();
-    if (const ScreenRecord* screen = doc ? doc->FindScreen(doc->m_nCurrentScreen) : nullptr)
+    CZR24TextDoc& doc = Document();
+    if (const ScreenRecord* screen = doc.FindScreen(doc.m_nCurrentScreen))
         FillFromScreen(*screen);
 }
 
@@ -136,20 +118,16 @@ void CScreenPage::OnChangeDescription()
     UpdateData(true); // a failed target check is prompted; the description is used all the same
     if (m_strDescription != typed)
         UpdateData(false); // the part beyond 20 bytes cannot be typed
-    CZR24TextDoc* doc = Document();
-    if (!doc)
-        return;
-    CMainFrame* frame = MainFrame();
-    QTreeWidgetItem* item = frame ? ScreenItem(frame->GetWorkspaceTree(), doc->m_nCurrentScreen) : nullptr;
-    const QByteArray prefix = res::LoadStringGbk(doc->m_nScreenPrefixId);
+    CZR24TextDoc& doc = Document();
+    const QByteArray prefix = res::LoadStringGbk(doc.m_nScreenPrefixId);
     SetModified();
-    for (ScreenRecord& screen : doc->GetScreenList()) {
-        if (screen.number != doc->m_nCurrentScreen)
+    for (ScreenRecord& screen : doc.GetScreenList()) {
+        if (screen.number != doc.m_nCurrentScreen)
             continue;
         screen.description = m_strDescription;
-        if (item)
-            item->setText(
-                0, FromGbk(m_strDescription.isEmpty() ? prefix + QByteArray::number(screen.number) : m_strDescription));
+        Editor().RenameScreenItem(
+            screen.number,
+            FromGbk(m_strDescription.isEmpty() ? prefix + QByteArray::number(screen.number) : m_strDescription));
     }
 }
 
@@ -157,15 +135,15 @@ void CScreenPage::OnChangeTarget(bool up)
 {
     int& value = up ? m_nUpScreen : m_nDownScreen;
     int ScreenRecord::*field = up ? &ScreenRecord::upScreen : &ScreenRecord::downScreen;
-    CZR24TextDoc* doc = Document();
-    if (!m_bInitialised || !doc)
+    CZR24TextDoc& doc = Document();
+    if (!m_bInitialised)
         return;
     const int old = value;
     if (!UpdateData(true)) {
         value = old;
     } else {
         SetModified();
-        for (ScreenRecord& screen : doc->GetScreenList())
+        for (ScreenRecord& screen : doc.GetScreenList())
             if (LabelOf(screen.number) == m_strLabel)
                 screen.*field = value;
     }
@@ -174,15 +152,15 @@ void CScreenPage::OnChangeTarget(bool up)
 
 void CScreenPage::OnPort()
 {
-    CZR24TextDoc* doc = Document();
-    if (!m_bInitialised || !doc)
+    CZR24TextDoc& doc = Document();
+    if (!m_bInitialised)
         return;
     const int old = m_nPort;
     if (!UpdateData(true)) {
         m_nPort = old;
     } else {
         SetModified();
-        for (ScreenRecord& screen : doc->GetScreenList())
+        for (ScreenRecord& screen : doc.GetScreenList())
             if (LabelOf(screen.number) == m_strLabel)
                 screen.port = m_nPort;
     }

@@ -16,7 +16,7 @@ public:
     // Longest description in bytes.
     static constexpr int kMaxDescription = 20;
 
-    explicit CScreenPage(QWidget* parent = nullptr);
+    explicit CScreenPage(IEditorContext& editor, QWidget* parent = nullptr);
 
     // Fills the values from the document's current screen and shows them.
     void LoadFromElement() override;

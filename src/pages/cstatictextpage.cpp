@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-CStaticTextPage::CStaticTextPage(QWidget* parent) : CPropertyDlg(parent)
+CStaticTextPage::CStaticTextPage(IEditorContext& editor, QWidget* parent) : CPropertyDlg(editor, parent)
 {
     setObjectName(QStringLiteral("134"));
     QGroupBox* frame = CreatePageFrame(QStringLiteral("文本属性"));

@@ -14,7 +14,7 @@ public:
     static constexpr int kMaxText = 24;
     static constexpr int kMaxDoubleText = 12;
 
-    explicit CStaticTextPage(QWidget* parent = nullptr);
+    explicit CStaticTextPage(IEditorContext& editor, QWidget* parent = nullptr);
 
     CTextElement* ElementOfPage() const;
 

@@ -2,9 +2,12 @@
 
 #include "model/cchartelement.h"
 
-CTrendChartPage::CTrendChartPage(QWidget* parent) : CPropertyDlg(parent)
+CTrendChartPage::CTrendChartPage(IEditorContext& editor, QWidget* parent) : CAddressPage(editor, parent)
 {
     setObjectName(QStringLiteral("138"));
 }
 
-CChartElement* CTrendChartPage::ElementOfPage() const { return static_cast<CChartElement*>(m_pElement); }
+CChartElement* CTrendChartPage::ElementOfPage() const
+{
+    return static_cast<CChartElement*>(m_pElement);
+}

@@ -1,13 +1,24 @@
 #pragma once
-#include "pages/cpropertydlg.h"
+#include "pages/caddresspage.h"
 
 class CChartElement;
 
 // Property page "折线图属性" (template 138).
-class CTrendChartPage : public CPropertyDlg {
+class CTrendChartPage : public CAddressPage {
     Q_OBJECT
 public:
-    explicit CTrendChartPage(QWidget* parent = nullptr);
+    explicit CTrendChartPage(IEditorContext& editor, QWidget* parent = nullptr);
 
     CChartElement* ElementOfPage() const;
+
+    // The address controls arrive with the page's own fields; until then the
+    // page offers no types or groups.
+    void ResetAddressCombos(int) override {}
+    void LoadAddressCombos() override {}
+    // The station edit 1061 and its spin button 1075.
+    void EnableStationControls(bool) override {}
+    QByteArray FirstTypeText() const override { return {}; }
+    QByteArray FirstGroupText() const override { return {}; }
+    void ReloadGroups(int) override {}
+    void ApplyDevicePreset() override {}
 };

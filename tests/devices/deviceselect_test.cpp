@@ -18,8 +18,8 @@ namespace {
 
 QByteArray DeviceFile(const QByteArray& header, const QByteArray& items = "Y0=0;Y1=1;")
 {
-    return platform::ToGbk(QStringLiteral("版本号:1;")) + "\r\n" + header + "[ADDRESS]\r\nLIST:Coil;0;1;1;\r\n" + items
-        + "\r\nEND:\r\n";
+    return platform::ToGbk(QStringLiteral("版本号:1;")) + "\r\n" + header + "[ADDRESS]\r\nLIST:Coil;0;1;1;\r\n" +
+           items + "\r\nEND:\r\n";
 }
 
 const QByteArray kGoodHeader = "DLLNAME:ModBus Slave.dll;\r\nCANEDIT:0;\r\nCOMMBUFFLTH:64;\r\nHIGHFRONT:1;\r\n";
@@ -38,7 +38,7 @@ protected:
         doc.m_bCanEdit = 1;
         doc.m_nCommBufferLength = 30;
         doc.m_bHighWordFirst = 0;
-        doc.m_addressTable = {ElementGroup {{{"D0", 0x10, 0}}, "Old", 0, 16, 1}};
+        doc.m_addressTable = {ElementGroup{{{"D0", 0x10, 0}}, "Old", 0, 16, 1}};
     }
 
     // A shown dialog with `name` selected as the user would.
@@ -73,8 +73,8 @@ TEST_F(DeviceSelect, ListsDevicesIntoBoxAndDocument)
     std::vector<QByteArray> docNames = host.doc.m_deviceNames;
     texts.sort();
     std::sort(docNames.begin(), docNames.end());
-    EXPECT_EQ(texts, (QStringList {"", "A", "A", "ModbusRTU", "Other"}));
-    EXPECT_EQ(docNames, (std::vector<QByteArray> {"", "A", "A", "ModbusRTU", "Other"}));
+    EXPECT_EQ(texts, (QStringList{"", "A", "A", "ModbusRTU", "Other"}));
+    EXPECT_EQ(docNames, (std::vector<QByteArray>{"", "A", "A", "ModbusRTU", "Other"}));
 }
 
 TEST_F(DeviceSelect, PreselectsDocumentDeviceThenMq71ThenRunIndex)
@@ -98,8 +98,13 @@ TEST_F(DeviceSelect, PreselectsDocumentDeviceThenMq71ThenRunIndex)
 TEST_F(DeviceSelect, OkLoadsDeviceShowsPanesAndPresets)
 {
     // One dynamic-text preset: group "Coil", address 1, bit 0, one entry 5 "on".
-    host.Put("PreSetDText/ModbusRTUPreSetDText.psd", QByteArray::fromHex("0001") + "\x04" "Coil"
-                 + QByteArray::fromHex("0001000101") + QByteArray::fromHex("0005") + "\x02" "on");
+    host.Put("PreSetDText/ModbusRTUPreSetDText.psd", QByteArray::fromHex("0001") +
+                                                         "\x04"
+                                                         "Coil" +
+                                                         QByteArray::fromHex("0001000101") +
+                                                         QByteArray::fromHex("0005") +
+                                                         "\x02"
+                                                         "on");
     auto dlg = Open("ModbusRTU");
     dlg->OnOK();
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
@@ -185,7 +190,7 @@ TEST_F(DeviceSelect, EmptyBoxFailsAsMissingFile)
     QDir(host.ProgramFolder() + "Device").removeRecursively();
     auto dlg = Open();
     dlg->OnOK();
-    EXPECT_EQ(MessageRecorder::Instance().texts, QStringList {QStringLiteral("没选设备或地址表文件出错!")});
+    EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{QStringLiteral("没选设备或地址表文件出错!")});
     EXPECT_EQ(host.doc.m_strDeviceName, "Old");
 }
 
@@ -226,13 +231,11 @@ TEST_F(DeviceSelect, ChangedDeviceEmptiesPanelWideListsAndResetsPages)
     EXPECT_TRUE(doc.m_userPasswords.empty());
     EXPECT_EQ(doc.m_bAutoSwitchScreen + doc.m_bClearAfterSwitch + doc.m_bReportScreen + doc.m_nButtonHeadByte, 0);
     EXPECT_EQ(doc.m_bDeviceChanged, 0);
-    EXPECT_EQ(host.log, (QStringList {
-        "FunctionKey.Reset(0)", "BarGraph.Reset(16)", "DynamicText.Reset(0)", "IndicatorLamp.Reset(0)",
-        "Register.Reset(16)", "TrendChart.Reset(16)", "Refresh(changed=1)",
-        "FunctionKey.Enable(1002,1)", "FunctionKey.Enable(1011,1)", "BarGraph.Enable(1004,1)",
-        "BarGraph.Enable(1013,1)", "DynamicText.Enable(1002,1)", "DynamicText.Enable(1011,1)",
-        "IndicatorLamp.Enable(1061,1)", "IndicatorLamp.Enable(1011,1)", "Register.Enable(1061,1)",
-        "Register.Enable(1075,1)", "TrendChart.Enable(1061,1)", "TrendChart.Enable(1075,1)"}));
+    EXPECT_EQ(host.log, (QStringList{"FunctionKey.Reset(0)", "BarGraph.Reset(16)", "DynamicText.Reset(0)",
+                                     "IndicatorLamp.Reset(0)", "Register.Reset(16)", "TrendChart.Reset(16)",
+                                     "Refresh(changed=1)", "FunctionKey.EnableStation(1)", "BarGraph.EnableStation(1)",
+                                     "DynamicText.EnableStation(1)", "IndicatorLamp.EnableStation(1)",
+                                     "Register.EnableStation(1)", "TrendChart.EnableStation(1)"}));
 }
 
 TEST_F(DeviceSelect, SameDeviceOrNoEditorResetsNothing)
@@ -241,8 +244,8 @@ TEST_F(DeviceSelect, SameDeviceOrNoEditorResetsNothing)
         QByteArray current;
         bool canvas;
     } cases[] = {
-        {"ModbusRTU", true},   // re-chosen: loaded again, nothing reset
-        {"Old", false},        // first File>New: no editor yet
+        {"ModbusRTU", true}, // re-chosen: loaded again, nothing reset
+        {"Old", false},      // first File>New: no editor yet
     };
     for (const Case& c : cases) {
         host.doc.m_strDeviceName = c.current;
@@ -273,8 +276,8 @@ TEST_F(DeviceSelect, NameDifferingInCaseIsAChange)
 TEST_F(DeviceSelect, LinkSetsAreFilteredFieldByField)
 {
     auto dlg = Open("ModbusRTU");
-    settings.link485 = {2400, 1, 7, 2};   // baud refused, the rest taken
-    settings.link232 = {38400, 9, 8, 5};  // baud and data bits taken
+    settings.link485 = {2400, 1, 7, 2};  // baud refused, the rest taken
+    settings.link232 = {38400, 9, 8, 5}; // baud and data bits taken
     dlg->OnOK();
     const CZR24TextDoc& doc = host.doc;
     EXPECT_EQ(doc.m_link485.baud, 19200);
@@ -315,7 +318,7 @@ TEST_F(DeviceSelect, ChangedDefaultPortGoesIntoEveryScreenAndScreenPage)
 TEST_F(DeviceSelect, OkCommitsCurrentScreenWorkingList)
 {
     CZR24TextDoc& doc = host.doc;
-    doc.GetElementList().push_back(ElementRef {kText, nullptr});
+    doc.GetElementList().push_back(ElementRef{kText, nullptr});
     auto dlg = Open("ModbusRTU");
     dlg->OnOK();
     EXPECT_EQ(doc.FindScreen(doc.m_nCurrentScreen)->elements.size(), 1u);

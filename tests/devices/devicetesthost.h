@@ -20,9 +20,9 @@ public:
     RecordingPage(QStringList& log, QString name) : m_log(log), m_name(std::move(name)) {}
     void ResetAddressCombos(int width) override { m_log << QString("%1.Reset(%2)").arg(m_name).arg(width); }
     void LoadAddressCombos() override { m_log << m_name + ".Load"; }
-    void EnableControl(int id, bool enable) override
+    void EnableStationControls(bool enable) override
     {
-        m_log << QString("%1.Enable(%2,%3)").arg(m_name).arg(id).arg(enable);
+        m_log << QString("%1.EnableStation(%2)").arg(m_name).arg(enable);
     }
 
 private:

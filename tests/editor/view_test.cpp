@@ -8,10 +8,12 @@
 #include "model/cregisterelement.h"
 #include "model/ctextelement.h"
 #include "pages/cdynamictextpage.h"
+#include "pages/cindicatorlamppage.h"
 #include "pages/cscreenpage.h"
 #include "res/stringtable.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QSet>
 
 using namespace res;
@@ -188,7 +190,7 @@ TEST_F(EditorView, LaterFileNewResetsTheProjectButKeepsTheDevice)
     doc->m_strProjectPath = "/tmp/a.tdcf";
     doc->m_link485.baud = 38400;
     doc->m_nDefaultPort = 1;
-    frame->m_nGlyphCount = 3;
+    frame->m_glyphs.count = 3;
     ASSERT_EQ(doc->m_bDirty, 1);
 
     // Cancel keeps everything.
@@ -218,7 +220,7 @@ TEST_F(EditorView, LaterFileNewResetsTheProjectButKeepsTheDevice)
     EXPECT_EQ(doc->m_nStation, 1);
     EXPECT_EQ(doc->m_nTimeout, 300);
     EXPECT_TRUE(doc->m_strProjectPath.isEmpty());
-    EXPECT_EQ(frame->m_nGlyphCount, 0);
+    EXPECT_EQ(frame->m_glyphs.count, 0);
     EXPECT_EQ(doc->m_bDirty, 0);
     EXPECT_EQ(doc->m_strDeviceName, QByteArray("ModbusRTU"));
     EXPECT_FALSE(doc->m_addressTable.empty());
@@ -326,4 +328,30 @@ TEST_F(EditorView, RefreshAfterDeviceChangeUnbindsTheElements)
         if (g.width == 0 && firstBitGroup.isEmpty())
             firstBitGroup = g.name;
     EXPECT_EQ(lamp->m_strGroup, firstBitGroup);
+}
+
+TEST_F(EditorView, RefreshLeavesThePagesOnTheSelection)
+{
+    NewProject();
+    auto selected = std::make_shared<CIndicatorLampElement>();
+    selected->m_nStation = 3;
+    selected->m_bSelected = 1;
+    auto elsewhere = std::make_shared<CIndicatorLampElement>();
+    elsewhere->m_nStation = 9;
+    doc->GetScreenList().front().elements = {{kIndicatorLamp, selected}};
+    doc->SetElementList(doc->GetScreenList().front().elements);
+    ScreenRecord other;
+    other.number = 2;
+    other.elements = {{kIndicatorLamp, elsewhere}};
+    doc->GetScreenList().push_back(other);
+
+    view->RefreshElementPages();
+    EXPECT_EQ(view->m_pLampPage->Element(), selected.get());
+    EXPECT_EQ(view->m_pLampPage->findChild<QLineEdit*>("1061")->text(), "3");
+
+    // With nothing selected no page edits the last element it visited.
+    selected->m_bSelected = 0;
+    view->RefreshElementPages();
+    EXPECT_EQ(view->m_pLampPage->Element(), nullptr);
+    EXPECT_EQ(doc->m_bDirty, 0);
 }

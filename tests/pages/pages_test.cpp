@@ -1,6 +1,7 @@
 #include "app/ccjtreectrl.h"
 #include "app/cmainframe.h"
 #include "common/messagerecorder.h"
+#include "common/testeditorcontext.h"
 #include "model/cfunctionkeyelement.h"
 #include "model/cindicatorlampelement.h"
 #include "model/cpictureelement.h"
@@ -30,8 +31,8 @@ namespace {
 // A document and a page of kind `Page` made standalone, as the view makes it.
 template <class Page> struct PageFixture {
     CZR24TextDoc doc;
-    std::unique_ptr<Page> page = std::make_unique<Page>();
-    PageFixture() { page->SetDocument(&doc); }
+    TestEditorContext editor{doc};
+    std::unique_ptr<Page> page = std::make_unique<Page>(editor);
 
     template <class W> W* Control(int id) const
     {
@@ -153,6 +154,7 @@ namespace {
 // that does not handle double size itself yet.
 class KeyPageProbe : public CFunctionKeyPage {
 public:
+    using CFunctionKeyPage::CFunctionKeyPage;
     using CPropertyDlg::DoubleSize;
 };
 } // namespace
@@ -253,7 +255,7 @@ TEST(ScreenPage, DescriptionGoesIntoTheRecordAndRenamesTheTreeItem)
     PageFixture<CScreenPage> f;
     CMainFrame frame(&f.doc);
     frame.OnCreate();
-    f.page->SetMainFrame(&frame);
+    f.page = std::make_unique<CScreenPage>(frame); // the frame's tree is renamed
     ScreenRecord three;
     three.number = 3;
     f.doc.GetScreenList().push_back(three);
@@ -438,14 +440,14 @@ TEST(Pages, LoadingRunsNoHandlerAndMarksNothing)
     CPictureElement picture;
     Place(picture, 5, 6, 10, 10);
 
-    CIndicatorLampPage lampPage;
-    CStaticTextPage textPage;
-    CPicturePage picturePage;
-    CScreenPage screenPage;
+    TestEditorContext editor(doc);
+    CIndicatorLampPage lampPage(editor);
+    CStaticTextPage textPage(editor);
+    CPicturePage picturePage(editor);
+    CScreenPage screenPage(editor);
     const std::pair<CPropertyDlg*, CPanelElement*> loads[] = {
         {&lampPage, &lamp}, {&textPage, &text}, {&picturePage, &picture}, {&screenPage, nullptr}};
     for (const auto& [page, element] : loads) {
-        page->SetDocument(&doc);
         page->SetElement(element);
         page->LoadFromElement();
         page->RefreshPosition();
@@ -471,8 +473,9 @@ TEST(Pages, ReadersReachTheKeyAndDynamicTextPages)
 {
     CZR24TextDoc doc;
     doc.m_addressTable = SmallTable();
-    CFunctionKeyPage keyPage;
-    CDynamicTextPage textPage;
+    TestEditorContext editor(doc);
+    CFunctionKeyPage keyPage(editor);
+    CDynamicTextPage textPage(editor);
     ElementPages().SetDynamicTextDisplayMode(3);
     EXPECT_EQ(textPage.ListDisplayMode(), 3);
     ElementPages().ResetKeyAddressCombos(0); // reaches the key page without harm

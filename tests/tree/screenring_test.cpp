@@ -344,7 +344,7 @@ TEST_F(Editor, ScreenPropertiesWriteTheCurrentRecordOnlyWhenValid)
     };
     for (const Case& c : cases) {
         messages.Reset();
-        CScreenPropertiesDlg dlg(frame.get());
+        CScreenPropertiesDlg dlg(*frame);
         EXPECT_EQ(dlg.findChild<QLabel*>("1105")->text(), QStringLiteral("画面号:2"));
         EXPECT_EQ(dlg.findChild<QLineEdit*>("1053")->text(), QStringLiteral("1"));
         SetEdit(&dlg, "1053", QString::fromLatin1(c.up));

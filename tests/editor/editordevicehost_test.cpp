@@ -4,8 +4,8 @@
 #include "common/messagerecorder.h"
 #include "devices/devicedialogsettings.h"
 #include "devices/ui/deviceselectdlg.h"
-#include "devices/ui/framedevicehost.h"
 #include "editor/czr24textview.h"
+#include "editor/editordevicehost.h"
 #include "model/czr24textdoc.h"
 
 #include <QComboBox>
@@ -16,7 +16,7 @@
 
 namespace {
 
-TEST(FrameDeviceHost, ShippedDeviceReachesFrameAndDocument)
+TEST(EditorDeviceHost, ShippedDeviceReachesFrameAndDocument)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkpath("Device");
@@ -30,7 +30,7 @@ TEST(FrameDeviceHost, ShippedDeviceReachesFrameAndDocument)
     frame.m_strProgramFolder = dir.path() + "/";
     frame.m_bAddressTableMode = 0;
 
-    FrameDeviceHost host(frame);
+    EditorDeviceHost host(frame, view);
     EXPECT_FALSE(host.HasCanvas());
     EXPECT_EQ(host.Pages(), nullptr);
     DeviceDialogSettings settings;

@@ -1,0 +1,3 @@
+#include "pages/caddresspage.h"
+
+CAddressPage::CAddressPage(IEditorContext& editor, QWidget* parent) : CPropertyDlg(editor, parent) {}
