@@ -166,7 +166,7 @@ bool AddressTriple::OnSelChangeGroup()
     if (!IsBound() || m_group->currentIndex() < 0)
         return false;
     const QByteArray group = ToGbk(m_group->SelectedText());
-    if (m_editor.Document().m_strDllName == "KR3-232.dll" && (group == "N" || group == "S"))
+    if (m_rules.protocolWarning && m_editor.Document().m_strDllName == "KR3-232.dll" && (group == "N" || group == "S"))
         platform::ShowMessage(61405, platform::MB_OK);
     const bool changed = group != *m_fields.group;
     if (changed) {

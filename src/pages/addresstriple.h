@@ -33,6 +33,8 @@ public:
         // "0" comes before the first name for the panel's internal groups
         // "ZR-M" (bits) and "ZR-D" (registers).
         bool zeroFirstForInternalGroups = false;
+        // Groups "N" and "S" of the "KR3-232.dll" protocol bring message 61405.
+        bool protocolWarning = true;
     };
 
     // `modified` runs on each change of a bound field; none marks the

@@ -90,6 +90,8 @@ CValueTextCellEdit* CValueTextListCtrl::EditCell(int row, int column)
     return editor;
 }
 
+CValueTextCellEdit* CValueTextListCtrl::OpenEditor() const { return m_pOpenEditor; }
+
 QByteArray CValueTextListCtrl::CellText(int row, int column) const
 {
     const QTableWidgetItem* it = item(row, column);

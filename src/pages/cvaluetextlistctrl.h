@@ -54,7 +54,7 @@ public:
     // Opens the in-place editor over a cell and makes it the open editor;
     // null for column 0, a missing row, a hidden or too narrow column.
     CValueTextCellEdit* EditCell(int row, int column);
-    CValueTextCellEdit* OpenEditor() const { return m_pOpenEditor; }
+    CValueTextCellEdit* OpenEditor() const;
 
     // Cell texts (GBK); "" for a missing cell.
     QByteArray CellText(int row, int column) const;
