@@ -357,6 +357,10 @@ void CPaneCtrl::Create(const QPoint& point, float sx, float sy)
         address.group->clear();
         address.element->clear();
     }
+    // Left as placed, the element still names a controller element: the
+    // first of the first group of its width.
+    if (address.group)
+        BindToFirstElement(Document().m_addressTable, *address.width, *address.group, *address.element);
     if (page)
         page->PrepareNewElement();
 

@@ -68,6 +68,20 @@ int GroupCoilFlag(const AddressTable& table, const QByteArray& group)
     return g ? g->coilFlag : -1;
 }
 
+void BindToFirstElement(const AddressTable& table, int width, QByteArray& group, QByteArray& element)
+{
+    if (group.isEmpty()) {
+        for (const ElementGroup& g : table)
+            if (g.width == width) {
+                group = g.name;
+                break;
+            }
+    }
+    if (element.isEmpty())
+        if (const ElementGroup* g = FindGroup(table, group); g && !g->elements.empty())
+            element = g->elements.front().name;
+}
+
 bool AddressExists(const AddressTable& table, int address, int wordFlag)
 {
     const int wanted = address & 0xFFFF;

@@ -51,6 +51,12 @@ int GroupIndexOf(const AddressTable& table, const QByteArray& group);
 // Coil flag of the first group named `group`; -1 when none.
 int GroupCoilFlag(const AddressTable& table, const QByteArray& group);
 
+// Binds a new element of data width `width` (0 bit, 16, 32): an empty group
+// name becomes that of the table's first group of the width, then an empty
+// element name that of the group's first element. A name already set is
+// kept; a name stays empty when the table has no such group or element.
+void BindToFirstElement(const AddressTable& table, int width, QByteArray& group, QByteArray& element);
+
 // True when an element of a word group (wordFlag non-zero) or of a bit group
 // (wordFlag zero) has the address given by the low 16 bits of `address`.
 bool AddressExists(const AddressTable& table, int address, int wordFlag);

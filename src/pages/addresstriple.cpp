@@ -16,6 +16,7 @@ using platform::ToGbk;
 
 namespace {
 const QByteArray kInternalBitGroup = "ZR-M";
+const QByteArray kInternalWordGroup = "ZR-D";
 
 QByteArray FirstEntry(const platform::EventComboBox* combo)
 {
@@ -105,6 +106,8 @@ void AddressTriple::Reset(int width, const QList<int>& typeIds)
     FillGroups(width);
     if (m_group->count() > 0) {
         const QByteArray group = ToGbk(m_group->itemText(0));
+        if (m_rules.zeroFirstForInternalGroups && (group == kInternalBitGroup || group == kInternalWordGroup))
+            m_element->addItem(QStringLiteral("0"));
         QByteArray name;
         if (FirstName(group, name))
             m_element->addItem(FromGbk(name));
@@ -196,10 +199,13 @@ void AddressTriple::OnDropDownElement()
         m_element->setEditText(typed);
 }
 
-void AddressTriple::StoreName(const QByteArray& name)
+bool AddressTriple::StoreName(const QByteArray& name)
 {
-    *m_fields.element = name;
-    m_element->SetOnly(FromGbk(name));
+    const bool accepted = NameAccepted(name);
+    if (accepted)
+        *m_fields.element = name;
+    m_element->SetOnly(FromGbk(*m_fields.element));
+    return accepted;
 }
 
 void AddressTriple::OnSelChangeElement(bool listOpen)
@@ -214,8 +220,8 @@ void AddressTriple::OnSelChangeElement(bool listOpen)
         m_strPending = ToGbk(m_element->SelectedText());
         return;
     }
-    StoreName(ToGbk(m_element->SelectedText()));
-    SetModified();
+    if (StoreName(ToGbk(m_element->SelectedText())))
+        SetModified();
 }
 
 void AddressTriple::OnCloseUpElement()
@@ -236,11 +242,19 @@ void AddressTriple::OnEditChangeElement(const QString& text)
     m_strPending = ToGbk(text);
     if (!IsNameOfGroup(m_strPending))
         return;
-    *m_fields.element = m_strPending;
-    SetModified();
+    const bool accepted = NameAccepted(m_strPending);
+    if (accepted) {
+        *m_fields.element = m_strPending;
+        SetModified();
+    }
     QLineEdit* edit = m_element->lineEdit();
     const int caret = edit ? edit->cursorPosition() : 0;
     m_element->showPopup(); // the drop-down handling lists the group and selects the name
+    if (!accepted) {
+        // Opening highlighted the element's own name; the typed one is pending.
+        m_element->setCurrentIndex(m_element->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        m_strPending = ToGbk(text);
+    }
     if (edit)
         edit->setCursorPosition(caret);
 }

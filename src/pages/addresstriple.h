@@ -30,6 +30,9 @@ public:
         bool keepNameOnEmptyGroup = false;
         // "0" (the panel's internal bit group "ZR-M") follows the first name.
         bool zrmZeroEntry = false;
+        // "0" comes before the first name for the panel's internal groups
+        // "ZR-M" (bits) and "ZR-D" (registers).
+        bool zeroFirstForInternalGroups = false;
         // Groups "N" and "S" of the "KR3-232.dll" protocol bring message 61405.
         bool protocolWarning = true;
     };
@@ -42,6 +45,10 @@ public:
     // The fields of the page's element; nullptr fields when it has none.
     void Bind(const AddressFields& fields) { m_fields = fields; }
     bool IsBound() const { return m_fields.element != nullptr; }
+    // A further check of a name chosen or typed: a refused name is not
+    // stored; the combo shows the element's own name again (typing still
+    // lists the group with the typed name selected).
+    void SetNameCheck(std::function<bool(const QByteArray&)> check) { m_nameCheck = std::move(check); }
 
     // Fills the type combo with the string ids in `typeIds`, the group combo
     // with the groups of `width`, the name combo with the first group's first
@@ -74,11 +81,15 @@ private:
     // First element name of the first group named `group`; false when it has none.
     bool FirstName(const QByteArray& group, QByteArray& name) const;
     bool IsNameOfGroup(const QByteArray& name) const;
-    void StoreName(const QByteArray& name);
+    // Stores `name` unless the name check refuses it; the combo then holds
+    // the element's name alone. False when refused.
+    bool StoreName(const QByteArray& name);
+    bool NameAccepted(const QByteArray& name) const { return !m_nameCheck || m_nameCheck(name); }
     void SetModified();
 
     IEditorContext& m_editor;
     std::function<void()> m_modified;
+    std::function<bool(const QByteArray&)> m_nameCheck;
     platform::EventComboBox* m_type;
     platform::EventComboBox* m_group;
     platform::EventComboBox* m_element;

@@ -1,15 +1,843 @@
 #include "pages/cfunctionkeypage.h"
 
 #include "model/cfunctionkeyelement.h"
+#include "model/czr24textdoc.h"
+#include "model/panelkeys.h"
+#include "pages/functionkeyvalues.h"
 #include "pages/pageshooks.h"
+#include "platform/gbk.h"
+#include "platform/message.h"
+#include "platform/ui/eventcombobox.h"
+#include "platform/ui/textspinbutton.h"
+#include "res/stringtable.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using platform::FromGbk;
+using platform::NumberFormat;
+using platform::ToGbk;
+
+namespace {
+
+const int kFunctionIds[5] = {1025, 1026, 1027, 1044, 1045};
+const char* const kFunctionTexts[5] = {"画面跳转", "设定线圈", "设定寄存器", "递增", "递减"};
+const int kCoilIds[5] = {1017, 1018, 1019, 1020, 1022};
+const char* const kCoilTexts[5] = {"设定为ON", "设定为OFF", "取反", "瞬时ON", "瞬时OFF"};
+// The panel's internal register group, preset for a new register function.
+const QByteArray kInternalWordGroup = "ZR-D";
+
+void SetShown(const QList<QWidget*>& widgets, bool shown)
+{
+    for (QWidget* w : widgets)
+        w->setVisible(shown);
+}
+
+void SetText(QLineEdit* edit, const QByteArray& text)
+{
+    const QString shown = FromGbk(text);
+    if (edit->text() != shown)
+        edit->setText(shown);
+}
+
+} // namespace
 
 CFunctionKeyPage::CFunctionKeyPage(IEditorContext& editor, QWidget* parent) : CAddressPage(editor, parent)
 {
     setObjectName(QStringLiteral("133"));
+    CreateControls();
+    AddressTriple::Rules rules;
+    rules.zeroFirstForInternalGroups = true;
+    m_address = std::make_unique<AddressTriple>(editor, m_comboType, m_comboGroup, m_comboElement, rules);
+    // A key writing two registers takes only a name whose second register
+    // the group holds.
+    m_address->SetNameCheck([this](const QByteArray& name) {
+        const CFunctionKeyElement* key = ElementOfPage();
+        return !key || key->m_nRegisterCount != 2 ||
+               functionkey::HasSecondRegister(Document().m_addressTable, key->m_strGroup, name);
+    });
+    ConnectHandlers();
+
+    // Dialog initialisation: the set-coil layout.
+    m_comboKey->setCurrentIndex(1);
+    m_comboFormat->setCurrentIndex(0);
+    m_comboLevel->hide();
+    m_spinCount->SetRange(1, 2);
+    m_nFunction = 1;
+    SetShown(m_jump + m_format + m_parameter + m_count + m_stepLimit, false);
+    m_groupFunction->setTitle(res::LoadString(61342));
+    UpdateValueSpins();
+    UpdateData(false);
     PagesHooks::Register(this);
+}
+
+QLabel* CFunctionKeyPage::NewLabel(int id, const QString& text)
+{
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QString::number(id));
+    return label;
+}
+
+void CFunctionKeyPage::CreateControls()
+{
+    QGroupBox* frame = CreatePageFrame(QStringLiteral("功能键属性"));
+    auto* left = new QVBoxLayout;
+    static_cast<QBoxLayout*>(frame->layout())->addLayout(left);
+    left->addWidget(CreatePositionGroup());
+
+    auto* look = new QGroupBox(QStringLiteral("特性"), this);
+    auto* lookLayout = new QVBoxLayout(look);
+    lookLayout->addWidget(m_checkDouble = NewCheck(1033, QStringLiteral("倍角")));
+    lookLayout->addWidget(m_checkInverse = NewCheck(1034, QStringLiteral("反相")));
+    left->addWidget(look);
+
+    auto* keyBox = new QGroupBox(QStringLiteral("功能键"), this);
+    auto* keyGrid = new QGridLayout(keyBox);
+    m_comboKey = NewCombo(1021);
+    for (int code : functionkey::AvailableKeys({}, nullptr, false))
+        m_comboKey->addItem(res::LoadString(panelkeys::KeyTextId(code)));
+    keyGrid->addWidget(new QLabel(QStringLiteral("键:"), keyBox), 0, 0);
+    keyGrid->addWidget(m_comboKey, 0, 1);
+    keyGrid->addWidget(m_checkHand = NewCheck(1038, QStringLiteral("手形")), 1, 0, 1, 2);
+    keyGrid->addWidget(m_checkInvisible = NewCheck(1039, QStringLiteral("隐形")), 2, 0, 1, 2);
+    keyGrid->addWidget(m_checkPassword = NewCheck(1024, QStringLiteral("加密")), 3, 0);
+    keyGrid->addWidget(m_comboLevel = NewCombo(1207), 3, 1);
+    auto* functions = new QButtonGroup(this);
+    for (int i = 0; i < 5; ++i) {
+        m_radioFunction[i] = new QRadioButton(QString::fromUtf8(kFunctionTexts[i]), keyBox);
+        m_radioFunction[i]->setObjectName(QString::number(kFunctionIds[i]));
+        functions->addButton(m_radioFunction[i], i);
+        keyGrid->addWidget(m_radioFunction[i], 4 + i, 0, 1, 2);
+    }
+    frame->layout()->addWidget(keyBox);
+
+    m_groupFunction = new QGroupBox(this);
+    m_groupFunction->setObjectName(QStringLiteral("1042"));
+    auto* grid = new QGridLayout(m_groupFunction);
+    int row = 0;
+    auto addRow = [&](QList<QWidget*>& role, QLabel* label, QWidget* field, QWidget* spin = nullptr) {
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1, 1, spin ? 1 : 2);
+        role << label << field;
+        if (spin) {
+            grid->addWidget(spin, row, 2);
+            role << spin;
+        }
+        ++row;
+    };
+    m_editStation = NewEdit(1002);
+    m_spinStation = NewSpin(1011, m_editStation, 0, 255);
+    addRow(m_station, NewLabel(1048, QStringLiteral("局号:")), m_editStation, m_spinStation);
+    m_comboType = NewCombo(1088);
+    addRow(m_address3, NewLabel(1047, QStringLiteral("类型:")), m_comboType);
+    m_comboGroup = NewCombo(1089);
+    addRow(m_address3, NewLabel(1062, QStringLiteral("元件组名:")), m_comboGroup);
+    m_comboElement = NewCombo(1211, true);
+    addRow(m_address3, NewLabel(1063, QStringLiteral("元件名称:")), m_comboElement);
+
+    auto* coils = new QButtonGroup(this);
+    for (int i = 0; i < 5; ++i) {
+        m_radioCoil[i] = new QRadioButton(QString::fromUtf8(kCoilTexts[i]), m_groupFunction);
+        m_radioCoil[i]->setObjectName(QString::number(kCoilIds[i]));
+        coils->addButton(m_radioCoil[i], i);
+        grid->addWidget(m_radioCoil[i], row++, 0, 1, 3);
+        m_coil << m_radioCoil[i];
+    }
+
+    m_editJump = NewEdit(1003);
+    addRow(m_jump, NewLabel(1043, QStringLiteral("跳转至画面:")), m_editJump, NewSpin(1037, m_editJump, 1, 65535));
+
+    m_comboFormat = NewCombo(1092);
+    m_comboFormat->addItems({QStringLiteral("HEX"), QStringLiteral("无符号"), QStringLiteral("有符号")});
+    grid->addWidget(m_comboFormat, row++, 1, 1, 2);
+    m_format << m_comboFormat;
+
+    m_editParameter = NewEdit(1000);
+    m_spinParameter = NewSpin(1012, m_editParameter, 0, 0);
+    addRow(m_parameter, NewLabel(1046, QStringLiteral("参数:")), m_editParameter, m_spinParameter);
+    m_editCount = NewEdit(1070);
+    m_spinCount = NewSpin(1076, m_editCount, 1, 2);
+    addRow(m_count, NewLabel(1176, QStringLiteral("寄存器个数:")), m_editCount, m_spinCount);
+
+    auto* stepBox = new QGroupBox(QStringLiteral("加减值设定"), m_groupFunction);
+    stepBox->setObjectName(QStringLiteral("1203"));
+    auto* stepGrid = new QGridLayout(stepBox);
+    m_editStep = NewEdit(1206);
+    m_editLimit = NewEdit(1005);
+    m_editStep->setMaxLength(11);
+    m_editLimit->setMaxLength(11);
+    m_spinStep = NewSpin(1208, m_editStep, 1, 1);
+    m_spinLimit = NewSpin(1031, m_editLimit, 0, 0);
+    QLabel* stepLabel = NewLabel(1204, QStringLiteral("加/减值:"));
+    QLabel* limitLabel = NewLabel(1205, QStringLiteral("上/下限:"));
+    stepGrid->addWidget(stepLabel, 0, 0);
+    stepGrid->addWidget(m_editStep, 0, 1);
+    stepGrid->addWidget(m_spinStep, 0, 2);
+    stepGrid->addWidget(limitLabel, 1, 0);
+    stepGrid->addWidget(m_editLimit, 1, 1);
+    stepGrid->addWidget(m_spinLimit, 1, 2);
+    grid->addWidget(stepBox, row++, 0, 1, 3);
+    m_stepLimit << stepBox << stepLabel << m_editStep << m_spinStep << limitLabel << m_editLimit << m_spinLimit;
+    frame->layout()->addWidget(m_groupFunction);
+}
+
+void CFunctionKeyPage::ConnectHandlers()
+{
+    for (int i = 0; i < 5; ++i) {
+        connect(m_radioFunction[i], &QRadioButton::clicked, this, [this, i] { OnFunction(i); });
+        connect(m_radioCoil[i], &QRadioButton::clicked, this, [this, i] { OnCoilAction(i); });
+    }
+    connect(m_comboKey, qOverload<int>(&QComboBox::activated), this, &CFunctionKeyPage::OnSelChangeKey);
+    connect(m_checkDouble, &QCheckBox::clicked, this, &CFunctionKeyPage::OnDoubleSize);
+    connect(m_checkInverse, &QCheckBox::clicked, this, &CFunctionKeyPage::OnInverse);
+    connect(m_checkHand, &QCheckBox::clicked, this, &CFunctionKeyPage::OnHand);
+    connect(m_checkInvisible, &QCheckBox::clicked, this, &CFunctionKeyPage::OnInvisible);
+    connect(m_checkPassword, &QCheckBox::clicked, this, &CFunctionKeyPage::OnPassword);
+    connect(m_comboLevel, qOverload<int>(&QComboBox::activated), this, &CFunctionKeyPage::OnSelChangeLevel);
+    connect(m_comboFormat, qOverload<int>(&QComboBox::activated), this, &CFunctionKeyPage::OnSelChangeFormat);
+    connect(m_comboType, qOverload<int>(&QComboBox::activated), this, &CFunctionKeyPage::OnSelChangeType);
+    connect(m_comboGroup, qOverload<int>(&QComboBox::activated), this, &CFunctionKeyPage::OnSelChangeGroup);
+    connect(m_comboElement, &platform::EventComboBox::DropDown, this, [this] { m_address->OnDropDownElement(); });
+    connect(m_comboElement, &platform::EventComboBox::CloseUp, this, &CFunctionKeyPage::OnCloseUpElement);
+    connect(m_comboElement, &platform::EventComboBox::SelChange, this,
+            [this](bool open) { m_address->OnSelChangeElement(open); });
+    connect(m_comboElement, &platform::EventComboBox::EditChange, this, &CFunctionKeyPage::OnEditChangeElement);
+    OnEditChanged(m_editStation, &CFunctionKeyPage::OnChangeStation);
+    OnEditChanged(m_editJump, &CFunctionKeyPage::OnChangeJumpScreen);
+    OnEditChanged(m_editParameter, &CFunctionKeyPage::OnChangeParameter);
+    OnEditChanged(m_editLimit, &CFunctionKeyPage::OnChangeLimit);
+    OnEditChanged(m_editStep, &CFunctionKeyPage::OnChangeStep);
+    OnEditChanged(m_editCount, &CFunctionKeyPage::OnChangeRegisterCount);
 }
 
 CFunctionKeyElement* CFunctionKeyPage::ElementOfPage() const
 {
     return static_cast<CFunctionKeyElement*>(m_pElement);
+}
+
+void CFunctionKeyPage::SetElement(CPanelElement* element)
+{
+    auto* key = dynamic_cast<CFunctionKeyElement*>(element);
+    m_pElement = key;
+    m_address->Bind(key ? AddressFields{&key->m_strType, &key->m_strGroup, &key->m_strElement, &key->m_nDataWidth}
+                        : AddressFields{});
+}
+
+bool CFunctionKeyPage::ReadValues()
+{
+    if (!ReadInt(m_editStation, m_nStation) || !ReadInt(m_editJump, m_nJumpScreen) || !CPropertyDlg::ReadValues())
+        return false;
+    m_strParameter = ToGbk(m_editParameter->text());
+    m_strRegisterCount = ToGbk(m_editCount->text());
+    m_strStep = ToGbk(m_editStep->text());
+    m_strLimit = ToGbk(m_editLimit->text());
+    return true;
+}
+
+void CFunctionKeyPage::ShowValues()
+{
+    if (m_nFunction >= 0 && m_nFunction < 5)
+        m_radioFunction[m_nFunction]->setChecked(true);
+    if (m_nCoilAction >= 0 && m_nCoilAction < 5)
+        m_radioCoil[m_nCoilAction]->setChecked(true);
+    ShowInt(m_editStation, m_nStation);
+    ShowInt(m_editJump, m_nJumpScreen);
+    SetText(m_editParameter, m_strParameter);
+    SetText(m_editCount, m_strRegisterCount);
+    SetText(m_editStep, m_strStep);
+    SetText(m_editLimit, m_strLimit);
+    CPropertyDlg::ShowValues();
+}
+
+QList<int> CFunctionKeyPage::TypeIds(int width)
+{
+    return width == 0 ? QList<int>{61298} : QList<int>{61299, 61300};
+}
+
+int CFunctionKeyPage::Format() const
+{
+    const int i = m_comboFormat->currentIndex();
+    return i >= 0 && i <= 2 ? i : platform::kUnsignedNumber;
+}
+
+int CFunctionKeyPage::Bits() const
+{
+    const CFunctionKeyElement* key = ElementOfPage();
+    return key ? functionkey::ValueBits(*key) : 16;
+}
+
+void CFunctionKeyPage::UpdateValueSpins()
+{
+    const auto format = NumberFormat(Format());
+    const int bits = Bits();
+    m_spinParameter->SetFormat(format, bits);
+    m_spinLimit->SetFormat(format, bits);
+    m_spinStep->SetFormat(format, bits);
+    m_spinStep->SetRange(1, platform::NumberMax(format, bits));
+}
+
+void CFunctionKeyPage::ShowValueTexts()
+{
+    const functionkey::ValueTexts texts = functionkey::ShowValues(*ElementOfPage());
+    m_strParameter = texts.parameter;
+    m_strStep = texts.step;
+    m_strLimit = texts.limit;
+}
+
+void CFunctionKeyPage::StoreValueTexts()
+{
+    functionkey::StoreValues(*ElementOfPage(), {m_strParameter, m_strStep, m_strLimit}, NumberFormat(Format()));
+}
+
+void CFunctionKeyPage::ClampValues(bool defaultLimit)
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    const auto format = NumberFormat(Format());
+    const int bits = Bits();
+    functionkey::ValueTexts texts =
+        functionkey::ClampToBits({m_strParameter, m_strStep, m_strLimit}, format, bits);
+    if (defaultLimit)
+        texts.limit = functionkey::DefaultLimit(key->GetFunction(), format, bits);
+    m_strParameter = texts.parameter;
+    m_strStep = texts.step;
+    m_strLimit = texts.limit;
+    StoreValueTexts();
+    UpdateValueSpins();
+}
+
+// ---------------------------------------------------------------- loading
+
+void CFunctionKeyPage::LoadFromElement()
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    m_checkDouble->setChecked(key->IsDoubleSize() != 0);
+    m_checkInverse->setChecked(key->IsInverse());
+    m_checkHand->setChecked(key->IsHandShape());
+    ApplyInvisible(key->IsInvisible(), 16);
+    m_checkInvisible->setChecked(key->IsInvisible());
+    m_strParameter = functionkey::ShowValues(*key).parameter;
+    ShowPasswordFlag();
+    EnableStationControls(true);
+    m_nStation = key->m_nStation;
+    FillKeyList();
+    ShowFunctionControls();
+    const int action = key->GetCoilAction();
+    m_nCoilAction = action >= 0 && action <= 3 ? action : 4;
+    m_nJumpScreen = key->m_nJumpScreen;
+    m_comboFormat->setCurrentIndex(key->GetDataFormat() >= 0 && key->GetDataFormat() <= 2 ? key->GetDataFormat()
+                                                                                          : -1);
+    RefreshPosition();
+    LoadAddressCombos();
+    m_strRegisterCount = QByteArray::number(key->m_nRegisterCount);
+    ShowValueTexts();
+    UpdateValueSpins();
+    m_bNameTyped = false;
+    UpdateData(false);
+}
+
+void CFunctionKeyPage::ResetAddressCombos(int width)
+{
+    m_address->Reset(width, TypeIds(width));
+    UpdateData(false);
+}
+
+void CFunctionKeyPage::LoadAddressCombos()
+{
+    if (const CFunctionKeyElement* key = ElementOfPage())
+        m_address->Load(TypeIds(key->m_nDataWidth));
+    UpdateData(false);
+}
+
+void CFunctionKeyPage::EnableStationControls(bool enable)
+{
+    m_editStation->setEnabled(enable);
+    m_spinStation->setEnabled(enable);
+}
+
+QByteArray CFunctionKeyPage::FirstTypeText() const
+{
+    return m_address->FirstTypeText();
+}
+
+QByteArray CFunctionKeyPage::FirstGroupText() const
+{
+    return m_address->FirstGroupText();
+}
+
+void CFunctionKeyPage::ReloadGroups(int width)
+{
+    m_address->ReloadGroups(width);
+}
+
+void CFunctionKeyPage::FillKeyList()
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    CZR24TextDoc& doc = Document();
+    const std::vector<int> keys =
+        functionkey::AvailableKeys(doc.GetElementList(), key, !doc.m_alarmRecords.empty());
+    const QSignalBlocker block(m_comboKey);
+    m_comboKey->clear();
+    int selected = -1;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        m_comboKey->addItem(res::LoadString(panelkeys::KeyTextId(keys[i])), keys[i]);
+        if (keys[i] == key->GetKey())
+            selected = int(i);
+    }
+    if (selected < 0 && !keys.empty()) {
+        selected = 0;
+        key->SetKey(keys.front());
+    }
+    m_comboKey->setCurrentIndex(selected);
+}
+
+void CFunctionKeyPage::ShowFunctionControls()
+{
+    const CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    const int function = key->GetFunction();
+    const int radio = functionkey::RadioOfFunction(function);
+    if (radio < 0)
+        return;
+    m_nFunction = radio;
+    m_groupFunction->setTitle(res::LoadString(functionkey::FunctionCaptionId(function)));
+    const bool coil = function == CFunctionKeyElement::kSetCoil;
+    const bool setRegister = function == CFunctionKeyElement::kSetRegister;
+    const bool stepping = function == CFunctionKeyElement::kIncrement || function == CFunctionKeyElement::kDecrement;
+    const bool jump = function == CFunctionKeyElement::kJump;
+    SetShown(m_station + m_address3, !jump);
+    SetShown(m_coil, coil);
+    SetShown(m_jump, jump);
+    SetShown(m_format + m_count, setRegister || stepping);
+    SetShown(m_parameter, setRegister);
+    SetShown(m_stepLimit, stepping);
+}
+
+void CFunctionKeyPage::ShowPasswordFlag()
+{
+    const CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    m_checkPassword->setChecked(key->IsPasswordProtected());
+    const std::vector<int> ids = functionkey::PasswordLevelIds(Document().m_nMaxPasswordLevel);
+    if (!ids.empty()) {
+        const QSignalBlocker block(m_comboLevel);
+        m_comboLevel->clear();
+        for (int id : ids)
+            m_comboLevel->addItem(res::LoadString(id));
+    }
+    const int level = key->m_nPasswordLevel;
+    m_comboLevel->setCurrentIndex(level >= 0 && level < m_comboLevel->count() ? level : 0);
+    m_comboLevel->setVisible(key->IsPasswordProtected());
+}
+
+// ---------------------------------------------------------------- functions
+
+void CFunctionKeyPage::OnFunction(int radio)
+{
+    m_nFunction = radio;
+    CFunctionKeyElement* key = ElementOfPage();
+    const int function = functionkey::FunctionOfRadio(radio);
+    if (!key || function < 0)
+        return;
+    const bool changed = key->GetFunction() != function;
+    if (changed)
+        SetModified();
+    switch (function) {
+    case CFunctionKeyElement::kJump:
+        if (changed) {
+            key->SetStation(1);
+            m_nStation = 1;
+        }
+        break;
+    case CFunctionKeyElement::kSetCoil:
+        if (changed) {
+            ResetForCoil();
+            if (Editor().AddressTableMode())
+                key->m_strAddress = "0";
+        }
+        key->m_nRegisterCount = 1;
+        m_strRegisterCount = "1";
+        break;
+    default:
+        if (changed)
+            ResetForRegister();
+        break;
+    }
+    key->SetFunction(function);
+    ShowFunctionControls();
+    if (function == CFunctionKeyElement::kIncrement || function == CFunctionKeyElement::kDecrement) {
+        const auto format = NumberFormat(Format());
+        m_strStep = "1";
+        m_strLimit = functionkey::ChosenLimit(function, format, Bits());
+        StoreValueTexts();
+    }
+    UpdateValueSpins();
+    UpdateData(false);
+}
+
+void CFunctionKeyPage::ResetForCoil()
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    key->m_strType = res::LoadStringGbk(61298);
+    key->m_nDataWidth = 0;
+    key->SetStation(1);
+    m_nStation = 1;
+    BindToFirstGroup(0);
+    LoadAddressCombos();
+}
+
+void CFunctionKeyPage::ResetForRegister()
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    // The values as shown so far, carried into the unsigned 16-bit format
+    // the key now takes.
+    const auto from = functionkey::FormatOf(*key);
+    const functionkey::ValueTexts old = functionkey::ShowValues(*key);
+    m_comboFormat->setCurrentIndex(platform::kUnsignedNumber);
+    key->SetDataFormat(platform::kUnsignedNumber);
+    m_strRegisterCount = "1";
+    key->m_nRegisterCount = 1;
+    key->SetStation(1);
+    m_nStation = 1;
+    key->m_strType = res::LoadStringGbk(61299);
+    key->m_nDataWidth = 16;
+    key->m_strGroup = kInternalWordGroup;
+    BindToFirstGroup(16);
+    LoadAddressCombos();
+    const auto to = platform::kUnsignedNumber;
+    m_strParameter = platform::ConvertNumberText(old.parameter, from, to, 16);
+    m_strStep = functionkey::AtLeastOneStep(platform::ConvertNumberText(old.step, from, to, 16), to);
+    m_strLimit = platform::ConvertNumberText(old.limit, from, to, 16);
+    StoreValueTexts();
+}
+
+void CFunctionKeyPage::BindToFirstGroup(int width)
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    QByteArray group, name;
+    BindToFirstElement(Document().m_addressTable, width, group, name);
+    if (!group.isEmpty())
+        key->m_strGroup = group;
+    key->m_strElement = !group.isEmpty() && !name.isEmpty() ? name : QByteArray("0");
+}
+
+void CFunctionKeyPage::OnCoilAction(int index)
+{
+    m_nCoilAction = index;
+    CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    if (key->GetCoilAction() != index)
+        SetModified();
+    key->SetCoilAction(index);
+}
+
+// ---------------------------------------------------------------- key and look
+
+void CFunctionKeyPage::OnSelChangeKey()
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    const QVariant code = m_comboKey->currentData();
+    if (!key || !code.isValid())
+        return;
+    if (key->GetKey() != code.toInt()) {
+        key->SetKey(code.toInt());
+        SetModified(); // the key is saved with the project
+    }
+    RefreshCanvas();
+}
+
+void CFunctionKeyPage::OnDoubleSize()
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    const bool on = m_checkDouble->isChecked();
+    if (on) {
+        DoubleSize(true);
+    } else {
+        key->SetSize(key->m_width / 2, 16);
+    }
+    key->SetDoubleSize(on ? 1 : 0);
+    SetModified();
+    RefreshCanvas();
+}
+
+void CFunctionKeyPage::OnInverse()
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    key->SetInverse(m_checkInverse->isChecked());
+    SetModified();
+    RefreshCanvas();
+}
+
+void CFunctionKeyPage::OnHand()
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    const bool on = m_checkHand->isChecked();
+    key->SetHandShape(on);
+    if (on) {
+        key->SetSize(key->m_width * 2, key->m_height);
+        if (key->m_x + key->m_width > kPanelWidth) {
+            key->SetPos(std::max(0, kPanelWidth - key->m_width), key->m_y);
+            RefreshPosition();
+        }
+    } else {
+        key->SetSize(key->m_width / 2, key->m_height);
+    }
+    SetModified();
+    RefreshCanvas();
+}
+
+void CFunctionKeyPage::ApplyInvisible(bool invisible, int side)
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    if (invisible) {
+        if (key->IsHandShape()) {
+            key->SetHandShape(false);
+            key->SetSize(side, side);
+        }
+        m_checkHand->setChecked(false);
+        m_checkDouble->setChecked(false);
+        m_checkInverse->setChecked(false);
+    }
+    m_checkHand->setEnabled(!invisible);
+    m_checkDouble->setEnabled(!invisible);
+    m_checkInverse->setEnabled(!invisible);
+}
+
+void CFunctionKeyPage::OnInvisible()
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    const bool on = m_checkInvisible->isChecked();
+    ApplyInvisible(on, key->IsDoubleSize() ? 32 : 16);
+    if (on) {
+        if (key->IsDoubleSize()) {
+            key->SetSize(key->m_width / 2, 16);
+            key->SetDoubleSize(0);
+        }
+        key->SetInverse(false);
+    }
+    key->SetInvisible(on);
+    SetModified();
+    RefreshCanvas();
+}
+
+void CFunctionKeyPage::OnPassword()
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    const bool on = m_checkPassword->isChecked();
+    key->SetPasswordProtected(on);
+    if (!on)
+        key->m_nPasswordLevel = 0;
+    ShowPasswordFlag();
+    SetModified();
+}
+
+void CFunctionKeyPage::OnSelChangeLevel()
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    const int level = m_comboLevel->currentIndex();
+    if (!key || level < 0 || level == key->m_nPasswordLevel)
+        return;
+    key->m_nPasswordLevel = level;
+    SetModified();
+}
+
+void CFunctionKeyPage::ChangePositionAndRepaint(bool xAxis)
+{
+    OnChangePosition(xAxis);
+    if (m_pElement)
+        RefreshCanvas();
+}
+
+// ---------------------------------------------------------------- station and jump
+
+void CFunctionKeyPage::OnChangeStation()
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    const int old = m_nStation;
+    const int coilFlag = GroupCoilFlag(Document().m_addressTable, key->m_strGroup);
+    if (!UpdateData(true)) {
+        m_nStation = old;
+    } else if (!functionkey::IsValidStation(m_nStation, coilFlag, key->GetFunction(), key->GetCoilAction())) {
+        platform::ShowMessage(61241, platform::MB_OK);
+        m_nStation = old;
+    } else {
+        key->SetStation(m_nStation);
+        SetModified();
+    }
+    UpdateData(false);
+}
+
+void CFunctionKeyPage::OnChangeJumpScreen()
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    const int old = m_nJumpScreen;
+    if (!UpdateData(true)) {
+        m_nJumpScreen = old;
+    } else if (!functionkey::IsValidJumpScreen(m_nJumpScreen)) {
+        platform::ShowMessage(61237, platform::MB_OK);
+        m_nJumpScreen = old;
+    } else {
+        key->m_nJumpScreen = m_nJumpScreen;
+        SetModified();
+    }
+    UpdateData(false);
+}
+
+// ---------------------------------------------------------------- address
+
+void CFunctionKeyPage::OnSelChangeType()
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    const bool changed = m_address->OnSelChangeType();
+    if (changed) {
+        if (key->m_nDataWidth == 16) {
+            m_spinCount->SetRange(1, 2);
+        } else {
+            m_strRegisterCount = "1";
+            key->m_nRegisterCount = 1;
+        }
+    }
+    // Parameter and step follow the new width; the limit is defaulted only
+    // when the type did change.
+    ClampValues(changed);
+    UpdateData(false);
+}
+
+void CFunctionKeyPage::OnSelChangeGroup()
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    const QByteArray left = key->m_strGroup;
+    if (!m_address->OnSelChangeGroup())
+        return;
+    key->m_strAddress = "0";
+    if (GroupCoilFlag(Document().m_addressTable, left) == 0 && key->m_nStation == 0) {
+        key->SetStation(1);
+        m_nStation = 1;
+    }
+    const bool countChanged = key->m_nRegisterCount != 1;
+    key->m_nRegisterCount = 1;
+    m_strRegisterCount = "1";
+    ClampValues(countChanged);
+    UpdateData(false);
+}
+
+void CFunctionKeyPage::OnCloseUpElement()
+{
+    if (!ElementOfPage() || m_comboElement->currentIndex() < 0)
+        return;
+    m_address->OnCloseUpElement();
+    m_bNameTyped = false;
+}
+
+void CFunctionKeyPage::OnEditChangeElement(const QString& text)
+{
+    const bool wasOpen = m_comboElement->IsDroppedDown();
+    m_address->OnEditChangeElement(text);
+    if (!wasOpen && m_comboElement->IsDroppedDown())
+        m_bNameTyped = true;
+}
+
+// ---------------------------------------------------------------- register values
+
+void CFunctionKeyPage::OnChangeValue(QByteArray& text, int which)
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    const QByteArray old = text;
+    QLineEdit* edit = which == 0 ? m_editParameter : which == 1 ? m_editLimit : m_editStep;
+    bool accepted = UpdateData(true);
+    if (accepted) {
+        const auto format = NumberFormat(Format());
+        accepted = which == 2 ? platform::IsValidStepText(text, format, Bits())
+                              : platform::IsValidNumberText(text, format, Bits());
+    }
+    if (!accepted) {
+        text = old;
+        UpdateData(false);
+        edit->setCursorPosition(edit->text().size());
+        return;
+    }
+    const qint32 value = platform::StoredNumber(text, NumberFormat(Format()));
+    (which == 0 ? key->m_nParameter : which == 1 ? key->m_nLimit : key->m_nStep) = value;
+    SetModified();
+}
+
+void CFunctionKeyPage::OnChangeRegisterCount()
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    const QByteArray old = m_strRegisterCount;
+    if (!UpdateData(true)) {
+        m_strRegisterCount = old;
+        UpdateData(false);
+        return;
+    }
+    const int count = functionkey::RegisterCountOf(
+        m_strRegisterCount.trimmed(), key->m_nDataWidth,
+        functionkey::HasSecondRegister(Document().m_addressTable, key->m_strGroup, key->m_strElement));
+    const bool changed = count != 0 && count != key->m_nRegisterCount;
+    if (count != 0) {
+        key->m_nRegisterCount = count;
+        SetModified();
+    } else {
+        m_strRegisterCount = old;
+    }
+    ClampValues(changed);
+    UpdateData(false);
+}
+
+void CFunctionKeyPage::OnSelChangeFormat()
+{
+    CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    const int to = Format();
+    if (to == key->GetDataFormat()) {
+        UpdateData(false);
+        return;
+    }
+    SetModified();
+    const functionkey::ValueTexts texts =
+        functionkey::ConvertFormat({m_strParameter, m_strStep, m_strLimit}, functionkey::FormatOf(*key),
+                                   NumberFormat(to), Bits(), key->GetFunction());
+    m_strParameter = texts.parameter;
+    m_strStep = texts.step;
+    m_strLimit = texts.limit;
+    key->SetDataFormat(to);
+    StoreValueTexts();
+    UpdateValueSpins();
+    UpdateData(false);
 }

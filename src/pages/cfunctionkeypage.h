@@ -1,9 +1,22 @@
 #pragma once
+#include "pages/addresstriple.h"
 #include "pages/caddresspage.h"
 
-class CFunctionKeyElement;
+#include <QByteArray>
+#include <QList>
+#include <memory>
 
-// Property page "功能键属性" (template 133).
+class CFunctionKeyElement;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+
+// Property page "功能键属性" (template 133): a panel key bound to a function
+// (jump to a screen, set a coil, set a register, increment or decrement a
+// register), with its look, station, address and register values. The
+// function's controls are shown in group box 1042; the others are hidden.
 class CFunctionKeyPage : public CAddressPage {
     Q_OBJECT
 public:
@@ -11,14 +24,119 @@ public:
 
     CFunctionKeyElement* ElementOfPage() const;
 
-    // The address controls arrive with the page's own fields; until then the
-    // page offers no types or groups.
-    void ResetAddressCombos(int) override {}
-    void LoadAddressCombos() override {}
+    void SetElement(CPanelElement* element) override;
+    void LoadFromElement() override;
+    void ResetAddressCombos(int width) override;
+    void LoadAddressCombos() override;
     // The station edit 1002 and its spin button 1011.
-    void EnableStationControls(bool) override {}
-    QByteArray FirstTypeText() const override { return {}; }
-    QByteArray FirstGroupText() const override { return {}; }
-    void ReloadGroups(int) override {}
+    void EnableStationControls(bool enable) override;
+    QByteArray FirstTypeText() const override;
+    QByteArray FirstGroupText() const override;
+    void ReloadGroups(int width) override;
     void ApplyDevicePreset() override {}
+
+    // Fills the key list 1021 with the keys the element may take on the
+    // current screen and selects its own (else entry 0, which it then takes).
+    void FillKeyList();
+    // The function radio, the caption of 1042 and the shown controls follow
+    // the element's function.
+    void ShowFunctionControls();
+    // The password check box follows the element; the level list 1207 holds
+    // the project's levels and shows while the key is password protected.
+    void ShowPasswordFlag();
+
+    // Values exchanged with the controls.
+    int m_nFunction = 1;    // radio index: 0 jump, 1 set coil, 2 set register, 3 +, 4 -
+    int m_nStation = 1;     // edit 1002
+    int m_nCoilAction = 0;  // radio index: ON, OFF, toggle, momentary ON, momentary OFF
+    int m_nJumpScreen = 1;  // edit 1003
+    QByteArray m_strParameter;     // edit 1000
+    QByteArray m_strRegisterCount; // edit 1070
+    QByteArray m_strStep;          // edit 1206
+    QByteArray m_strLimit;         // edit 1005
+
+protected:
+    bool ReadValues() override;
+    void ShowValues() override;
+    void ChangePositionAndRepaint(bool xAxis) override;
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
+    QLabel* NewLabel(int id, const QString& text);
+    // Type entries offered for a data width: bit alone, else 16 and 32 bits.
+    static QList<int> TypeIds(int width);
+    // The current data format of the combo 1092 and the bits of the key.
+    int Format() const;
+    int Bits() const;
+    // The spins of parameter, step and limit step in the key's format.
+    void UpdateValueSpins();
+    // Parameter, step and limit shown from the element.
+    void ShowValueTexts();
+    // The element's values from the page's texts.
+    void StoreValueTexts();
+    // Parameter and step pulled into the key's bits, optionally the limit
+    // defaulted; stored into the element.
+    void ClampValues(bool defaultLimit);
+
+    void OnFunction(int radio);
+    void ResetForCoil();
+    void ResetForRegister();
+    // The element takes the first group of `width` (else keeps its group)
+    // and that group's first element, else the name "0".
+    void BindToFirstGroup(int width);
+    void OnCoilAction(int index);
+    void OnSelChangeKey();
+    void OnDoubleSize();
+    void OnInverse();
+    void OnHand();
+    void OnInvisible();
+    // The look boxes of an invisible key (cleared and disabled) or of a
+    // visible one; an invisible key loses its hand and becomes side x side.
+    void ApplyInvisible(bool invisible, int side);
+    void OnPassword();
+    void OnSelChangeLevel();
+    void OnChangeStation();
+    void OnChangeJumpScreen();
+    void OnSelChangeType();
+    void OnSelChangeGroup();
+    void OnCloseUpElement();
+    void OnEditChangeElement(const QString& text);
+    // Edits of parameter (0), limit (1) and step (2).
+    void OnChangeValue(QByteArray& text, int which);
+    void OnChangeParameter() { OnChangeValue(m_strParameter, 0); }
+    void OnChangeLimit() { OnChangeValue(m_strLimit, 1); }
+    void OnChangeStep() { OnChangeValue(m_strStep, 2); }
+    void OnChangeRegisterCount();
+    void OnSelChangeFormat();
+
+    std::unique_ptr<AddressTriple> m_address;
+    QCheckBox* m_checkDouble = nullptr;
+    QCheckBox* m_checkInverse = nullptr;
+    QCheckBox* m_checkHand = nullptr;
+    QCheckBox* m_checkInvisible = nullptr;
+    QCheckBox* m_checkPassword = nullptr;
+    QComboBox* m_comboKey = nullptr;
+    QComboBox* m_comboLevel = nullptr;
+    QRadioButton* m_radioFunction[5] = {};
+    QRadioButton* m_radioCoil[5] = {};
+    QGroupBox* m_groupFunction = nullptr;
+    QLineEdit* m_editStation = nullptr;
+    platform::TextSpinButton* m_spinStation = nullptr;
+    platform::EventComboBox* m_comboType = nullptr;
+    platform::EventComboBox* m_comboGroup = nullptr;
+    platform::EventComboBox* m_comboElement = nullptr;
+    QLineEdit* m_editJump = nullptr;
+    QComboBox* m_comboFormat = nullptr;
+    QLineEdit* m_editParameter = nullptr;
+    QLineEdit* m_editCount = nullptr;
+    QLineEdit* m_editStep = nullptr;
+    QLineEdit* m_editLimit = nullptr;
+    platform::TextSpinButton* m_spinParameter = nullptr;
+    platform::TextSpinButton* m_spinCount = nullptr;
+    platform::TextSpinButton* m_spinStep = nullptr;
+    platform::TextSpinButton* m_spinLimit = nullptr;
+    // The controls each function shows in 1042, by role.
+    QList<QWidget*> m_station, m_address3, m_coil, m_jump, m_format, m_parameter, m_count, m_stepLimit;
+    bool m_bNameTyped = false; // a name was typed since the list last closed
 };

@@ -313,7 +313,14 @@ TEST_F(EditorView, RefreshAfterDeviceChangeUnbindsTheElements)
     view->RefreshElementPages();
     EXPECT_EQ(key->m_nDataWidth, 16);
     EXPECT_EQ(key->m_strType, QByteArray("16\xce\xbb\xd7\xd6\xd4\xaa\xbc\xfe"));
-    EXPECT_TRUE(key->m_strElement.isEmpty());
+    // The key takes the first group of its width and that group's first element.
+    const ElementGroup* words = nullptr;
+    for (const ElementGroup& g : doc->m_addressTable)
+        if (!words && g.width == 16)
+            words = &g;
+    ASSERT_TRUE(words && !words->elements.empty());
+    EXPECT_EQ(key->m_strGroup, words->name);
+    EXPECT_EQ(key->m_strElement, words->elements.front().name);
     EXPECT_EQ(lamp->m_nDataWidth, 0);
     EXPECT_NE(lamp->m_strGroup, QByteArray("old"));
     EXPECT_NE(lamp->m_strElement, QByteArray("y"));

@@ -62,4 +62,30 @@ TEST_F(AddressTableQueries, AddressExistsByKindOnTheLow16Bits)
     EXPECT_FALSE(AddressExists(table, 2, 0));
 }
 
+TEST_F(AddressTableQueries, NewElementBindsToTheFirstGroupOfItsWidth)
+{
+    table[0].elements.clear(); // "X", the first bit group, is empty
+    struct Case {
+        int width;
+        const char* group;
+        const char* element;
+        const char* boundGroup;
+        const char* boundElement;
+    };
+    const Case cases[] = {
+        {16, "", "", "D", "D0"},       {32, "", "", "D", "D0"}, // the first group named "D" is the 16-bit one
+        {0, "", "", "X", ""},          {0, "W", "", "W", "W1.3"}, {16, "D", "D100", "D", "D100"},
+        {16, "Y", "", "Y", ""},
+    };
+    for (const Case& c : cases) {
+        QByteArray group = c.group, element = c.element;
+        BindToFirstElement(table, c.width, group, element);
+        EXPECT_EQ(group, QByteArray(c.boundGroup)) << c.width << " " << c.group;
+        EXPECT_EQ(element, QByteArray(c.boundElement)) << c.width << " " << c.group;
+    }
+    QByteArray group, element;
+    BindToFirstElement({}, 16, group, element);
+    EXPECT_TRUE(group.isEmpty() && element.isEmpty());
+}
+
 } // namespace
