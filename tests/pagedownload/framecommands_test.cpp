@@ -89,7 +89,7 @@ TEST_F(FrameCommands, GlyphDownloadAndPingSetSitBesideTheDownload)
     for (QAction* a : options->actions())
         if (!a->isSeparator())
             ids << a->data().toInt();
-    EXPECT_EQ(ids, (QList<int>{ID_DOWNLOAD, ID_GLYPH_DOWNLOAD, ID_PING_SET}));
+    EXPECT_EQ(ids, (QList<int>{ID_DOWNLOAD, ID_GLYPH_DOWNLOAD, ID_PING_SET, ID_SIMULATE}));
     for (int id : {ID_PAGE_DOWNLOAD, ID_GLYPH_DOWNLOAD, ID_PING_SET})
         EXPECT_TRUE(frame.Commands().Query(id).m_bEnabled) << id;
     EXPECT_EQ(frame.Commands().Action(ID_PAGE_DOWNLOAD)->shortcut(), QKeySequence(Qt::Key_F4));
