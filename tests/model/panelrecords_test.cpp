@@ -110,9 +110,10 @@ TEST(PanelRecords, ClampPasswordLevelsOfElements)
         uncommitted->m_nPasswordLevel = c.level;
         // The register lies on another screen; the current one is committed first.
         doc.m_screens[0].elements = {{kFunctionKey, key}};
-        doc.m_screens.push_back({});
-        doc.m_screens.back().number = 2;
-        doc.m_screens.back().elements = {{kRegister, reg}};
+        ScreenRecord other;
+        other.number = 2;
+        other.elements.push_back({kRegister, reg});
+        doc.m_screens.push_back(other);
         doc.m_elements = {{kFunctionKey, key}, {kFunctionKey, uncommitted}};
         doc.m_nMaxPasswordLevel = c.maxLevel;
         ClampPasswordLevels(doc);
