@@ -35,6 +35,7 @@
 #include "res/stringtable.h"
 #include "settings/systemsettings.h"
 #include "settings/ui/calarmlistdlg.h"
+#include "settings/ui/cpasswordleveldlg.h"
 #include "settings/ui/csystemsettingsdlg.h"
 
 #include <QApplication>
@@ -169,6 +170,8 @@ void CZR24TextView::InstallCommands()
     m_commands.OnCommand(ID_SHOW_GRID, [this] { OnShowGrid(); });
     m_commands.OnCommand(ID_ALARM_LIST, [this] { OnAlarmList(); });
     m_commands.OnCommand(ID_SYSTEM_SETTINGS, [this] { OnSystemSettings(); });
+    m_commands.OnUpdate(ID_USER_PASSWORDS, editor);
+    m_commands.OnCommand(ID_USER_PASSWORDS, [this] { OnUserPasswords(); });
     const int tools[] = {ID_TOOL_LAMP,     ID_TOOL_FUNCTION_KEY, ID_TOOL_STATIC_TEXT, ID_TOOL_DYNAMIC_TEXT,
                          ID_TOOL_REGISTER, ID_TOOL_BAR_GRAPH,    ID_TOOL_TREND_CHART};
     for (int i = 0; i < 7; ++i)
@@ -396,6 +399,32 @@ void CZR24TextView::OnSystemSettings()
     CSystemSettingsDlg dlg(*m_pDocument, m_pFrame->AddressTableMode() != 0, m_pFrame->DialogParent());
     if (dlg.exec() == QDialog::Accepted)
         syssettings::StoreOpenerValues(dlg.Values(), *m_pDocument);
+}
+
+void CZR24TextView::OnUserPasswords()
+{
+    CPasswordLevelDlg dlg(userpasswords::RowsFromProject(*m_pDocument), this);
+    if (dlg.DoModal() == platform::IDOK)
+        ApplyUserPasswords(dlg.Rows());
+}
+
+void CZR24TextView::ApplyUserPasswords(const userpasswords::PasswordRows& rows)
+{
+    CZR24TextDoc& doc = *m_pDocument;
+    userpasswords::ApplyRows(doc, rows);
+    for (CPropertyDlg* page : Pages())
+        if (page)
+            page->RefreshPasswordLevels();
+    // The page of a key or register that ends the working list shows it.
+    const ElementList& list = doc.GetElementList();
+    if (!list.empty() && (list.back().type == kFunctionKey || list.back().type == kRegister))
+        if (CPropertyDlg* page = PageOf(list.back())) {
+            page->SetElement(list.back().element.get());
+            page->LoadFromElement();
+        }
+    doc.m_bDirty = 1;
+    if (m_pCanvas)
+        m_pCanvas->update();
 }
 
 void CZR24TextView::OnDownloadPort()

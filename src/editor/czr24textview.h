@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/commandrouter.h"
+#include "settings/userpasswords.h"
 
 #include <QWidget>
 #include <array>
@@ -48,6 +49,11 @@ public:
     void OnAlarmList();
     void OnSystemSettings();
     void OnDownloadPort();
+    // User passwords (32824): the password-level dialog; its OK applies the rows.
+    void OnUserPasswords();
+    // The rows become the project's users, the password levels of the project
+    // and the pages' level lists follow the highest level, the project is modified.
+    void ApplyUserPasswords(const userpasswords::PasswordRows& rows);
     // The download (command 32785).
     void OnDownload();
 

@@ -47,6 +47,7 @@ void RebuildAlarmRecords(CZR24TextDoc& doc)
 
 void ClampPasswordLevels(CZR24TextDoc& doc)
 {
+    doc.CommitWorkingList();
     const int max = doc.m_nMaxPasswordLevel;
     auto clamp = [max](const ElementList& list) {
         for (const ElementRef& ref : list) {

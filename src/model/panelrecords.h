@@ -98,7 +98,8 @@ bool BuildAlarmRecord(const AddressTable& table, const AlarmSegment& segment, Al
 // least one alarm, in segment order.
 void RebuildAlarmRecords(CZR24TextDoc& doc);
 
-// After the users of a project were read: every function key, register and
+// After the users of a project were read or edited: the working list is
+// committed to the current screen, then every function key, register and
 // global button whose password level is not below doc.m_nMaxPasswordLevel
 // gets level 0 (a button also loses its password bit). The pages' level lists
 // follow m_nMaxPasswordLevel; refilling them is the pages' part.

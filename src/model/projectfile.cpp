@@ -403,6 +403,9 @@ bool ReadUsers(RecordReader& r, CZR24TextDoc& doc)
     }
     if (!r.Ok())
         return false;
+    // The screen read last is the working list the clamp commits.
+    if (const ScreenRecord* last = doc.FindScreen(doc.m_nCurrentScreen))
+        doc.m_elements = last->elements;
     ClampPasswordLevels(doc);
     return true;
 }

@@ -63,6 +63,9 @@ public:
     // the page is loaded from it (the dynamic text page puts the default text
     // into its list's first row and shows the list as unsigned decimal).
     virtual void PrepareNewElement() {}
+    // The document's highest password level changed: a page with a password
+    // level list (1207) refills it and shows its element's level again.
+    virtual void RefreshPasswordLevels() {}
 
     // Position values of the element pages (edits 1029 and 1030).
     int m_nX = 0;

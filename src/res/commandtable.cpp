@@ -40,6 +40,7 @@ const std::vector<MenuDef>& MainMenu()
           {0, nullptr},
           {ID_ALARM_LIST, "报警列表\tCtrl+&A"},
           {ID_SYSTEM_SETTINGS, "VX4600系统设置\tCtrl+&S"},
+          {ID_USER_PASSWORDS, "使用者密码设定"},
           {ID_GLOBAL_BUTTONS, "全局按钮\tCtrl+&B"},
           {ID_REGISTER_COPY, "复制寄存器\tCtrl+&G"},
           {0, nullptr}}},
@@ -88,9 +89,6 @@ std::vector<int> AllCommands()
         add(id);
     for (const Accelerator& a : Accelerators())
         add(a.id);
-    // Reached by messages only.
-    for (int id : {ID_SIMULATE, ID_USER_PASSWORDS})
-        add(id);
     return ids;
 }
 

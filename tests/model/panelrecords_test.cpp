@@ -108,7 +108,12 @@ TEST(PanelRecords, ClampPasswordLevelsOfElements)
         reg->m_nUserLevel = c.level;
         auto uncommitted = std::make_shared<CFunctionKeyElement>();
         uncommitted->m_nPasswordLevel = c.level;
-        doc.m_screens[0].elements = {{kFunctionKey, key}, {kRegister, reg}};
+        // The register lies on another screen; the current one is committed first.
+        doc.m_screens[0].elements = {{kFunctionKey, key}};
+        ScreenRecord other;
+        other.number = 2;
+        other.elements.push_back({kRegister, reg});
+        doc.m_screens.push_back(other);
         doc.m_elements = {{kFunctionKey, key}, {kFunctionKey, uncommitted}};
         doc.m_nMaxPasswordLevel = c.maxLevel;
         ClampPasswordLevels(doc);

@@ -1,0 +1,73 @@
+#include "settings/ui/cglobalkeyselectdlg.h"
+
+#include "model/panelkeys.h"
+#include "platform/message.h"
+#include "platform/ui/eventcombobox.h"
+#include "res/stringtable.h"
+#include "settings/globalkeychoice.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// The global key code of a key text, -1 for none.
+int KeyCodeOfText(const QString& text)
+{
+    for (int code = 0; code < panelkeys::kKeyCount; ++code)
+        if (res::LoadString(panelkeys::GlobalKeyTextId(code)) == text)
+            return code;
+    return -1;
+}
+} // namespace
+
+CGlobalKeySelectDlg::CGlobalKeySelectDlg(QWidget* parent) : QDialog(parent), m_nKeyCode(globalkeys::kDefaultKeyCode)
+{
+    setWindowTitle(QStringLiteral("全局按钮按键选择"));
+    auto* group = new QGroupBox(QStringLiteral(" 按键选择"));
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(new QLabel(QStringLiteral("按键:")));
+    m_keyList = new platform::EventComboBox;
+    m_keyList->setObjectName(QStringLiteral("1021"));
+    row->addWidget(m_keyList);
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("2"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(buttons);
+}
+
+int CGlobalKeySelectDlg::DoModal(bool hasAlarmRecords)
+{
+    InitKeys(hasAlarmRecords);
+    return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
+}
+
+void CGlobalKeySelectDlg::InitKeys(bool hasAlarmRecords)
+{
+    m_keyList->clear();
+    for (int code : globalkeys::OfferedKeys(m_buttons, hasAlarmRecords))
+        m_keyList->addItem(res::LoadString(panelkeys::GlobalKeyTextId(code)));
+    if (m_keyList->count() == 0)
+        return;
+    m_keyList->setCurrentIndex(0);
+    if (const int code = KeyCodeOfText(m_keyList->itemText(0)); code >= 0)
+        m_nKeyCode = code;
+}
+
+void CGlobalKeySelectDlg::accept()
+{
+    // The list holds key texts only: each maps back through the key table.
+    if (m_keyList->count() > 0)
+        if (const int code = KeyCodeOfText(m_keyList->currentText()); code >= 0)
+            m_nKeyCode = code;
+    QDialog::accept();
+}

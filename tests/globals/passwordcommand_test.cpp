@@ -1,0 +1,42 @@
+#include "editor/editorfixture.h"
+#include "model/cfunctionkeyelement.h"
+#include "res/commandtable.h"
+
+#include <QCheckBox>
+#include <QDialog>
+
+// User passwords from the menu: the dialog opens, its OK replaces the users,
+// clamps the levels and marks the project modified; Cancel changes nothing.
+TEST_F(EditorFixture, UserPasswordsCommand)
+{
+    NewProject();
+    auto* key = dynamic_cast<CFunctionKeyElement*>(Place(res::ID_TOOL_FUNCTION_KEY, {40, 40}));
+    ASSERT_NE(key, nullptr);
+    doc->m_userPasswords = {{1, 3, "1111"}};
+    doc->m_nMaxPasswordLevel = 3;
+    key->m_nPasswordLevel = 2;
+    doc->m_bDirty = 0;
+    ASSERT_TRUE(Enabled(res::ID_USER_PASSWORDS));
+
+    for (const bool ok : {false, true}) {
+        QTimer::singleShot(0, [ok] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            dlg->findChild<QCheckBox*>(QStringLiteral("1014"))->click(); // user 1 off
+            dlg->findChild<QCheckBox*>(QStringLiteral("1015"))->click(); // user 2 on, level 1
+            ok ? dlg->accept() : dlg->reject();
+        });
+        ASSERT_TRUE(Run(res::ID_USER_PASSWORDS));
+        if (!ok) {
+            EXPECT_EQ(doc->m_nMaxPasswordLevel, 3);
+            EXPECT_EQ(key->m_nPasswordLevel, 2);
+            EXPECT_EQ(doc->m_bDirty, 0);
+        }
+    }
+    ASSERT_EQ(doc->m_userPasswords.size(), 1u);
+    EXPECT_EQ(doc->m_userPasswords[0].user, 2);
+    EXPECT_EQ(doc->m_userPasswords[0].password, "0000");
+    EXPECT_EQ(doc->m_nMaxPasswordLevel, 1);
+    EXPECT_EQ(key->m_nPasswordLevel, 0);
+    EXPECT_EQ(doc->m_bDirty, 1);
+}
