@@ -350,4 +350,78 @@ TEST(TrendChartPage, RegisterCountRule)
     EXPECT_EQ(g.chart.m_nTrendRegisterCount, 1);
 }
 
+// The element's record written and read back over the fixture's table.
+template <class Fixture> CChartElement Reopened(const Fixture& f)
+{
+    AddressContext ctx;
+    ctx.table = &f.doc.m_addressTable;
+    QByteArray bytes;
+    RecordWriter w(bytes);
+    EXPECT_TRUE(f.chart.WriteRecord(w, ctx));
+    RecordReader r(bytes);
+    CChartElement back(r.U8() == 1);
+    EXPECT_TRUE(back.ReadRecord(r, ctx));
+    return back;
+}
+
+TEST(ChartPages, EditedChartsComeBackFromTheFileWithEveryField)
+{
+    const int barControls[] = {1029, 1030, 1040, 1041, 1066, 1067, 1004, 1006};
+    BarFixture bar;
+    bar.Load(0, 0, 20, 40);
+    bar.Edit(1029)->setText("30");
+    bar.Edit(1041)->setText("50");
+    bar.Choose(1023, 3); // right: 50 x 20
+    bar.Edit(1004)->setText("7");
+    bar.Choose(1065, 0);
+    bar.Edit(1006)->setText("2");
+    bar.Click(1018);
+    bar.Control<QCheckBox>(1022)->click();
+    bar.Edit(1067)->setText("-100");
+    bar.Edit(1066)->setText("123456");
+    CChartElement back = Reopened(bar);
+    EXPECT_EQ(back.m_x, 30);
+    EXPECT_EQ(back.m_width, 50);
+    EXPECT_EQ(back.m_height, 20);
+    EXPECT_EQ(back.m_nDirection, 4);
+    EXPECT_EQ(back.m_nStation, 7);
+    EXPECT_EQ(back.m_nBarRegisterCount, 2);
+    EXPECT_EQ(back.m_strGroup, "D");
+    EXPECT_EQ(back.m_strElement, "D0");
+    EXPECT_TRUE(back.m_bSigned);
+    EXPECT_EQ(back.m_nZeroScale, -100);
+    EXPECT_EQ(back.m_nFullScale, 123456);
+    BarFixture again;
+    again.chart.Assign(back);
+    again.Load();
+    for (int id : barControls)
+        EXPECT_EQ(again.Text(id), bar.Text(id)) << id;
+    EXPECT_TRUE(again.Control<QCheckBox>(1022)->isChecked());
+    EXPECT_EQ(again.Control<platform::EventComboBox>(1023)->currentIndex(), 3);
+
+    const int trendControls[] = {1029, 1030, 1040, 1041, 1066, 1067, 1061, 1070, 1015, 1024};
+    TrendFixture trend;
+    trend.Load(10, 5, 56, 48);
+    trend.Edit(1061)->setText("9");
+    trend.Edit(1015)->setText("60");
+    trend.Edit(1024)->setText("300");
+    trend.Choose(1089, 0);
+    trend.Click(1080);
+    trend.Edit(1066)->setText("ABCD");
+    CChartElement t = Reopened(trend);
+    EXPECT_EQ(t.m_nStation, 9);
+    EXPECT_EQ(t.m_nDataPoints, 60);
+    EXPECT_EQ(t.m_width, 62);
+    EXPECT_EQ(t.m_nSampleInterval, 300);
+    EXPECT_TRUE(t.m_bHex);
+    EXPECT_EQ(t.m_nFullScale, 0xABCD);
+    EXPECT_EQ(t.m_strElement, "D0");
+    TrendFixture tagain;
+    tagain.chart.Assign(t);
+    tagain.Load();
+    for (int id : trendControls)
+        EXPECT_EQ(tagain.Text(id), trend.Text(id)) << id;
+    EXPECT_TRUE(tagain.Control<QRadioButton>(1080)->isChecked());
+}
+
 } // namespace
