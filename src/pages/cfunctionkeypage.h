@@ -26,6 +26,8 @@ public:
 
     void SetElement(CPanelElement* element) override;
     void LoadFromElement() override;
+    // Offers the levels the project's users now define.
+    void RefreshPasswordLevels() override { ShowPasswordFlag(); }
     void ResetAddressCombos(int width) override;
     void LoadAddressCombos() override;
     // The station edit 1002 and its spin button 1011.

@@ -24,6 +24,8 @@ public:
 
     void SetElement(CPanelElement* element) override;
     void LoadFromElement() override;
+    // Offers the levels the project's users now define.
+    void RefreshPasswordLevels() override { ShowPasswordLevel(); }
     // Type combo "16位字元件" and "32位字元件", the groups of `width`, the first
     // group's first name; entry 0 of each. The element is not touched.
     void ResetAddressCombos(int width) override;
