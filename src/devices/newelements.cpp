@@ -73,19 +73,19 @@ bool IsStartAddressTyped(const QByteArray& text)
     return digits <= 4;
 }
 
-int CheckNewElement(const NewElementSpec& spec, bool batch, const AddressTable& groups)
+int CheckNewElement(const NewElementSpec& request, bool batch, const AddressTable& groups)
 {
-    if (spec.name.trimmed().isEmpty() || spec.groupName.isEmpty())
+    if (request.name.trimmed().isEmpty() || request.groupName.isEmpty())
         return 61206;
     const auto g = std::find_if(groups.begin(), groups.end(),
-                                [&](const ElementGroup& group) { return group.name == spec.groupName; });
+                                [&](const ElementGroup& group) { return group.name == request.groupName; });
     if (g == groups.end())
         return 61283;
-    if (batch && spec.startNumber.isEmpty())
+    if (batch && request.startNumber.isEmpty())
         return 61410;
-    if (!IsNumberingInRange(spec.startNumber, spec.base, spec.count))
+    if (!IsNumberingInRange(request.startNumber, request.base, request.count))
         return 61278;
-    const QByteArray& address = spec.startAddress;
+    const QByteArray& address = request.startAddress;
     const int dot = address.indexOf('.');
     if (IsWordBitGroup(*g)) {
         if (dot < 0 || address.indexOf('.', dot + 1) >= 0 || address.size() - dot - 1 > 1)
@@ -99,12 +99,12 @@ int CheckNewElement(const NewElementSpec& spec, bool batch, const AddressTable& 
     return 0;
 }
 
-std::vector<NumberedElement> NumberNewElements(const ElementGroup& group, const NewElementSpec& spec)
+std::vector<NumberedElement> NumberNewElements(const ElementGroup& group, const NewElementSpec& request)
 {
     const bool wordBit = IsWordBitGroup(group);
     long long word = 0;
     int startBit = 0;
-    const QByteArray address = spec.startAddress.toUpper();
+    const QByteArray address = request.startAddress.toUpper();
     if (wordBit) {
         const int dot = address.indexOf('.');
         word = HexTextToInt(dot < 0 ? address : address.left(dot));
@@ -112,33 +112,33 @@ std::vector<NumberedElement> NumberNewElements(const ElementGroup& group, const 
     } else {
         word = HexTextToInt(address);
     }
-    const QByteArray base = spec.name.trimmed();
-    const long long start = spec.startNumber.isEmpty() ? 0 : NumberInBase(spec.startNumber, spec.base);
+    const QByteArray base = request.name.trimmed();
+    const long long start = request.startNumber.isEmpty() ? 0 : NumberInBase(request.startNumber, request.base);
     std::vector<NumberedElement> elements;
-    for (int i = 0; i < spec.count; ++i) {
+    for (int i = 0; i < request.count; ++i) {
         NumberedElement e;
-        e.name = spec.startNumber.isEmpty() ? base : base + NumberText(start + i, spec.base);
+        e.name = request.startNumber.isEmpty() ? base : base + NumberText(start + i, request.base);
         if (wordBit) {
             const long long b = startBit + i;
-            e.address = word + (b / 16) * spec.interval;
+            e.address = word + (b / 16) * request.interval;
             e.bit = int(b % 16);
         } else {
-            e.address = word + (long long)spec.interval * i;
+            e.address = word + (long long)request.interval * i;
         }
         elements.push_back(e);
     }
     return elements;
 }
 
-void InsertNewElements(ElementGroup& group, const NewElementSpec& spec,
+void InsertNewElements(ElementGroup& group, const NewElementSpec& request,
                        const std::function<bool(const QByteArray&)>& replace, int maxElements)
 {
     std::vector<AddressElement>& present = group.elements;
     const size_t n = present.size();
-    const size_t kept0 = std::min(size_t(std::max(spec.position, 0)), n);
+    const size_t kept0 = std::min(size_t(std::max(request.position, 0)), n);
     std::vector<AddressElement> kept(present.begin(), present.begin() + long(kept0));
     size_t added = 0;
-    for (const NumberedElement& e : NumberNewElements(group, spec)) {
+    for (const NumberedElement& e : NumberNewElements(group, request)) {
         const auto same =
             std::find_if(present.begin(), present.end(), [&](const AddressElement& p) { return p.name == e.name; });
         const bool inRange = e.address >= 0 && e.address <= 0xFFFF;

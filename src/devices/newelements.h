@@ -48,7 +48,7 @@ struct NewElementSpec {
 
 // The message id that refuses the dialog's OK, 0 when accepted. `groups` is
 // the dialog's group list; `batch` the batch box.
-int CheckNewElement(const NewElementSpec& spec, bool batch, const AddressTable& groups);
+int CheckNewElement(const NewElementSpec& request, bool batch, const AddressTable& groups);
 
 // One element a request names; its address may lie beyond 0xFFFF.
 struct NumberedElement {
@@ -57,12 +57,12 @@ struct NumberedElement {
     int bit = 0;
 };
 // The elements a request names, in creation order, before anything is skipped.
-std::vector<NumberedElement> NumberNewElements(const ElementGroup& group, const NewElementSpec& spec);
+std::vector<NumberedElement> NumberNewElements(const ElementGroup& group, const NewElementSpec& request);
 
 // Inserts the request's elements into `group` after its first `position`
 // elements. An element whose name the group already holds is replaced in
 // place (address and bit) when `replace(name)` says so, else skipped;
 // elements beyond 0xFFFF are skipped, and the group never grows beyond
 // `maxElements`.
-void InsertNewElements(ElementGroup& group, const NewElementSpec& spec,
+void InsertNewElements(ElementGroup& group, const NewElementSpec& request,
                        const std::function<bool(const QByteArray&)>& replace, int maxElements);

@@ -289,7 +289,7 @@ TEST(BatchElements, NumberingAndAddresses)
 {
     struct Case {
         ElementGroup group;
-        NewElementSpec spec;
+        NewElementSpec request;
         QByteArray names;
         QByteArray addresses;
     };
@@ -306,9 +306,9 @@ TEST(BatchElements, NumberingAndAddresses)
     for (const Case& c : cases) {
         ElementGroup g = c.group;
         InsertNewElements(
-            g, c.spec, [](const QByteArray&) { return true; }, kMaxGridRows);
-        EXPECT_EQ(Names(g.elements), c.names) << c.spec.startAddress.data();
-        EXPECT_EQ(Addresses(g), c.addresses) << c.spec.startAddress.data();
+            g, c.request, [](const QByteArray&) { return true; }, kMaxGridRows);
+        EXPECT_EQ(Names(g.elements), c.names) << c.request.startAddress.data();
+        EXPECT_EQ(Addresses(g), c.addresses) << c.request.startAddress.data();
     }
 
     // Beyond FFFF nothing is created.
@@ -384,7 +384,7 @@ TEST(BatchElements, StartNumberAndChecks)
     AddressTable named = groups;
     named[1].name = "D";
     struct Case {
-        NewElementSpec spec;
+        NewElementSpec request;
         bool batch;
         int expected;
     };
@@ -398,8 +398,8 @@ TEST(BatchElements, StartNumberAndChecks)
         {{"D", "M", "", ""}, false, 0},         {{"D", "M", "1Z", ""}, false, 61230},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CheckNewElement(c.spec, c.batch, named), c.expected)
-            << c.spec.groupName.data() << " " << c.spec.startAddress.data();
+        EXPECT_EQ(CheckNewElement(c.request, c.batch, named), c.expected)
+            << c.request.groupName.data() << " " << c.request.startAddress.data();
 }
 
 TEST(NewGroup, ChecksAndLimits)

@@ -371,15 +371,15 @@ void CAddressTableDlg::OnNewElement()
     if (dlg.DoModal() != platform::IDOK)
         return;
     m_bModified = 1;
-    const NewElementSpec spec = dlg.Spec();
+    const NewElementSpec request = dlg.Request();
     const auto g = std::find_if(m_editTable.begin(), m_editTable.end(),
-                                [&](const ElementGroup& group) { return group.name == spec.groupName; });
+                                [&](const ElementGroup& group) { return group.name == request.groupName; });
     if (g != m_editTable.end()) {
         const auto replace = [](const QByteArray& name) {
             const QString question = res::LoadString(61284) + platform::FromGbk(name) + res::LoadString(61285);
             return platform::ShowMessage(question, platform::MB_YESNO) == platform::IDYES;
         };
-        InsertNewElements(*g, spec, replace, kMaxGridRows);
+        InsertNewElements(*g, request, replace, kMaxGridRows);
     }
     m_host.Document().m_editAddressTable = m_editTable;
     FillGrid(ShownGroup());

@@ -182,18 +182,18 @@ void CNewElementDlg::OnInitDialog()
     m_bInitialised = 1;
 }
 
-NewElementSpec CNewElementDlg::Spec() const
+NewElementSpec CNewElementDlg::Request() const
 {
-    NewElementSpec spec;
-    spec.groupName = m_strGroupName;
-    spec.name = m_strName;
-    spec.startAddress = m_strStartAddress.toUpper();
-    spec.startNumber = m_strStartNumber;
-    spec.base = m_nBase;
-    spec.count = m_nCount;
-    spec.interval = m_nInterval;
-    spec.position = int(m_nPosition);
-    return spec;
+    NewElementSpec request;
+    request.groupName = m_strGroupName;
+    request.name = m_strName;
+    request.startAddress = m_strStartAddress.toUpper();
+    request.startNumber = m_strStartNumber;
+    request.base = m_nBase;
+    request.count = m_nCount;
+    request.interval = m_nInterval;
+    request.position = int(m_nPosition);
+    return request;
 }
 
 void CNewElementDlg::ShowFields()
@@ -366,7 +366,7 @@ void CNewElementDlg::OnOK()
     if (m_cbGroup->currentIndex() < 0)
         m_strGroupName.clear();
     m_strStartAddress = m_strStartAddress.toUpper();
-    if (const int id = CheckNewElement(Spec(), m_checkBatch->isChecked(), m_groups)) {
+    if (const int id = CheckNewElement(Request(), m_checkBatch->isChecked(), m_groups)) {
         platform::ShowMessage(id);
         return;
     }

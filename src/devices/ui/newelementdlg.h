@@ -31,7 +31,7 @@ public:
     int DoModal();
     void OnInitDialog();
     // What the dialog asks for.
-    NewElementSpec Spec() const;
+    NewElementSpec Request() const;
 
     platform::TextSpinButton* m_spinPosition;
     QCheckBox* m_checkBatch;
