@@ -2,8 +2,8 @@
 
 #include "model/cfunctionkeyelement.h"
 #include "model/czr24textdoc.h"
+#include "model/functionkeyvalues.h"
 #include "model/panelkeys.h"
-#include "pages/functionkeyvalues.h"
 #include "pages/pageshooks.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
