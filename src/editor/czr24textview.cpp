@@ -35,6 +35,7 @@
 #include "res/stringtable.h"
 #include "settings/systemsettings.h"
 #include "settings/ui/calarmlistdlg.h"
+#include "settings/ui/ccopyregisterdlg.h"
 #include "settings/ui/cglobalbuttonsdlg.h"
 #include "settings/ui/cpasswordleveldlg.h"
 #include "settings/ui/csystemsettingsdlg.h"
@@ -175,6 +176,8 @@ void CZR24TextView::InstallCommands()
     m_commands.OnCommand(ID_USER_PASSWORDS, [this] { OnUserPasswords(); });
     m_commands.OnUpdate(ID_GLOBAL_BUTTONS, editor);
     m_commands.OnCommand(ID_GLOBAL_BUTTONS, [this] { OnGlobalButtons(); });
+    m_commands.OnUpdate(ID_REGISTER_COPY, editor);
+    m_commands.OnCommand(ID_REGISTER_COPY, [this] { OnRegisterCopy(); });
     const int tools[] = {ID_TOOL_LAMP,     ID_TOOL_FUNCTION_KEY, ID_TOOL_STATIC_TEXT, ID_TOOL_DYNAMIC_TEXT,
                          ID_TOOL_REGISTER, ID_TOOL_BAR_GRAPH,    ID_TOOL_TREND_CHART};
     for (int i = 0; i < 7; ++i)
@@ -416,6 +419,15 @@ void CZR24TextView::OnGlobalButtons()
     // The dialog's OK stores the buttons into the project.
     CGlobalButtonsDlg dlg(*m_pFrame, m_pFrame->DialogParent());
     dlg.exec();
+}
+
+void CZR24TextView::OnRegisterCopy()
+{
+    CCopyRegisterDlg dlg(*m_pDocument, m_pFrame->DialogParent());
+    if (dlg.DoModal() != platform::IDOK)
+        return;
+    m_pDocument->m_registerCopyGroups = dlg.Groups();
+    m_pDocument->m_bDirty = 1;
 }
 
 void CZR24TextView::ApplyUserPasswords(const userpasswords::PasswordRows& rows)
