@@ -1,7 +1,6 @@
 #include "settings/globalbuttonrules.h"
 
 #include "model/functionkeyvalues.h"
-#include "res/stringtable.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include "model/panelkeys.h"
 #include "pages/addresstriple.h"
 #include "pages/ieditorcontext.h"
+#include "pages/keyfunctionfields.h"
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
@@ -16,7 +17,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,8 +34,6 @@ namespace {
 
 const int kFunctionIds[5] = {1025, 1026, 1027, 1044, 1045};
 const char* const kFunctionTexts[5] = {"画面跳转", "设定线圈", "设定寄存器", "递增", "递减"};
-const int kCoilIds[5] = {1017, 1018, 1019, 1020, 1022};
-const char* const kCoilTexts[5] = {"设定为ON", "设定为OFF", "取反", "瞬时ON", "瞬时OFF"};
 const int kTypeBit = 61298;
 const int kType16 = 61299;
 const int kType32 = 61300;
@@ -43,12 +41,6 @@ const int kType32 = 61300;
 QList<int> TypeIds(int width)
 {
     return width == 0 ? QList<int>{kTypeBit} : QList<int>{kType16, kType32};
-}
-
-void SetShown(const QList<QWidget*>& widgets, bool shown)
-{
-    for (QWidget* w : widgets)
-        w->setVisible(shown);
 }
 
 void SetText(QLineEdit* edit, const QString& text)
@@ -97,30 +89,6 @@ CGlobalButtonsDlg::CGlobalButtonsDlg(IEditorContext& editor, QWidget* parent) : 
 
 CGlobalButtonsDlg::~CGlobalButtonsDlg() = default;
 
-QLabel* CGlobalButtonsDlg::NewLabel(int id, const QString& text)
-{
-    auto* label = new QLabel(text, this);
-    label->setObjectName(QString::number(id));
-    return label;
-}
-
-QLineEdit* CGlobalButtonsDlg::NewEdit(int id)
-{
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::number(id));
-    return edit;
-}
-
-platform::TextSpinButton* CGlobalButtonsDlg::NewSpin(int id, QLineEdit* buddy, int lo, int hi)
-{
-    auto* spin = new platform::TextSpinButton(this);
-    spin->setObjectName(QString::number(id));
-    spin->SetFormat(platform::kSignedNumber, 32);
-    spin->SetRange(lo, hi);
-    spin->SetBuddy(buddy);
-    return spin;
-}
-
 void CGlobalButtonsDlg::CreateControls()
 {
     auto* top = new QHBoxLayout;
@@ -138,72 +106,22 @@ void CGlobalButtonsDlg::CreateControls()
     auto* fields = new QGroupBox(QStringLiteral("功能键属性"), this);
     auto* fieldsLayout = new QHBoxLayout(fields);
 
-    m_functionGroup = new QGroupBox(res::LoadString(61342), fields);
-    m_functionGroup->setObjectName(QStringLiteral("1042"));
-    auto* grid = new QGridLayout(m_functionGroup);
-    int row = 0;
-    auto addRow = [&](QList<QWidget*>& role, QLabel* label, QWidget* field, QWidget* spin = nullptr) {
-        grid->addWidget(label, row, 0);
-        grid->addWidget(field, row, 1, 1, spin ? 1 : 2);
-        role << label << field;
-        if (spin) {
-            grid->addWidget(spin, row, 2);
-            role << spin;
-        }
-        ++row;
-    };
-    m_stationEdit = NewEdit(1002);
-    m_stationSpin = NewSpin(1011, m_stationEdit, 0, 255);
-    addRow(m_station, NewLabel(1048, QStringLiteral("局号:")), m_stationEdit, m_stationSpin);
-    m_typeList = new platform::EventComboBox(false, this);
-    m_typeList->setObjectName(QStringLiteral("1088"));
-    addRow(m_elementType, NewLabel(1047, QStringLiteral("类型:")), m_typeList);
-    m_groupList = new platform::EventComboBox(false, this);
-    m_groupList->setObjectName(QStringLiteral("1089"));
-    addRow(m_elementGroup, NewLabel(1062, QStringLiteral("元件组名:")), m_groupList);
-    m_elementList = new platform::EventComboBox(true, this);
-    m_elementList->setObjectName(QStringLiteral("1211"));
-    addRow(m_elementName, NewLabel(1063, QStringLiteral("元件名称:")), m_elementList);
-    auto* coils = new QButtonGroup(this);
-    for (int i = 0; i < 5; ++i) {
-        m_coilRadio[i] = new QRadioButton(QString::fromUtf8(kCoilTexts[i]), m_functionGroup);
-        m_coilRadio[i]->setObjectName(QString::number(kCoilIds[i]));
-        coils->addButton(m_coilRadio[i], i);
-        grid->addWidget(m_coilRadio[i], row++, 0, 1, 3);
-        m_coil << m_coilRadio[i];
-    }
-    m_targetEdit = NewEdit(1003);
-    addRow(m_target, NewLabel(1043, QStringLiteral("跳转至画面:")), m_targetEdit,
-           NewSpin(1037, m_targetEdit, 1, 65535));
-    m_formatList = new QComboBox(this);
-    m_formatList->setObjectName(QStringLiteral("1092"));
-    m_formatList->addItems({QStringLiteral("HEX"), QStringLiteral("无符号"), QStringLiteral("有符号")});
-    grid->addWidget(m_formatList, row++, 1, 1, 2);
-    m_format << m_formatList;
-    m_parameterEdit = NewEdit(1000);
-    m_parameterSpin = NewSpin(1012, m_parameterEdit, 0, 65535);
-    addRow(m_parameter, NewLabel(1046, QStringLiteral("参数:")), m_parameterEdit, m_parameterSpin);
-    m_countEdit = NewEdit(1070);
-    m_countSpin = NewSpin(1076, m_countEdit, 1, 2);
-    addRow(m_count, NewLabel(1176, QStringLiteral("寄存器个数:")), m_countEdit, m_countSpin);
-
-    auto* stepBox = new QGroupBox(QStringLiteral("加减值设定"), m_functionGroup);
-    stepBox->setObjectName(QStringLiteral("1203"));
-    auto* stepGrid = new QGridLayout(stepBox);
-    m_stepEdit = NewEdit(1206);
-    m_limitEdit = NewEdit(1005);
-    m_stepSpin = NewSpin(1208, m_stepEdit, 1, 65535);
-    m_limitSpin = NewSpin(1031, m_limitEdit, 0, 65535);
-    QLabel* stepLabel = NewLabel(1204, QStringLiteral("加/减值:"));
-    QLabel* limitLabel = NewLabel(1205, QStringLiteral("上/下限:"));
-    stepGrid->addWidget(stepLabel, 0, 0);
-    stepGrid->addWidget(m_stepEdit, 0, 1);
-    stepGrid->addWidget(m_stepSpin, 0, 2);
-    stepGrid->addWidget(limitLabel, 1, 0);
-    stepGrid->addWidget(m_limitEdit, 1, 1);
-    stepGrid->addWidget(m_limitSpin, 1, 2);
-    grid->addWidget(stepBox, row++, 0, 1, 3);
-    m_stepLimit << stepBox << stepLabel << m_stepEdit << m_stepSpin << limitLabel << m_limitEdit << m_limitSpin;
+    m_functionGroup = new KeyFunctionFields(fields);
+    m_stationEdit = m_functionGroup->station;
+    m_typeList = m_functionGroup->type;
+    m_groupList = m_functionGroup->group;
+    m_elementList = m_functionGroup->element;
+    for (int i = 0; i < 5; ++i)
+        m_coilRadio[i] = m_functionGroup->coil[i];
+    m_targetEdit = m_functionGroup->target;
+    m_formatList = m_functionGroup->format;
+    m_parameterEdit = m_functionGroup->parameter;
+    m_parameterSpin = m_functionGroup->parameterSpin;
+    m_countEdit = m_functionGroup->count;
+    m_stepEdit = m_functionGroup->step;
+    m_stepSpin = m_functionGroup->stepSpin;
+    m_limitEdit = m_functionGroup->limit;
+    m_limitSpin = m_functionGroup->limitSpin;
     fieldsLayout->addWidget(m_functionGroup);
 
     auto* right = new QVBoxLayout;
@@ -392,23 +310,9 @@ void CGlobalButtonsDlg::FillLevelList()
         m_levelList->addItem(QStringLiteral("%1级").arg(level));
 }
 
-void CGlobalButtonsDlg::ShowFunctionControls(int function)
-{
-    if (function < 0 || function > 4)
-        return;
-    m_functionGroup->setTitle(res::LoadString(61341 + function));
-    const bool jump = function == kScreenJump;
-    SetShown(m_station + m_elementType + m_elementGroup + m_elementName, !jump);
-    SetShown(m_coil, function == kSetCoil);
-    SetShown(m_target, jump);
-    SetShown(m_format + m_count, IsRegisterFunction(function));
-    SetShown(m_parameter, function == kSetRegister);
-    SetShown(m_stepLimit, function == kIncrement || function == kDecrement);
-}
-
 void CGlobalButtonsDlg::ShowButton()
 {
-    QList<QWidget*> editing = m_station + m_elementType + m_elementGroup + m_elementName + m_coil;
+    QList<QWidget*> editing = m_functionGroup->stationRow + m_functionGroup->addressRows + m_functionGroup->coilRow;
     for (QRadioButton* r : m_portRadio)
         editing << r;
     for (QRadioButton* r : m_functionRadio)
@@ -447,7 +351,7 @@ void CGlobalButtonsDlg::ShowButton()
     m_address->Bind({&b.typeText, &b.group, &b.element, &b.dataWidth});
     m_address->Load(TypeIds(b.dataWidth));
 
-    ShowFunctionControls(m_nFunction);
+    m_functionGroup->ShowFunction(m_nFunction);
     UpdateValueSpins();
     WriteForm();
 }
@@ -575,7 +479,7 @@ void CGlobalButtonsDlg::OnFunction(int f)
         m_values = ApplyRange(m_values, Format(), Bits(), f);
         StoreValues(*b, m_values);
     }
-    ShowFunctionControls(f);
+    m_functionGroup->ShowFunction(f);
 
     SetPasswordProtected(*b, false);
     m_passwordCheck->setChecked(false);

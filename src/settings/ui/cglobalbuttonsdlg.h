@@ -11,6 +11,7 @@
 class AddressTriple;
 class CGlobalKeySelectDlg;
 class IEditorContext;
+class KeyFunctionFields;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -86,9 +87,6 @@ public:
 private:
     void CreateControls();
     void ConnectHandlers();
-    QLabel* NewLabel(int id, const QString& text);
-    QLineEdit* NewEdit(int id);
-    platform::TextSpinButton* NewSpin(int id, QLineEdit* buddy, int lo, int hi);
 
     // The data exchange: reading fails (after the standard prompt) when the
     // station or the target screen is no whole number.
@@ -103,8 +101,6 @@ private:
     int Format() const;
     int Bits();
     void UpdateValueSpins();
-    // The caption of 1042 and the controls shown for the function.
-    void ShowFunctionControls(int function);
     // The level list offers the levels the project's users define.
     void FillLevelList();
     // Type, group and element lists rebuilt for a width; the button takes the
@@ -125,9 +121,8 @@ private:
     platform::EventComboBox* m_keyList = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_delete = nullptr;
-    QGroupBox* m_functionGroup = nullptr; // 1042
+    KeyFunctionFields* m_functionGroup = nullptr; // 1042
     QLineEdit* m_stationEdit = nullptr;
-    platform::TextSpinButton* m_stationSpin = nullptr;
     platform::EventComboBox* m_typeList = nullptr;
     platform::EventComboBox* m_groupList = nullptr;
     platform::EventComboBox* m_elementList = nullptr;
@@ -139,7 +134,6 @@ private:
     QLineEdit* m_stepEdit = nullptr;
     QLineEdit* m_limitEdit = nullptr;
     platform::TextSpinButton* m_parameterSpin = nullptr;
-    platform::TextSpinButton* m_countSpin = nullptr;
     platform::TextSpinButton* m_stepSpin = nullptr;
     platform::TextSpinButton* m_limitSpin = nullptr;
     QRadioButton* m_functionRadio[5] = {};
@@ -147,7 +141,4 @@ private:
     QGroupBox* m_levelGroup = nullptr;
     QComboBox* m_levelList = nullptr;
     QRadioButton* m_portRadio[2] = {}; // RS485, COM1
-    // The controls each function shows, by row.
-    QList<QWidget*> m_station, m_elementType, m_elementGroup, m_elementName, m_coil, m_target, m_format, m_parameter,
-        m_count, m_stepLimit;
 };
