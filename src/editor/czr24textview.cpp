@@ -35,6 +35,7 @@
 #include "res/stringtable.h"
 #include "settings/systemsettings.h"
 #include "settings/ui/calarmlistdlg.h"
+#include "settings/ui/ccopyregisterdlg.h"
 #include "settings/ui/cpasswordleveldlg.h"
 #include "settings/ui/csystemsettingsdlg.h"
 
@@ -172,6 +173,8 @@ void CZR24TextView::InstallCommands()
     m_commands.OnCommand(ID_SYSTEM_SETTINGS, [this] { OnSystemSettings(); });
     m_commands.OnUpdate(ID_USER_PASSWORDS, editor);
     m_commands.OnCommand(ID_USER_PASSWORDS, [this] { OnUserPasswords(); });
+    m_commands.OnUpdate(ID_REGISTER_COPY, editor);
+    m_commands.OnCommand(ID_REGISTER_COPY, [this] { OnRegisterCopy(); });
     const int tools[] = {ID_TOOL_LAMP,     ID_TOOL_FUNCTION_KEY, ID_TOOL_STATIC_TEXT, ID_TOOL_DYNAMIC_TEXT,
                          ID_TOOL_REGISTER, ID_TOOL_BAR_GRAPH,    ID_TOOL_TREND_CHART};
     for (int i = 0; i < 7; ++i)
@@ -406,6 +409,15 @@ void CZR24TextView::OnUserPasswords()
     CPasswordLevelDlg dlg(userpasswords::RowsFromProject(*m_pDocument), this);
     if (dlg.DoModal() == platform::IDOK)
         ApplyUserPasswords(dlg.Rows());
+}
+
+void CZR24TextView::OnRegisterCopy()
+{
+    CCopyRegisterDlg dlg(*m_pDocument, m_pFrame->DialogParent());
+    if (dlg.DoModal() != platform::IDOK)
+        return;
+    m_pDocument->m_registerCopyGroups = dlg.Groups();
+    m_pDocument->m_bDirty = 1;
 }
 
 void CZR24TextView::ApplyUserPasswords(const userpasswords::PasswordRows& rows)

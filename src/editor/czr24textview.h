@@ -51,6 +51,8 @@ public:
     void OnDownloadPort();
     // User passwords (32824): the password-level dialog; its OK applies the rows.
     void OnUserPasswords();
+    // The register-copy groups: stored after OK.
+    void OnRegisterCopy();
     // The rows become the project's users, the password levels of the project
     // and the pages' level lists follow the highest level, the project is modified.
     void ApplyUserPasswords(const userpasswords::PasswordRows& rows);
