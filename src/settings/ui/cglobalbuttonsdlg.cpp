@@ -9,6 +9,7 @@
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
@@ -162,22 +163,12 @@ void CGlobalButtonsDlg::CreateControls()
     right->addStretch();
     fieldsLayout->addLayout(right);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    connect(ok, &QPushButton::clicked, this, &CGlobalButtonsDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CGlobalButtonsDlg::reject);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(fields);
-    layout->addLayout(buttons);
+    const platform::DialogButtons buttons = platform::AddOkCancelRow(this, layout);
+    connect(buttons.ok, &QPushButton::clicked, this, &CGlobalButtonsDlg::accept);
+    connect(buttons.cancel, &QPushButton::clicked, this, &CGlobalButtonsDlg::reject);
 }
 
 void CGlobalButtonsDlg::ConnectHandlers()
