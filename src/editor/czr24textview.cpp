@@ -3,6 +3,8 @@
 #include "devices/devicedialogsettings.h"
 #include "devices/deviceselection.h"
 #include "devices/ui/deviceselectdlg.h"
+#include "devices/ui/presetdyntextdlg.h"
+#include "devices/ui/presetregisterdlg.h"
 #include "download/glyphtable.h"
 #include "download/simulation.h"
 #include "download/ui/csimulatordlg.h"
@@ -19,6 +21,7 @@
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
 #include "model/panelkeys.h"
+#include "model/presetfiles.h"
 #include "pages/cbargraphpage.h"
 #include "pages/cdynamictextpage.h"
 #include "pages/cfunctionkeypage.h"
@@ -172,6 +175,12 @@ void CZR24TextView::InstallCommands()
     m_commands.OnCommand(ID_SYSTEM_SETTINGS, [this] { OnSystemSettings(); });
     m_commands.OnUpdate(ID_USER_PASSWORDS, editor);
     m_commands.OnCommand(ID_USER_PASSWORDS, [this] { OnUserPasswords(); });
+    // The preset files are named after the device.
+    for (int id : {ID_PRESET_DYN_TEXT, ID_PRESET_REGISTER})
+        m_commands.OnUpdate(
+            id, [this](CCmdUI& c) { c.Enable(EditorEnabled() && !m_pDocument->m_strDeviceName.isEmpty()); });
+    m_commands.OnCommand(ID_PRESET_DYN_TEXT, [this] { OnPresetDynText(); });
+    m_commands.OnCommand(ID_PRESET_REGISTER, [this] { OnPresetRegister(); });
     const int tools[] = {ID_TOOL_LAMP,     ID_TOOL_FUNCTION_KEY, ID_TOOL_STATIC_TEXT, ID_TOOL_DYNAMIC_TEXT,
                          ID_TOOL_REGISTER, ID_TOOL_BAR_GRAPH,    ID_TOOL_TREND_CHART};
     for (int i = 0; i < 7; ++i)
@@ -406,6 +415,28 @@ void CZR24TextView::OnUserPasswords()
     CPasswordLevelDlg dlg(userpasswords::RowsFromProject(*m_pDocument), this);
     if (dlg.DoModal() == platform::IDOK)
         ApplyUserPasswords(dlg.Rows());
+}
+
+void CZR24TextView::OnPresetDynText()
+{
+    CPresetDynTextDlg dlg(*m_pFrame, m_pFrame->DialogParent());
+    if (dlg.DoModal() != platform::IDOK)
+        return;
+    CZR24TextDoc& doc = *m_pDocument;
+    doc.m_presetDynTexts = dlg.Presets();
+    if (!WritePresetDynTexts(m_pFrame->ProgramFolder(), doc.m_strDeviceName, doc.m_presetDynTexts))
+        platform::ShowMessage(61226);
+}
+
+void CZR24TextView::OnPresetRegister()
+{
+    CPresetRegisterDlg dlg(*m_pFrame, m_pFrame->DialogParent());
+    if (dlg.DoModal() != platform::IDOK)
+        return;
+    CZR24TextDoc& doc = *m_pDocument;
+    doc.m_presetRegisters = dlg.Presets();
+    if (!WritePresetRegisters(m_pFrame->ProgramFolder(), doc.m_strDeviceName, doc.m_presetRegisters))
+        platform::ShowMessage(61226);
 }
 
 void CZR24TextView::ApplyUserPasswords(const userpasswords::PasswordRows& rows)

@@ -179,8 +179,8 @@ bool WritePresetRegisters(const QString& programFolder, const QByteArray& device
     return WritePresetFile(PresetRegisterPath(programFolder, deviceName), EncodePresetRegisters(list));
 }
 
-void ReadPresetFiles(const QString& programFolder, const QByteArray& deviceName,
-                     std::vector<PresetDynText>& dynTexts, std::vector<PresetRegister>& registers)
+void ReadPresetFiles(const QString& programFolder, const QByteArray& deviceName, std::vector<PresetDynText>& dynTexts,
+                     std::vector<PresetRegister>& registers)
 {
     QByteArray bytes;
     dynTexts.clear();

@@ -41,5 +41,5 @@ bool WritePresetRegisters(const QString& programFolder, const QByteArray& device
 
 // Replaces both lists with the device's files; a file that cannot be opened
 // leaves its list empty. Shows nothing.
-void ReadPresetFiles(const QString& programFolder, const QByteArray& deviceName,
-                     std::vector<PresetDynText>& dynTexts, std::vector<PresetRegister>& registers);
+void ReadPresetFiles(const QString& programFolder, const QByteArray& deviceName, std::vector<PresetDynText>& dynTexts,
+                     std::vector<PresetRegister>& registers);
