@@ -64,15 +64,16 @@ TEST(PresetDynTextRows, ValuesShowTheSameInEveryFormat)
     using namespace presetdyntext;
     const Key key = KeyOf(kTable, "D", "D0");
     std::vector<PresetDynText> presets;
-    StoreRows(presets, key, MakeRows({{"10", "a"}, {"-1", "b"}}), valuetext::kSignedMode, 2);
+    StoreRows(presets, key, MakeRows({{"10", "a"}, {"-1", "b"}}), valuetext::kSignedMode, false, 2);
     ASSERT_EQ(presets.size(), 1u);
     EXPECT_EQ(presets[0].values[1], 0xFFFF);
     int type = -1;
-    EXPECT_EQ(Values(RowsOf(presets, key, valuetext::kHexMode, &type)), QList<QByteArray>({"A=a", "FFFF=b"}));
+    EXPECT_EQ(Values(RowsOf(presets, key, valuetext::kHexMode, false, &type)), QList<QByteArray>({"A=a", "FFFF=b"}));
     EXPECT_EQ(type, 2);
-    EXPECT_EQ(Values(RowsOf(presets, key, valuetext::kUnsignedMode, nullptr)), QList<QByteArray>({"10=a", "65535=b"}));
-    StoreRows(presets, key, RowsOf(presets, key, valuetext::kHexMode, nullptr), valuetext::kHexMode, 0);
-    EXPECT_EQ(Values(RowsOf(presets, key, valuetext::kSignedMode, &type)), QList<QByteArray>({"10=a", "-1=b"}));
+    EXPECT_EQ(Values(RowsOf(presets, key, valuetext::kUnsignedMode, false, nullptr)),
+              QList<QByteArray>({"10=a", "65535=b"}));
+    StoreRows(presets, key, RowsOf(presets, key, valuetext::kHexMode, false, nullptr), valuetext::kHexMode, false, 0);
+    EXPECT_EQ(Values(RowsOf(presets, key, valuetext::kSignedMode, false, &type)), QList<QByteArray>({"10=a", "-1=b"}));
     EXPECT_EQ(type, 0);
 }
 
@@ -83,15 +84,15 @@ TEST(PresetDynTextRows, StoringRows)
     std::vector<PresetDynText> presets;
     // Rows without a text or without a value are dropped; the rest close up.
     StoreRows(presets, key, MakeRows({{"1", ""}, {"", "x"}, {"3", "c"}, {"-", "d"}, {"5", "e"}}),
-              valuetext::kSignedMode, 2);
-    EXPECT_EQ(Values(RowsOf(presets, key, valuetext::kSignedMode, nullptr)), QList<QByteArray>({"3=c", "5=e"}));
+              valuetext::kSignedMode, false, 2);
+    EXPECT_EQ(Values(RowsOf(presets, key, valuetext::kSignedMode, false, nullptr)), QList<QByteArray>({"3=c", "5=e"}));
     // Another element gets its own preset; all rows empty removes one.
-    StoreRows(presets, KeyOf(kTable, "D", "D1"), MakeRows({{"9", "z"}}), valuetext::kUnsignedMode, 1);
-    StoreRows(presets, key, Rows(), valuetext::kUnsignedMode, 1);
+    StoreRows(presets, KeyOf(kTable, "D", "D1"), MakeRows({{"9", "z"}}), valuetext::kUnsignedMode, false, 1);
+    StoreRows(presets, key, Rows(), valuetext::kUnsignedMode, false, 1);
     ASSERT_EQ(presets.size(), 1u);
     EXPECT_EQ(presets[0].address, 11);
     // Nothing to store creates nothing.
-    StoreRows(presets, key, Rows(), valuetext::kUnsignedMode, 1);
+    StoreRows(presets, key, Rows(), valuetext::kUnsignedMode, false, 1);
     EXPECT_EQ(presets.size(), 1u);
 }
 
@@ -111,18 +112,38 @@ TEST(PresetDynTextRows, EntriesBeyondTheRowsAreKept)
         p.texts[size_t(i)] = "t" + QByteArray::number(i);
     }
     std::vector<PresetDynText> presets = {p};
-    Rows rows = RowsOf(presets, key, valuetext::kUnsignedMode, nullptr);
+    Rows rows = RowsOf(presets, key, valuetext::kUnsignedMode, false, nullptr);
     EXPECT_EQ(rows[31].value, "31");
     rows[0] = {};
-    StoreRows(presets, key, rows, valuetext::kUnsignedMode, 1);
+    StoreRows(presets, key, rows, valuetext::kUnsignedMode, false, 1);
     ASSERT_EQ(presets[0].count, 39);
     EXPECT_EQ(presets[0].values[30], 31);
     EXPECT_EQ(presets[0].values[38], 39);
     EXPECT_EQ(presets[0].texts[38], "t39");
     // With every row emptied the entries beyond them still make a preset.
-    StoreRows(presets, key, Rows(), valuetext::kUnsignedMode, 1);
+    StoreRows(presets, key, Rows(), valuetext::kUnsignedMode, false, 1);
     ASSERT_EQ(presets.size(), 1u);
     EXPECT_EQ(presets[0].count, 7);
+}
+
+// A bit element's row stands for its value: row 0 for 0, row 1 for 1.
+TEST(PresetDynTextRows, BitElementRows)
+{
+    using namespace presetdyntext;
+    const Key key = KeyOf(kTable, "Q", "Q0");
+    std::vector<PresetDynText> presets;
+    StoreRows(presets, key, MakeRows({{"0", ""}, {"1", "on"}}), valuetext::kUnsignedMode, true, 1);
+    ASSERT_EQ(presets.size(), 1u);
+    EXPECT_EQ(presets[0].values[0], 1);
+    EXPECT_EQ(Values(RowsOf(presets, key, valuetext::kUnsignedMode, true, nullptr)), QList<QByteArray>({"1=on"}));
+    EXPECT_EQ(RowsOf(presets, key, valuetext::kUnsignedMode, true, nullptr)[1].text, "on");
+    // Entries of other values are kept behind the rows.
+    presets[0].count = 2;
+    presets[0].values[1] = 7;
+    presets[0].texts[1] = "seven";
+    StoreRows(presets, key, MakeRows({{"0", "off"}, {"1", "on"}}), valuetext::kUnsignedMode, true, 1);
+    ASSERT_EQ(presets[0].count, 3);
+    EXPECT_EQ(presets[0].values[2], 7);
 }
 
 TEST(PresetDynTextRows, CellChecks)

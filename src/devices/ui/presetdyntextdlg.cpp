@@ -125,7 +125,8 @@ void CPresetDynTextDlg::ShowRows(int mode)
 {
     m_list->m_nDisplayMode = mode;
     m_list->ClearRows();
-    const Rows rows = RowsOf(m_presets, KeyOf(m_selector->Group(), m_selector->Element()), mode, nullptr);
+    const Rows rows =
+        RowsOf(m_presets, KeyOf(m_selector->Group(), m_selector->Element()), mode, m_nWidth == 0, nullptr);
     for (int j = 0; j < int(rows.size()); ++j) {
         if (!rows[size_t(j)].value.isEmpty())
             m_list->SetCellText(j, 1, rows[size_t(j)].value);
@@ -140,7 +141,7 @@ void CPresetDynTextDlg::ShowRows(int mode)
 void CPresetDynTextDlg::FillList()
 {
     int valueType = -1;
-    RowsOf(m_presets, KeyOf(m_selector->Group(), m_selector->Element()), valuetext::kUnsignedMode, &valueType);
+    RowsOf(m_presets, KeyOf(m_selector->Group(), m_selector->Element()), valuetext::kUnsignedMode, false, &valueType);
     const int mode = ModeOfValueType(valueType);
     m_nListFormat = ValueTypeOfMode(mode);
     m_cbValueType->setCurrentIndex(m_nListFormat);
@@ -157,9 +158,12 @@ Rows CPresetDynTextDlg::ReadRows() const
 
 void CPresetDynTextDlg::StorePreset(const QByteArray& group, const QByteArray& element)
 {
+    // An open cell editor hands its text to the list first.
+    if (CValueTextCellEdit* editor = m_list->OpenEditor())
+        editor->Finish();
     if (group.isEmpty() || element.isEmpty())
         return;
-    StoreRows(m_presets, KeyOf(group, element), ReadRows(), ModeOfValueType(m_nListFormat),
+    StoreRows(m_presets, KeyOf(group, element), ReadRows(), ModeOfValueType(m_nListFormat), m_nPrevWidth == 0,
               std::max(m_cbValueType->currentIndex(), 0));
 }
 

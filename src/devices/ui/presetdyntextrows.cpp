@@ -54,17 +54,28 @@ int ValueTypeOfMode(int mode)
     }
 }
 
-Rows RowsOf(const std::vector<PresetDynText>& presets, const Key& key, int mode, int* valueType)
+int RowOfEntry(int j, int value, bool bit)
+{
+    if (bit)
+        return (value & 0xFFFF) <= 1 ? value & 0xFFFF : -1;
+    return j < valuetext::kRows ? j : -1;
+}
+
+Rows RowsOf(const std::vector<PresetDynText>& presets, const Key& key, int mode, bool bit, int* valueType)
 {
     Rows rows;
     int type = -1;
     for (const PresetDynText& p : presets) {
         if (!Matches(p, key))
             continue;
-        const int count = std::clamp(p.count, 0, std::min<int>(valuetext::kRows, PresetDynText::kMaxEntries));
+        const int count = std::clamp(p.count, 0, PresetDynText::kMaxEntries);
         for (int j = 0; j < count; ++j) {
-            rows[size_t(j)].value = valuetext::ShowValue(QByteArray::number(p.values[size_t(j)] & 0xFFFF), mode);
-            rows[size_t(j)].text = p.texts[size_t(j)];
+            const int value = p.values[size_t(j)] & 0xFFFF;
+            const int row = RowOfEntry(j, value, bit);
+            if (row < 0)
+                continue;
+            rows[size_t(row)].value = valuetext::ShowValue(QByteArray::number(value), mode);
+            rows[size_t(row)].text = p.texts[size_t(j)];
         }
         type = p.valueType;
     }
@@ -73,7 +84,7 @@ Rows RowsOf(const std::vector<PresetDynText>& presets, const Key& key, int mode,
     return rows;
 }
 
-void StoreRows(std::vector<PresetDynText>& presets, const Key& key, const Rows& rows, int mode, int valueType)
+void StoreRows(std::vector<PresetDynText>& presets, const Key& key, const Rows& rows, int mode, bool bit, int valueType)
 {
     std::vector<std::pair<int, QByteArray>> entries;
     for (const Row& row : rows) {
@@ -84,11 +95,12 @@ void StoreRows(std::vector<PresetDynText>& presets, const Key& key, const Rows& 
     }
     const int found = FindPreset(presets, key);
     if (found >= 0) {
-        // Entries the list cannot show stay behind the rows it showed.
+        // Entries no row showed stay behind the rows.
         const PresetDynText& old = presets[size_t(found)];
         const int oldCount = std::clamp(old.count, 0, PresetDynText::kMaxEntries);
-        for (int j = valuetext::kRows; j < oldCount; ++j)
-            entries.emplace_back(old.values[size_t(j)], old.texts[size_t(j)]);
+        for (int j = 0; j < oldCount; ++j)
+            if (RowOfEntry(j, old.values[size_t(j)], bit) < 0)
+                entries.emplace_back(old.values[size_t(j)], old.texts[size_t(j)]);
     }
     if (entries.empty()) {
         if (found >= 0)

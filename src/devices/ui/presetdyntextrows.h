@@ -36,17 +36,23 @@ struct Row {
 };
 using Rows = std::array<Row, valuetext::kRows>;
 
+// The row that shows entry `j` of value `value`: on a word element row j
+// (none beyond the list); on a bit element the row of the value, 0 or 1
+// (none for any other value). -1 when no row shows it.
+int RowOfEntry(int j, int value, bool bit);
+
 // The rows of the key's presets, shown in `mode`; every preset of the key is
-// written in order, entry j into row j. The value type of the last of them
-// in *valueType, -1 when the key has none.
-Rows RowsOf(const std::vector<PresetDynText>& presets, const Key& key, int mode, int* valueType);
+// written in order, each entry into its row. The value type of the last of
+// them in *valueType, -1 when the key has none.
+Rows RowsOf(const std::vector<PresetDynText>& presets, const Key& key, int mode, bool bit, int* valueType);
 
 // Stores the rows, read in `mode`, as the key's preset with `valueType`. A
 // row counts when its text and its value are there; the counted rows become
-// the entries in row order, followed by the preset's entries beyond the
-// rows the list shows. A key left without entries loses its preset; a key
-// without a preset gets one only when a row counted.
-void StoreRows(std::vector<PresetDynText>& presets, const Key& key, const Rows& rows, int mode, int valueType);
+// the entries in row order, followed by the preset's entries that no row
+// showed. A key left without entries loses its preset; a key without a
+// preset gets one only when a row counted.
+void StoreRows(std::vector<PresetDynText>& presets, const Key& key, const Rows& rows, int mode, bool bit,
+               int valueType);
 
 // Checks of a cell as it is typed: a text of at most 24 bytes; a value of
 // the mode's 16-bit range ("" and a lone "-" pass).
