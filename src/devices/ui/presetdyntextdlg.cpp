@@ -1,5 +1,6 @@
 #include "devices/ui/presetdyntextdlg.h"
 
+#include "devices/ui/presetdialogparts.h"
 #include "devices/ui/presetelementselector.h"
 #include "model/czr24textdoc.h"
 #include "pages/cvaluetextcelledit.h"
@@ -14,21 +15,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using platform::EventComboBox;
 using platform::ToGbk;
 using namespace presetdyntext;
-
-namespace {
-EventComboBox* Combo(const char* id, bool editable, QWidget* parent)
-{
-    auto* box = new EventComboBox(editable, parent);
-    box->setObjectName(QString::fromLatin1(id));
-    return box;
-}
-} // namespace
 
 CPresetDynTextDlg::CPresetDynTextDlg(IEditorContext& editor, QWidget* parent) : QDialog(parent), m_editor(editor)
 {
@@ -37,16 +28,11 @@ CPresetDynTextDlg::CPresetDynTextDlg(IEditorContext& editor, QWidget* parent) : 
     auto* layout = new QVBoxLayout(this);
     auto* frame = new QGroupBox(QStringLiteral("预设动态文本"), this);
     auto* grid = new QGridLayout(frame);
-    m_cbElementType = Combo("1131", false, frame);
-    m_cbGroup = Combo("1256", false, frame);
-    m_cbElement = Combo("1089", true, frame);
-    m_cbValueType = Combo("1257", false, frame);
-    grid->addWidget(new QLabel(QStringLiteral("元件类型:"), frame), 0, 0);
-    grid->addWidget(m_cbElementType, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("元件组:"), frame), 1, 0);
-    grid->addWidget(m_cbGroup, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("元件名:"), frame), 2, 0);
-    grid->addWidget(m_cbElement, 2, 1);
+    m_cbValueType = presetdialog::Combo("1257", false, frame);
+    const presetdialog::ElementBoxes boxes = presetdialog::AddElementBoxes(grid, frame);
+    m_cbElementType = boxes.type;
+    m_cbGroup = boxes.group;
+    m_cbElement = boxes.element;
     grid->addWidget(new QLabel(QStringLiteral("数值类型:"), frame), 3, 0);
     grid->addWidget(m_cbValueType, 3, 1);
     m_list = new CValueTextListCtrl(QStringLiteral("List1"), frame);
@@ -55,16 +41,7 @@ CPresetDynTextDlg::CPresetDynTextDlg(IEditorContext& editor, QWidget* parent) : 
     grid->setColumnStretch(2, 1);
     layout->addWidget(frame);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    presetdialog::AddOkCancel(this, layout, [this] { OnOK(); });
 
     m_selector = new PresetElementSelector(
         editor, m_cbElementType, m_cbGroup, m_cbElement,
@@ -73,8 +50,6 @@ CPresetDynTextDlg::CPresetDynTextDlg(IEditorContext& editor, QWidget* parent) : 
     connect(m_cbValueType, &EventComboBox::activated, this, &CPresetDynTextDlg::OnSelchangeValueType);
     connect(m_list, &CValueTextListCtrl::Pressed, this, &CPresetDynTextDlg::OnLButtonDown);
     connect(m_list, &CValueTextListCtrl::CellChanged, this, &CPresetDynTextDlg::OnCommitCell);
-    connect(ok, &QPushButton::clicked, this, &CPresetDynTextDlg::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CPresetDynTextDlg::~CPresetDynTextDlg() = default;

@@ -1,5 +1,6 @@
 #include "devices/ui/presetregisterdlg.h"
 
+#include "devices/ui/presetdialogparts.h"
 #include "devices/ui/presetelementselector.h"
 #include "model/czr24textdoc.h"
 #include "pages/ieditorcontext.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using platform::EventComboBox;
@@ -23,13 +23,6 @@ using platform::ToGbk;
 using namespace presetregister;
 
 namespace {
-EventComboBox* Combo(const char* id, bool editable, QWidget* parent)
-{
-    auto* box = new EventComboBox(editable, parent);
-    box->setObjectName(QString::fromLatin1(id));
-    return box;
-}
-
 // An edit with its up-down control in a row of `grid`.
 QLineEdit* SpinRow(QGridLayout* grid, int row, const QString& label, const char* editId, const char* spinId,
                    TextSpinButton** spin)
@@ -55,15 +48,10 @@ CPresetRegisterDlg::CPresetRegisterDlg(IEditorContext& editor, QWidget* parent) 
     auto* frame = new QGroupBox(QStringLiteral("预设寄存器"), this);
     auto* frameLayout = new QVBoxLayout(frame);
     auto* top = new QGridLayout;
-    m_cbElementType = Combo("1131", false, frame);
-    m_cbGroup = Combo("1256", false, frame);
-    m_cbElement = Combo("1089", true, frame);
-    top->addWidget(new QLabel(QStringLiteral("元件类型:"), frame), 0, 0);
-    top->addWidget(m_cbElementType, 0, 1);
-    top->addWidget(new QLabel(QStringLiteral("元件组:"), frame), 1, 0);
-    top->addWidget(m_cbGroup, 1, 1);
-    top->addWidget(new QLabel(QStringLiteral("元件名:"), frame), 2, 0);
-    top->addWidget(m_cbElement, 2, 1);
+    const presetdialog::ElementBoxes boxes = presetdialog::AddElementBoxes(top, frame);
+    m_cbElementType = boxes.type;
+    m_cbGroup = boxes.group;
+    m_cbElement = boxes.element;
     frameLayout->addLayout(top);
 
     auto* valueBox = new QGroupBox(QStringLiteral("寄存器数值属性"), frame);
@@ -71,7 +59,7 @@ CPresetRegisterDlg::CPresetRegisterDlg(IEditorContext& editor, QWidget* parent) 
     m_editDigits = SpinRow(valueGrid, 0, QStringLiteral("位数:"), "1068", "1073", &m_spinDigits);
     m_editDecimals = SpinRow(valueGrid, 1, QStringLiteral("小数位数:"), "1069", "1074", &m_spinDecimals);
     m_editCount = SpinRow(valueGrid, 2, QStringLiteral("寄存器个数:"), "1070", "1076", &m_spinCount);
-    m_cbValueType = Combo("1092", false, valueBox);
+    m_cbValueType = presetdialog::Combo("1092", false, valueBox);
     valueGrid->addWidget(new QLabel(QStringLiteral("数值类型:"), valueBox), 3, 0);
     valueGrid->addWidget(m_cbValueType, 3, 1, 1, 2);
     frameLayout->addWidget(valueBox);
@@ -87,16 +75,7 @@ CPresetRegisterDlg::CPresetRegisterDlg(IEditorContext& editor, QWidget* parent) 
     frameLayout->addWidget(rangeBox);
     layout->addWidget(frame);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    presetdialog::AddOkCancel(this, layout, [this] { OnOK(); });
 
     m_selector = new PresetElementSelector(
         editor, m_cbElementType, m_cbGroup, m_cbElement,
@@ -108,8 +87,6 @@ CPresetRegisterDlg::CPresetRegisterDlg(IEditorContext& editor, QWidget* parent) 
     connect(m_editCount, &QLineEdit::textChanged, this, &CPresetRegisterDlg::OnChangeRegisterCount);
     for (int i = 0; i < 4; ++i)
         connect(m_editRange[size_t(i)], &QLineEdit::textChanged, this, [this, i] { OnChangeRange(i); });
-    connect(ok, &QPushButton::clicked, this, &CPresetRegisterDlg::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CPresetRegisterDlg::~CPresetRegisterDlg() = default;
