@@ -38,6 +38,7 @@
 #include "res/stringtable.h"
 #include "settings/systemsettings.h"
 #include "settings/ui/calarmlistdlg.h"
+#include "settings/ui/ccopyregisterdlg.h"
 #include "settings/ui/cpasswordleveldlg.h"
 #include "settings/ui/csystemsettingsdlg.h"
 
@@ -181,6 +182,8 @@ void CZR24TextView::InstallCommands()
             id, [this](CCmdUI& c) { c.Enable(EditorEnabled() && !m_pDocument->m_strDeviceName.isEmpty()); });
     m_commands.OnCommand(ID_PRESET_DYN_TEXT, [this] { OnPresetDynText(); });
     m_commands.OnCommand(ID_PRESET_REGISTER, [this] { OnPresetRegister(); });
+    m_commands.OnUpdate(ID_REGISTER_COPY, editor);
+    m_commands.OnCommand(ID_REGISTER_COPY, [this] { OnRegisterCopy(); });
     const int tools[] = {ID_TOOL_LAMP,     ID_TOOL_FUNCTION_KEY, ID_TOOL_STATIC_TEXT, ID_TOOL_DYNAMIC_TEXT,
                          ID_TOOL_REGISTER, ID_TOOL_BAR_GRAPH,    ID_TOOL_TREND_CHART};
     for (int i = 0; i < 7; ++i)
@@ -437,6 +440,15 @@ void CZR24TextView::OnPresetRegister()
     doc.m_presetRegisters = dlg.Presets();
     if (!WritePresetRegisters(m_pFrame->ProgramFolder(), doc.m_strDeviceName, doc.m_presetRegisters))
         platform::ShowMessage(61226);
+}
+
+void CZR24TextView::OnRegisterCopy()
+{
+    CCopyRegisterDlg dlg(*m_pDocument, m_pFrame->DialogParent());
+    if (dlg.DoModal() != platform::IDOK)
+        return;
+    m_pDocument->m_registerCopyGroups = dlg.Groups();
+    m_pDocument->m_bDirty = 1;
 }
 
 void CZR24TextView::ApplyUserPasswords(const userpasswords::PasswordRows& rows)

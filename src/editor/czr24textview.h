@@ -55,6 +55,8 @@ public:
     // device's preset file.
     void OnPresetDynText();
     void OnPresetRegister();
+    // The register-copy groups: stored after OK.
+    void OnRegisterCopy();
     // The rows become the project's users, the password levels of the project
     // and the pages' level lists follow the highest level, the project is modified.
     void ApplyUserPasswords(const userpasswords::PasswordRows& rows);

@@ -2,15 +2,19 @@
 // one modeless alarm list at a time, what OK, Cancel and the close box leave,
 // and the settings the view stores after the dialog's OK.
 #include "common/messagerecorder.h"
+#include "devices/ui/addressgridctrl.h"
 #include "editor/editorfixture.h"
 #include "settings/ui/calarmcelledit.h"
 #include "settings/ui/calarmlistctrl.h"
 #include "settings/ui/calarmlistdlg.h"
+#include "settings/ui/ccopyregisterdlg.h"
+#include "settings/ui/celementselectdlg.h"
 #include "settings/ui/csystemsettingsdlg.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 
 using ViewCommands = EditorFixture;
 
@@ -92,4 +96,52 @@ TEST_F(ViewCommands, SystemSettingsStoresAfterOk)
     EXPECT_EQ(doc->m_nSaverTime, 3);
     EXPECT_EQ(doc->m_bEncryptProject, 1);
     EXPECT_EQ(doc->m_bDirty, 1);
+}
+
+TEST_F(ViewCommands, RegisterCopyStoresAfterOkAndSurvivesSaving)
+{
+    NewProject();
+    ASSERT_TRUE(Enabled(res::ID_REGISTER_COPY));
+    doc->m_bDirty = 0;
+    // Two copy-to entries as the picker gives them at once, then OK or Cancel.
+    auto answer = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            auto* dlg = qobject_cast<CCopyRegisterDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            dlg->m_runPicker = [](CElementSelectDlg&) { return platform::IDOK; };
+            dlg->m_countEdit->setText("3");
+            dlg->OnNew();
+            dlg->OnNew();
+            QTest::mouseClick(dlg->m_list->viewport(), Qt::LeftButton, {}, dlg->m_list->GetItemRect(1).center());
+            dlg->findChild<QPushButton*>(ok ? "1" : "2")->click();
+        });
+    };
+    answer(false);
+    ASSERT_TRUE(Run(res::ID_REGISTER_COPY));
+    EXPECT_TRUE(doc->m_registerCopyGroups.empty()) << "Cancel leaves the project as it was";
+    EXPECT_EQ(doc->m_bDirty, 0);
+    EXPECT_TRUE(doc->m_selectedRows.empty());
+
+    answer(true);
+    ASSERT_TRUE(Run(res::ID_REGISTER_COPY));
+    ASSERT_EQ(doc->m_registerCopyGroups.size(), 1u);
+    EXPECT_EQ(doc->m_bDirty, 1);
+    EXPECT_TRUE(doc->m_selectedRows.empty());
+    const std::vector<RegisterCopyGroup> stored = doc->m_registerCopyGroups;
+    EXPECT_EQ(stored[0].count, 3);
+    EXPECT_EQ(stored[0].items.size(), 2u);
+    EXPECT_FALSE(stored[0].items[1].startElement.isEmpty());
+
+    QTemporaryDir dir;
+    files.path = dir.filePath(QStringLiteral("copy.tdcf"));
+    view->OnFileSaveAs();
+    ASSERT_TRUE(app->OpenProjectFile(files.path));
+    const std::vector<RegisterCopyGroup>& back = app->GetDocument()->m_registerCopyGroups;
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].group, stored[0].group);
+    EXPECT_EQ(back[0].startElement, stored[0].startElement);
+    EXPECT_EQ(back[0].count, 3);
+    ASSERT_EQ(back[0].items.size(), 2u);
+    EXPECT_EQ(back[0].items[1].group, stored[0].items[1].group);
+    EXPECT_EQ(back[0].items[1].startElement, stored[0].items[1].startElement);
 }

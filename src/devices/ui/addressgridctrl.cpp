@@ -402,7 +402,7 @@ void CAddressGridCtrl::DrawSelection()
         if (row < top || row >= top + kDragVisibleRows || row >= GetItemCount())
             continue;
         const QRect bounds = GetItemRect(row);
-        for (int c = 0; c < std::min(ColumnCount(), 3); ++c) {
+        for (int c = 0; c < ColumnCount(); ++c) {
             const int w = columnWidth(c);
             if (w <= 4)
                 continue;

@@ -6,6 +6,7 @@
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
+#include "settings/ui/namedcontrol.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,12 +25,6 @@ using platform::FromGbk;
 using platform::ToGbk;
 
 namespace {
-template <typename W> W* Named(W* w, const char* id)
-{
-    w->setObjectName(QLatin1String(id));
-    return w;
-}
-
 QLineEdit* NumberEdit(const char* id, QWidget* parent)
 {
     auto* e = Named(new QLineEdit(parent), id);

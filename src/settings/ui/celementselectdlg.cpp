@@ -1,0 +1,143 @@
+#include "settings/ui/celementselectdlg.h"
+
+#include "model/czr24textdoc.h"
+#include "platform/ddxprompt.h"
+#include "platform/gbk.h"
+#include "platform/message.h"
+#include "platform/ui/eventcombobox.h"
+#include "platform/ui/textspinbutton.h"
+#include "settings/systemsettings.h"
+#include "settings/ui/listselchange.h"
+#include "settings/ui/namedcontrol.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using platform::FromGbk;
+using platform::ToGbk;
+
+CElementSelectDlg::CElementSelectDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc)
+{
+    setObjectName(QStringLiteral("235"));
+    setWindowTitle(QStringLiteral("Dialog"));
+    auto* grid = new QGridLayout(this);
+
+    m_stationEdit = Named(new QLineEdit(this), "1237");
+    m_stationEdit->setFixedWidth(60);
+    m_stationSpin = Named(new platform::TextSpinButton(this), "1234");
+    m_stationSpin->SetBuddy(m_stationEdit);
+    m_stationSpin->SetFormat(platform::kUnsignedNumber, 16);
+    auto* station = new QHBoxLayout;
+    station->addWidget(m_stationEdit);
+    station->addWidget(m_stationSpin);
+    station->addStretch();
+    grid->addWidget(new QLabel(QStringLiteral("局号:"), this), 0, 0);
+    grid->addLayout(station, 0, 1);
+
+    auto* ports = new QGroupBox(QStringLiteral("通信口"), this);
+    auto* portRow = new QHBoxLayout(ports);
+    m_rs485 = Named(new QRadioButton(QStringLiteral("RS485"), ports), "1201");
+    m_com1 = Named(new QRadioButton(QStringLiteral("COM1"), ports), "1019");
+    portRow->addWidget(m_rs485);
+    portRow->addWidget(m_com1);
+    grid->addWidget(ports, 1, 0, 1, 2);
+
+    m_groupList = Named(new platform::EventComboBox(false, this), "1246");
+    m_startBox = Named(new platform::EventComboBox(true, this), "1022");
+    grid->addWidget(new QLabel(QStringLiteral("组名:"), this), 2, 0);
+    grid->addWidget(m_groupList, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("起始元件名:"), this), 3, 0);
+    grid->addWidget(m_startBox, 3, 1);
+
+    auto* ok = Named(new QPushButton(QStringLiteral("确定"), this), "1");
+    auto* cancel = Named(new QPushButton(QStringLiteral("取消"), this), "2");
+    ok->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, 4, 0, 1, 2);
+
+    // The picker's combo stores nothing of its own and reverts to the
+    // chosen element.
+    m_startCombo = new TypedElementCombo(
+        m_startBox, m_groupList, m_doc.m_addressTable, m_name, [this] { m_doc.m_bDirty = 1; }, {}, this);
+
+    connect(ok, &QPushButton::clicked, this, &CElementSelectDlg::OnOK);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_stationEdit, &QLineEdit::textChanged, this, &CElementSelectDlg::OnChangeStation);
+    OnListSelChange(m_groupList, this, [this] { OnSelchangeGroup(); });
+    OnInitDialog();
+}
+
+int CElementSelectDlg::DoModal()
+{
+    return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
+}
+
+void CElementSelectDlg::OnInitDialog()
+{
+    const bool blocked = m_groupList->blockSignals(true);
+    m_groupList->clear();
+    for (const ElementGroup& g : m_doc.m_addressTable)
+        if (g.width == 16)
+            m_groupList->addItem(FromGbk(g.name));
+    m_groupList->setCurrentIndex(m_groupList->count() ? 0 : -1);
+    m_groupList->blockSignals(blocked);
+    m_strGroupName = ToGbk(m_groupList->SelectedText());
+    m_startCombo->Fill();
+    m_stationSpin->SetRange(syssettings::kMinStation, syssettings::kMaxStation);
+    ShowFields();
+    m_bInitialised = 1;
+}
+
+bool CElementSelectDlg::ReadFields()
+{
+    int station = 0;
+    if (!platform::DdxInt(m_stationEdit->text(), station) ||
+        !platform::DdvMinMax(station, syssettings::kMinStation, syssettings::kMaxStation))
+        return false;
+    m_nStation = station;
+    m_nPort = m_com1->isChecked() ? 1 : 0;
+    return true;
+}
+
+void CElementSelectDlg::ShowFields()
+{
+    m_bShowing = true;
+    if (m_stationEdit->text() != QString::number(m_nStation))
+        m_stationEdit->setText(QString::number(m_nStation));
+    m_rs485->setChecked(m_nPort != 1);
+    m_com1->setChecked(m_nPort == 1);
+    m_bShowing = false;
+}
+
+void CElementSelectDlg::OnChangeStation()
+{
+    if (!m_bInitialised || m_bShowing)
+        return;
+    const int previous = m_nStation;
+    if (!ReadFields()) {
+        m_nStation = previous;
+        ShowFields();
+    }
+}
+
+void CElementSelectDlg::OnSelchangeGroup()
+{
+    if (m_groupList->currentIndex() < 0)
+        return;
+    m_strGroupName = ToGbk(m_groupList->SelectedText());
+    m_startCombo->Fill();
+}
+
+void CElementSelectDlg::OnOK()
+{
+    if (ReadFields())
+        accept();
+}

@@ -1,0 +1,357 @@
+// The element picker and the register copy dialog offscreen: the picker's
+// answers and station guard; adding, selecting and deleting copy-to entries;
+// the source and copy-to edits and the element-count limit of the device.
+#include "common/messagerecorder.h"
+#include "devices/ui/addressgridctrl.h"
+#include "platform/ddxprompt.h"
+#include "platform/ui/eventcombobox.h"
+#include "settings/registercopy.h"
+#include "settings/ui/ccopyregisterdlg.h"
+#include "settings/ui/celementselectdlg.h"
+#include "settingsfixture.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+QStringList Messages()
+{
+    return MessageRecorder::Instance().texts;
+}
+
+// Picks entry `entry` of a drop-down list as a click in its open list does.
+void Pick(platform::EventComboBox* list, int entry)
+{
+    list->showPopup();
+    list->setCurrentIndex(entry);
+    list->hidePopup();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(ElementPicker, OkAtOnceGivesTheFirstWordElement)
+{
+    CZR24TextDoc doc;
+    FillSettingsDevice(doc);
+    CElementSelectDlg picker(doc);
+    EXPECT_EQ(picker.m_groupList->count(), 2) << "the 16-bit groups only";
+    picker.findChild<QPushButton*>("1")->click();
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    EXPECT_EQ(picker.Station(), 1);
+    EXPECT_EQ(picker.Port(), 0);
+    EXPECT_EQ(picker.GroupName(), QByteArray("D"));
+    EXPECT_EQ(picker.ChosenElement(), QByteArray("D0"));
+
+    // Another group, another port.
+    CElementSelectDlg other(doc);
+    Pick(other.m_groupList, 1);
+    other.m_com1->click();
+    other.findChild<QPushButton*>("1")->click();
+    EXPECT_EQ(other.GroupName(), QByteArray("E"));
+    EXPECT_EQ(other.ChosenElement(), QByteArray("E5"));
+    EXPECT_EQ(other.Port(), 1);
+
+    // Without 16-bit groups everything stays empty.
+    doc.m_addressTable.resize(3);
+    CElementSelectDlg none(doc);
+    EXPECT_EQ(none.m_groupList->count(), 0);
+    EXPECT_EQ(none.m_startBox->count(), 0);
+    none.findChild<QPushButton*>("1")->click();
+    EXPECT_TRUE(none.GroupName().isEmpty());
+    EXPECT_TRUE(none.ChosenElement().isEmpty());
+}
+
+TEST(ElementPicker, BadStationPromptsAndComesBack)
+{
+    CZR24TextDoc doc;
+    FillSettingsDevice(doc);
+    CElementSelectDlg picker(doc);
+    for (const char* typed : {"0", "300"}) {
+        MessageRecorder::Instance().Reset();
+        picker.m_stationEdit->setText("7");
+        picker.m_stationEdit->setText(typed);
+        EXPECT_EQ(Messages(), QStringList{platform::PromptIntegerRange(1, 255)}) << typed;
+        EXPECT_EQ(picker.m_stationEdit->text(), "7") << typed;
+        EXPECT_EQ(picker.Station(), 7);
+    }
+    // OK with a bad station keeps the dialog open.
+    picker.m_bInitialised = 0;
+    picker.m_stationEdit->setText("256");
+    picker.findChild<QPushButton*>("1")->click();
+    EXPECT_NE(picker.result(), QDialog::Accepted);
+    EXPECT_EQ(Messages().size(), 2);
+}
+
+namespace {
+
+class CopyRegisterTest : public testing::Test {
+protected:
+    void SetUp() override { FillSettingsDevice(doc); }
+
+    // The dialog with a scripted picker: `answer` fills it, then OK or Cancel.
+    std::unique_ptr<CCopyRegisterDlg> Open()
+    {
+        auto d = std::make_unique<CCopyRegisterDlg>(doc);
+        d->m_runPicker = [this](CElementSelectDlg& picker) {
+            if (answer)
+                answer(picker);
+            return pickerResult;
+        };
+        d->resize(700, 600);
+        d->show();
+        return d;
+    }
+
+    static void ClickRow(CCopyRegisterDlg& d, int row, Qt::KeyboardModifiers mods = {})
+    {
+        const QRect r = d.m_list->GetItemRect(row);
+        QTest::mouseClick(d.m_list->viewport(), Qt::LeftButton, mods, QPoint(r.left() + 10, r.center().y()));
+    }
+
+    static std::vector<QByteArray> Column(CCopyRegisterDlg& d, int column)
+    {
+        std::vector<QByteArray> cells;
+        for (int r = 0; r < d.m_list->GetItemCount(); ++r)
+            cells.push_back(d.m_list->GetItemText(r, column));
+        return cells;
+    }
+
+    // A project whose first group copies D1 x 3 from station 2 to three places.
+    void FillGroups()
+    {
+        RegisterCopyGroup g;
+        g.groupNumber = 0;
+        g.station = 2;
+        g.port = 1;
+        g.count = 3;
+        g.group = "D";
+        g.startElement = "D1";
+        g.items = {{4, 0, "E5", "E"}, {5, 1, "D2", "D"}, {6, 0, "E6", "E"}};
+        doc.m_registerCopyGroups = {g};
+    }
+
+    CZR24TextDoc doc;
+    std::function<void(CElementSelectDlg&)> answer;
+    int pickerResult = platform::IDOK;
+};
+
+} // namespace
+
+TEST_F(CopyRegisterTest, AddsUpToFiveEntriesToAGroup)
+{
+    auto d = Open();
+    EXPECT_EQ(d->m_list->GetItemCount(), 0);
+    d->m_sourceStationEdit->setText("9");
+    d->m_countEdit->setText("3");
+    Pick(d->m_sourceGroupList, 1);
+    EXPECT_EQ(d->m_sourceStartBox->currentText(), "E5");
+    answer = [](CElementSelectDlg& p) {
+        p.m_nStation = 12;
+        p.m_nPort = 1;
+    };
+    d->OnNew();
+    ASSERT_EQ(d->Groups().size(), 1u);
+    const RegisterCopyGroup& g = d->Groups()[0];
+    EXPECT_EQ(g.station, 9) << "the first add takes the source settings of the moment";
+    EXPECT_EQ(g.count, 3);
+    EXPECT_EQ(g.group, QByteArray("E"));
+    EXPECT_EQ(g.startElement, QByteArray("E5"));
+    EXPECT_EQ(d->m_list->GetItemCount(), 1);
+    EXPECT_EQ(d->m_list->GetItemText(0, regcopy::kStationColumn), QByteArray("12"));
+    EXPECT_EQ(d->m_list->GetItemText(0, regcopy::kPortColumn), QByteArray("COM1"));
+    EXPECT_EQ(d->m_list->GetItemText(0, regcopy::kStartColumn), QByteArray("D0"));
+
+    for (int i = 0; i < 4; ++i)
+        d->OnNew();
+    EXPECT_TRUE(Messages().isEmpty());
+    d->OnNew();
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("已达最大组数!")});
+    EXPECT_EQ(d->m_list->GetItemCount(), 5);
+    EXPECT_EQ(Column(*d, regcopy::kRowColumn), (std::vector<QByteArray>{"1", "2", "3", "4", "5"}));
+
+    // Cancel in the picker adds nothing; an empty answer is refused.
+    MessageRecorder::Instance().Reset();
+    Pick(d->m_groupNumberBox, 1);
+    pickerResult = platform::IDCANCEL;
+    d->OnNew();
+    EXPECT_EQ(d->Groups().size(), 1u);
+    pickerResult = platform::IDOK;
+    answer = [](CElementSelectDlg& p) { p.m_name.accepted.clear(); };
+    d->OnNew();
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("组名或元件名不能为空!")});
+    EXPECT_EQ(d->Groups().size(), 1u);
+    EXPECT_TRUE(doc.m_registerCopyGroups.empty()) << "the document waits for OK";
+}
+
+TEST_F(CopyRegisterTest, ClickSelectsExactlyThatRow)
+{
+    FillGroups();
+    auto d = Open();
+    ASSERT_EQ(d->m_list->GetItemCount(), 3);
+    EXPECT_FALSE(d->m_targetStationEdit->isEnabled());
+    EXPECT_FALSE(d->m_targetCountEdit->isEnabled());
+
+    ClickRow(*d, 1);
+    EXPECT_EQ(doc.m_selectedRows, std::vector<int>{1});
+    EXPECT_TRUE(d->m_targetStationEdit->isEnabled());
+    EXPECT_TRUE(d->m_targetStartBox->isEnabled());
+    EXPECT_FALSE(d->m_targetCountEdit->isEnabled()) << "the copy-to count stays disabled";
+    EXPECT_EQ(d->m_targetStationEdit->text(), "5");
+    EXPECT_TRUE(d->m_targetCom1->isChecked());
+    EXPECT_EQ(d->m_targetGroupList->currentText(), "D");
+    EXPECT_EQ(d->m_targetStartBox->currentText(), "D2");
+
+    // Shift does not extend, dragging does not select a run.
+    ClickRow(*d, 2, Qt::ShiftModifier);
+    EXPECT_EQ(doc.m_selectedRows, std::vector<int>{2});
+    const QRect first = d->m_list->GetItemRect(0);
+    QTest::mousePress(d->m_list->viewport(), Qt::LeftButton, {}, first.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(d->m_list->GetItemRect(2).center()),
+                     QPointF(d->m_list->viewport()->mapToGlobal(d->m_list->GetItemRect(2).center())), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(d->m_list->viewport(), &move);
+    QTest::mouseRelease(d->m_list->viewport(), Qt::LeftButton, {}, d->m_list->GetItemRect(2).center());
+    EXPECT_EQ(doc.m_selectedRows, std::vector<int>{0});
+
+    // Below the rows and beside the list nothing changes.
+    QTest::mouseClick(d->m_list->viewport(), Qt::LeftButton, {}, QPoint(10, d->m_list->GetItemRect(2).bottom() + 30));
+    QTest::mouseClick(d.get(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(doc.m_selectedRows, std::vector<int>{0});
+    EXPECT_EQ(d->m_targetStationEdit->text(), "4");
+
+    d->findChild<QPushButton*>("2")->click();
+    EXPECT_TRUE(doc.m_selectedRows.empty()) << "every way out clears the selection";
+}
+
+TEST_F(CopyRegisterTest, CopyToEditsReachTheSelectedEntry)
+{
+    FillGroups();
+    auto d = Open();
+    ClickRow(*d, 0);
+    d->m_targetStationEdit->setText("77");
+    d->m_targetCom1->click();
+    EXPECT_EQ(d->m_list->GetItemText(0, regcopy::kStationColumn), QByteArray("77"));
+    EXPECT_EQ(d->m_list->GetItemText(0, regcopy::kPortColumn), QByteArray("COM1"));
+    d->m_targetStationEdit->setText("256");
+    EXPECT_EQ(d->m_targetStationEdit->text(), "77") << "put back silently";
+    EXPECT_TRUE(Messages().isEmpty());
+
+    Pick(d->m_targetGroupList, 0);
+    EXPECT_EQ(d->m_list->GetItemText(0, regcopy::kGroupColumn), QByteArray("D"));
+    EXPECT_EQ(d->m_list->GetItemText(0, regcopy::kStartColumn), QByteArray("D0"));
+    doc.m_bDirty = 0;
+    Pick(d->m_targetStartBox, 2);
+    EXPECT_EQ(d->m_list->GetItemText(0, regcopy::kStartColumn), QByteArray("D2"));
+    EXPECT_EQ(doc.m_bDirty, 1) << "a start element marks the project modified";
+
+    const RegisterCopyItem& item = d->Groups()[0].items[0];
+    EXPECT_EQ(item.station, 77);
+    EXPECT_EQ(item.port, 1);
+    EXPECT_EQ(item.group, QByteArray("D"));
+    EXPECT_EQ(item.startElement, QByteArray("D2"));
+    EXPECT_EQ(doc.m_registerCopyGroups[0].items[0].station, 4) << "the document waits for OK";
+}
+
+TEST_F(CopyRegisterTest, DeleteKeepsOrClearsTheSelection)
+{
+    FillGroups();
+    auto d = Open();
+    ClickRow(*d, 1);
+    d->OnDelete();
+    EXPECT_EQ(doc.m_selectedRows, std::vector<int>{1}) << "the row now shows the entry that followed";
+    EXPECT_EQ(Column(*d, regcopy::kStartColumn), (std::vector<QByteArray>{"E5", "E6"}));
+    EXPECT_EQ(d->m_targetStationEdit->text(), "6");
+    EXPECT_TRUE(d->m_targetStationEdit->isEnabled());
+
+    d->OnDelete();
+    EXPECT_TRUE(doc.m_selectedRows.empty());
+    EXPECT_FALSE(d->m_targetStationEdit->isEnabled());
+    EXPECT_FALSE(d->m_targetGroupList->isEnabled());
+    ClickRow(*d, 0);
+    d->OnDelete();
+    EXPECT_EQ(d->m_list->GetItemCount(), 0);
+    ASSERT_EQ(d->Groups().size(), 1u) << "an emptied group stays";
+
+    // Switching away and back shows the emptied group as an empty list.
+    Pick(d->m_groupNumberBox, 2);
+    Pick(d->m_groupNumberBox, 0);
+    EXPECT_EQ(d->m_list->GetItemCount(), 0);
+    EXPECT_EQ(d->m_sourceStationEdit->text(), "2");
+}
+
+TEST_F(CopyRegisterTest, GroupSwitchShowsTheGroupOrDefaults)
+{
+    FillGroups();
+    auto d = Open();
+    EXPECT_EQ(d->m_sourceStationEdit->text(), "2");
+    EXPECT_TRUE(d->m_sourceCom1->isChecked());
+    EXPECT_EQ(d->m_countEdit->text(), "3");
+    EXPECT_EQ(d->m_sourceStartBox->currentText(), "D1");
+    ClickRow(*d, 0);
+
+    Pick(d->m_groupNumberBox, 1);
+    EXPECT_TRUE(doc.m_selectedRows.empty());
+    EXPECT_FALSE(d->m_targetStationEdit->isEnabled());
+    EXPECT_EQ(d->m_list->GetItemCount(), 0);
+    for (QLineEdit* e : {d->m_sourceStationEdit, d->m_targetStationEdit, d->m_countEdit, d->m_targetCountEdit})
+        EXPECT_EQ(e->text(), "1") << e->objectName().toStdString();
+    EXPECT_TRUE(d->m_sourceRs485->isChecked());
+    EXPECT_TRUE(d->m_targetRs485->isChecked());
+    EXPECT_EQ(d->m_sourceGroupList->currentText(), "D");
+    EXPECT_EQ(d->m_sourceStartBox->currentText(), "D0");
+
+    // Source edits without a group change the form alone.
+    d->m_sourceStationEdit->setText("40");
+    EXPECT_EQ(d->Groups().size(), 1u);
+    Pick(d->m_groupNumberBox, 0);
+    EXPECT_EQ(d->m_list->GetItemCount(), 3);
+}
+
+TEST_F(CopyRegisterTest, SourceEditsReachTheCurrentGroup)
+{
+    FillGroups();
+    auto d = Open();
+    d->m_sourceStationEdit->setText("31");
+    d->m_sourceStationEdit->setText("0");
+    EXPECT_EQ(d->m_sourceStationEdit->text(), "31");
+    d->m_sourceRs485->click();
+    d->m_countEdit->setText("7");
+    EXPECT_EQ(Column(*d, regcopy::kCountColumn), (std::vector<QByteArray>{"7", "7", "7"}));
+    EXPECT_EQ(d->m_targetCountEdit->text(), "7");
+    Pick(d->m_sourceGroupList, 1);
+    EXPECT_EQ(d->m_sourceStartBox->currentText(), "E5");
+    Pick(d->m_sourceStartBox, 1);
+
+    const RegisterCopyGroup& g = d->Groups()[0];
+    EXPECT_EQ(g.station, 31);
+    EXPECT_EQ(g.port, 0);
+    EXPECT_EQ(g.count, 7);
+    EXPECT_EQ(g.group, QByteArray("E"));
+    EXPECT_EQ(g.startElement, QByteArray("E6"));
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(CopyRegisterTest, ElementCountLimitOfTheDevice)
+{
+    const struct {
+        const char* device;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"DW520", "4", "4"},   {"DW520", "5", "2"},  {"MQ71", "16", "16"},
+        {"HK520", "16", "16"}, {"Test", "10", "10"}, {"Test", "11", "2"},
+    };
+    for (const auto& c : cases) {
+        doc.m_strDeviceName = c.device;
+        auto d = Open();
+        d->m_countEdit->setText("2");
+        d->m_countEdit->setText(c.typed);
+        EXPECT_EQ(d->m_countEdit->text(), c.shown) << c.device << " " << c.typed;
+        EXPECT_EQ(d->m_nElementCount, QByteArray(c.shown).toInt());
+    }
+}
