@@ -7,8 +7,6 @@
 #include "platform/message.h"
 #include "res/stringtable.h"
 
-#include <algorithm>
-
 CDownloadSession::CDownloadSession(CZR24TextDoc& doc, CSerialLink& link, GlyphTable& glyphs, ProtocolPlugin& plugin,
                                    const IGlyphRasteriser& rasteriser, DownloadSettings settings)
     : m_doc(doc), m_link(link), m_glyphs(glyphs), m_plugin(plugin), m_rasteriser(rasteriser),
@@ -76,15 +74,8 @@ bool CDownloadSession::Compile()
 
 bool CDownloadSession::SendImage()
 {
-    unsigned char reply[kDataReplyLength] = {};
-    if (m_link.CommandSend(kStartFrame, sizeof kStartFrame, reply, kStartReplyLength) != CSerial::kOk) {
-        platform::ShowMessage(61213);
+    if (!SendStartFrame(m_link))
         return false;
-    }
-    if (reply[1] != kStartCode) {
-        platform::ShowMessage(61209);
-        return false;
-    }
 
     // The panel is in download mode from here: every failure ends it.
     if (!m_compiler->BuildBlocks(m_rasteriser))
@@ -93,7 +84,7 @@ bool CDownloadSession::SendImage()
     unsigned char frame[kDataFrameSize];
     for (const PanelBlock& block : m_compiler->Blocks()) {
         BuildBlockFrame(block.data.data(), frame, block.number, m_settings.station);
-        std::fill(std::begin(reply), std::end(reply), 0);
+        unsigned char reply[kDataReplyLength] = {};
         if (m_link.CommandSend(frame, kDataFrameSize, reply, kDataReplyLength) != CSerial::kOk)
             return Abort(res::LoadString(61213));
         if (reply[1] != kDataCode)
@@ -101,16 +92,7 @@ bool CDownloadSession::SendImage()
         Advance();
     }
 
-    std::fill(std::begin(reply), std::end(reply), 0);
-    if (m_link.CommandSend(kEndFrame, sizeof kEndFrame, reply, kEndReplyLength) != CSerial::kOk) {
-        platform::ShowMessage(61214);
-        return false;
-    }
-    if (reply[1] != kEndCode) {
-        platform::ShowMessage(61385);
-        return false;
-    }
-    return true;
+    return SendEndFrame(m_link, 61214, 61385);
 }
 
 bool CDownloadSession::Abort(const QString& text)

@@ -5,8 +5,6 @@
 #include "platform/message.h"
 
 #include <QFile>
-#include <algorithm>
-#include <iterator>
 
 CGlyphDownloadSession::CGlyphDownloadSession(CSerialLink& link, const GlyphTable& table, PageLinkSettings settings)
     : m_link(link), m_table(table), m_settings(std::move(settings))
@@ -36,37 +34,12 @@ bool CGlyphDownloadSession::Run()
 
 bool CGlyphDownloadSession::Exchange(const std::vector<uint8_t>& glyphs)
 {
-    unsigned char reply[kDataReplyLength] = {};
-    if (m_link.CommandSend(kStartFrame, sizeof kStartFrame, reply, kStartReplyLength) != CSerial::kOk) {
-        platform::ShowMessage(61213);
+    if (!SendStartFrame(m_link))
         return false;
-    }
-    if (reply[1] != kStartCode) {
-        platform::ShowMessage(61209);
-        return false;
-    }
 
     // The page goes once; whatever its outcome, the end frame follows.
-    bool ok = true;
     unsigned char frame[kPageFrameSize];
     BuildPageFrame(glyphs.data(), frame, kGlyphPage, m_settings.station);
-    std::fill(std::begin(reply), std::end(reply), 0);
-    if (m_link.CommandSend(frame, kPageFrameSize, reply, kDataReplyLength) != CSerial::kOk) {
-        platform::ShowMessage(61213);
-        ok = false;
-    } else if (reply[1] != kDataCode) {
-        platform::ShowMessage(61210);
-        ok = false;
-    }
-
-    std::fill(std::begin(reply), std::end(reply), 0);
-    if (m_link.CommandSend(kEndFrame, sizeof kEndFrame, reply, kEndReplyLength) != CSerial::kOk) {
-        platform::ShowMessage(61214);
-        return false;
-    }
-    if (reply[1] != kEndCode) {
-        platform::ShowMessage(61209);
-        return false;
-    }
-    return ok;
+    const bool ok = ExchangeFrame(m_link, frame, kPageFrameSize, kDataReplyLength, kDataCode, 61213, 61210);
+    return SendEndFrame(m_link, 61214, 61209) && ok;
 }

@@ -49,11 +49,8 @@ bool CPageDownloadSession::Exchange()
     if (path.isEmpty())
         return false;
 
-    unsigned char reply[kDataReplyLength] = {};
-    if (m_link.CommandSend(kStartFrame, sizeof kStartFrame, reply, kStartReplyLength) != CSerial::kOk)
-        return Fail(61213);
-    if (reply[1] != kStartCode)
-        return Fail(61209);
+    if (!SendStartFrame(m_link))
+        return false;
 
     // The panel is in download mode from here.
     if (!ReadPageBuffer(path, m_buffer))
@@ -66,11 +63,8 @@ bool CPageDownloadSession::Exchange()
                 return false;
     }
 
-    std::fill(std::begin(reply), std::end(reply), 0);
-    if (m_link.CommandSend(kEndFrame, sizeof kEndFrame, reply, kEndReplyLength) != CSerial::kOk)
-        return Fail(61213);
-    if (reply[1] != kEndCode)
-        return Fail(61209);
+    if (!SendEndFrame(m_link, 61213, 61209))
+        return false;
     platform::ShowMessage(61216);
     return true;
 }

@@ -3,6 +3,8 @@
 #include "download/linkframes.h"
 #include "platform/message.h"
 
+#include <algorithm>
+
 CSerialLink::CSerialLink() = default;
 
 CSerialLink::~CSerialLink() = default;
@@ -13,6 +15,31 @@ bool CSerialLink::CheckReply(const unsigned char* reply, int length)
         return false;
     const uint16_t crc = Crc16Modbus(length - 2, reply);
     return reply[length - 2] == (crc & 0xFF) && reply[length - 1] == (crc >> 8);
+}
+
+bool ExchangeFrame(CSerialLink& link, const unsigned char* frame, int frameLength, int replyLength, unsigned char code,
+                   int noReplyId, int refusedId)
+{
+    unsigned char reply[kDataReplyLength] = {};
+    if (link.CommandSend(frame, frameLength, reply, std::min(replyLength, kDataReplyLength)) != CSerial::kOk) {
+        platform::ShowMessage(noReplyId);
+        return false;
+    }
+    if (reply[1] != code) {
+        platform::ShowMessage(refusedId);
+        return false;
+    }
+    return true;
+}
+
+bool SendStartFrame(CSerialLink& link)
+{
+    return ExchangeFrame(link, kStartFrame, sizeof kStartFrame, kStartReplyLength, kStartCode, 61213, 61209);
+}
+
+bool SendEndFrame(CSerialLink& link, int noReplyId, int refusedId)
+{
+    return ExchangeFrame(link, kEndFrame, sizeof kEndFrame, kEndReplyLength, kEndCode, noReplyId, refusedId);
 }
 
 void SendEndDownload(CSerialLink& link)

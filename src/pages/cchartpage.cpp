@@ -245,27 +245,6 @@ void CChartPage::LoadAddressCombos()
     m_address->Load(kWordTypes);
 }
 
-void CChartPage::EnableStationControls(bool enable)
-{
-    m_editStation->setEnabled(enable);
-    m_spinStation->setEnabled(enable);
-}
-
-QByteArray CChartPage::FirstTypeText() const
-{
-    return m_address->FirstTypeText();
-}
-
-QByteArray CChartPage::FirstGroupText() const
-{
-    return m_address->FirstGroupText();
-}
-
-void CChartPage::ReloadGroups(int width)
-{
-    m_address->ReloadGroups(width);
-}
-
 void CChartPage::OnChangeWidth()
 {
     CChartElement* e = ElementOfPage();
@@ -296,21 +275,6 @@ void CChartPage::OnChangeHeight()
         m_nWidth = width;
         m_nHeight = height;
     }
-}
-
-void CChartPage::OnChangeStation()
-{
-    CChartElement* e = ElementOfPage();
-    if (!e)
-        return;
-    const int old = m_nStation;
-    if (UpdateData(true)) {
-        SetModified();
-        e->SetStation(m_nStation);
-    } else {
-        m_nStation = old;
-    }
-    UpdateData(false);
 }
 
 void CChartPage::OnSelChangeType()

@@ -1,9 +1,6 @@
 #pragma once
-#include "pages/addresstriple.h"
 #include "pages/caddresspage.h"
 #include "pages/chartvalues.h"
-
-#include <memory>
 
 class CChartElement;
 class QCheckBox;
@@ -22,15 +19,10 @@ public:
     void SetElement(CPanelElement* element) override;
     void ResetAddressCombos(int width) override;
     void LoadAddressCombos() override;
-    void EnableStationControls(bool enable) override;
-    QByteArray FirstTypeText() const override;
-    QByteArray FirstGroupText() const override;
-    void ReloadGroups(int width) override;
     void ApplyDevicePreset() override {}
 
     int m_nWidth = 0;
     int m_nHeight = 0;
-    int m_nStation = 1;
     int m_nRegisterCount = 1;
     int m_nFormat = -1; // 0 HEX/BCD, 1 decimal, -1 none chosen
     QByteArray m_strFullScale = "65535";
@@ -65,7 +57,6 @@ protected:
 
     virtual void OnChangeWidth();
     void OnChangeHeight();
-    void OnChangeStation();
     void OnSelChangeType();
     void OnSelChangeGroup();
     virtual void OnChangeRegisterCount() = 0;
@@ -90,13 +81,11 @@ protected:
     QLineEdit* m_editHeight;
     QLineEdit* m_editFull;
     QLineEdit* m_editZero;
-    QLineEdit* m_editStation;
     QLineEdit* m_editCount;
     platform::TextSpinButton* m_spinWidth;
     platform::TextSpinButton* m_spinHeight;
     platform::TextSpinButton* m_spinFull;
     platform::TextSpinButton* m_spinZero;
-    platform::TextSpinButton* m_spinStation;
     platform::TextSpinButton* m_spinCount;
     platform::EventComboBox* m_comboType;
     platform::EventComboBox* m_comboGroup;
@@ -105,7 +94,6 @@ protected:
     QRadioButton* m_radioDecimal;
     QCheckBox* m_checkSigned;
     QGroupBox* m_frame;
-    std::unique_ptr<AddressTriple> m_address;
     QByteArray m_strPendingName;
     bool m_bListOpenedByTyping = false;
 };

@@ -179,25 +179,6 @@ void CDynamicTextPage::ResetAddressCombos(int width)
     m_address->Reset(width == 0 ? 0 : 16, kTypes);
 }
 
-void CDynamicTextPage::EnableStationControls(bool enable)
-{
-    m_editStation->setEnabled(enable);
-    m_spinStation->setEnabled(enable);
-}
-
-QByteArray CDynamicTextPage::FirstTypeText() const
-{
-    return m_address->FirstTypeText();
-}
-QByteArray CDynamicTextPage::FirstGroupText() const
-{
-    return m_address->FirstGroupText();
-}
-void CDynamicTextPage::ReloadGroups(int width)
-{
-    m_address->ReloadGroups(width);
-}
-
 void CDynamicTextPage::PrepareNewElement()
 {
     m_list->SetCellText(0, 2, res::LoadStringGbk(61359));
@@ -496,21 +477,6 @@ void CDynamicTextPage::OnInverse()
     e->SetInverse(m_checkInverse->isChecked());
     SetModified();
     RefreshCanvas();
-}
-
-void CDynamicTextPage::OnChangeStation()
-{
-    CTextElement* e = ElementOfPage();
-    if (!e)
-        return;
-    const int old = m_nStation;
-    if (UpdateData(true)) {
-        e->SetStation(m_nStation);
-        SetModified();
-    } else {
-        m_nStation = old;
-    }
-    UpdateData(false);
 }
 
 void CDynamicTextPage::OnSelChangeType()

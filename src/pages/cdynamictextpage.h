@@ -1,9 +1,6 @@
 #pragma once
-#include "pages/addresstriple.h"
 #include "pages/caddresspage.h"
 #include "pages/cvaluetextlistctrl.h"
-
-#include <memory>
 
 class CTextElement;
 class QCheckBox;
@@ -27,11 +24,6 @@ public:
     // Bit (0) or 16-bit word (16) elements; the element is not touched.
     void ResetAddressCombos(int width) override;
     void LoadAddressCombos() override;
-    // The station edit 1002 and its spin button 1011.
-    void EnableStationControls(bool enable) override;
-    QByteArray FirstTypeText() const override;
-    QByteArray FirstGroupText() const override;
-    void ReloadGroups(int width) override;
     // A new element takes the device's preset texts.
     void ApplyDevicePreset() override { ApplyPresetDynText(); }
     // A new element: its default text in the first row, values unsigned.
@@ -63,8 +55,6 @@ public:
 
     // Format choice (radio 1017): 0 HEX/BCD, 1 decimal.
     int m_nFormat = 1;
-    // Station (edit 1002).
-    int m_nStation = 1;
 
 protected:
     bool ReadValues() override;
@@ -76,7 +66,6 @@ private:
     void OnSigned();
     void OnDoubleSize();
     void OnInverse();
-    void OnChangeStation();
     void OnSelChangeType();
     void OnSelChangeGroup();
     // The format controls and the list's display mode from the element.
@@ -94,7 +83,4 @@ private:
     QRadioButton* m_radioHex;
     QRadioButton* m_radioDecimal;
     QCheckBox* m_checkSigned;
-    QLineEdit* m_editStation;
-    platform::TextSpinButton* m_spinStation;
-    std::unique_ptr<AddressTriple> m_address;
 };

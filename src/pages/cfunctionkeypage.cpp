@@ -357,27 +357,6 @@ void CFunctionKeyPage::LoadAddressCombos()
     UpdateData(false);
 }
 
-void CFunctionKeyPage::EnableStationControls(bool enable)
-{
-    m_editStation->setEnabled(enable);
-    m_spinStation->setEnabled(enable);
-}
-
-QByteArray CFunctionKeyPage::FirstTypeText() const
-{
-    return m_address->FirstTypeText();
-}
-
-QByteArray CFunctionKeyPage::FirstGroupText() const
-{
-    return m_address->FirstGroupText();
-}
-
-void CFunctionKeyPage::ReloadGroups(int width)
-{
-    m_address->ReloadGroups(width);
-}
-
 void CFunctionKeyPage::FillKeyList()
 {
     CFunctionKeyElement* key = ElementOfPage();
@@ -673,23 +652,14 @@ void CFunctionKeyPage::ChangePositionAndRepaint(bool xAxis)
 
 // ---------------------------------------------------------------- station and jump
 
-void CFunctionKeyPage::OnChangeStation()
+bool CFunctionKeyPage::StationAllowed(int station) const
 {
-    CFunctionKeyElement* key = ElementOfPage();
-    if (!key)
-        return;
-    const int old = m_nStation;
+    const CFunctionKeyElement* key = ElementOfPage();
     const int coilFlag = GroupCoilFlag(Document().m_addressTable, key->m_strGroup);
-    if (!UpdateData(true)) {
-        m_nStation = old;
-    } else if (!functionkey::IsValidStation(m_nStation, coilFlag, key->GetFunction(), key->GetCoilAction())) {
-        platform::ShowMessage(61241, platform::MB_OK);
-        m_nStation = old;
-    } else {
-        key->SetStation(m_nStation);
-        SetModified();
-    }
-    UpdateData(false);
+    if (functionkey::IsValidStation(station, coilFlag, key->GetFunction(), key->GetCoilAction()))
+        return true;
+    platform::ShowMessage(61241, platform::MB_OK);
+    return false;
 }
 
 void CFunctionKeyPage::OnChangeJumpScreen()

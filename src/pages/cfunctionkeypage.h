@@ -1,10 +1,8 @@
 #pragma once
-#include "pages/addresstriple.h"
 #include "pages/caddresspage.h"
 
 #include <QByteArray>
 #include <QList>
-#include <memory>
 
 class CFunctionKeyElement;
 class QCheckBox;
@@ -30,11 +28,6 @@ public:
     void RefreshPasswordLevels() override { ShowPasswordFlag(); }
     void ResetAddressCombos(int width) override;
     void LoadAddressCombos() override;
-    // The station edit 1002 and its spin button 1011.
-    void EnableStationControls(bool enable) override;
-    QByteArray FirstTypeText() const override;
-    QByteArray FirstGroupText() const override;
-    void ReloadGroups(int width) override;
     void ApplyDevicePreset() override {}
 
     // Fills the key list 1021 with the keys the element may take on the
@@ -49,7 +42,6 @@ public:
 
     // Values exchanged with the controls.
     int m_nFunction = 1;    // radio index: 0 jump, 1 set coil, 2 set register, 3 +, 4 -
-    int m_nStation = 1;     // edit 1002
     int m_nCoilAction = 0;  // radio index: ON, OFF, toggle, momentary ON, momentary OFF
     int m_nJumpScreen = 1;  // edit 1003
     QByteArray m_strParameter;     // edit 1000
@@ -61,6 +53,8 @@ protected:
     bool ReadValues() override;
     void ShowValues() override;
     void ChangePositionAndRepaint(bool xAxis) override;
+    // The stations the key's function and group allow; 61241 otherwise.
+    bool StationAllowed(int station) const override;
 
 private:
     void CreateControls();
@@ -98,7 +92,6 @@ private:
     void ApplyInvisible(bool invisible, int side);
     void OnPassword();
     void OnSelChangeLevel();
-    void OnChangeStation();
     void OnChangeJumpScreen();
     void OnSelChangeType();
     void OnSelChangeGroup();
@@ -112,7 +105,6 @@ private:
     void OnChangeRegisterCount();
     void OnSelChangeFormat();
 
-    std::unique_ptr<AddressTriple> m_address;
     QCheckBox* m_checkDouble = nullptr;
     QCheckBox* m_checkInverse = nullptr;
     QCheckBox* m_checkHand = nullptr;
@@ -123,8 +115,6 @@ private:
     QRadioButton* m_radioFunction[5] = {};
     QRadioButton* m_radioCoil[5] = {};
     QGroupBox* m_groupFunction = nullptr;
-    QLineEdit* m_editStation = nullptr;
-    platform::TextSpinButton* m_spinStation = nullptr;
     platform::EventComboBox* m_comboType = nullptr;
     platform::EventComboBox* m_comboGroup = nullptr;
     platform::EventComboBox* m_comboElement = nullptr;

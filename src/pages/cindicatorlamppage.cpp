@@ -130,42 +130,6 @@ void CIndicatorLampPage::LoadAddressCombos()
     UpdateData(false);
 }
 
-void CIndicatorLampPage::EnableStationControls(bool enable)
-{
-    m_editStation->setEnabled(enable);
-    m_spinStation->setEnabled(enable);
-}
-
-QByteArray CIndicatorLampPage::FirstTypeText() const
-{
-    return m_address->FirstTypeText();
-}
-
-QByteArray CIndicatorLampPage::FirstGroupText() const
-{
-    return m_address->FirstGroupText();
-}
-
-void CIndicatorLampPage::ReloadGroups(int width)
-{
-    m_address->ReloadGroups(width);
-}
-
-void CIndicatorLampPage::OnChangeStation()
-{
-    CIndicatorLampElement* lamp = ElementOfPage();
-    if (!lamp)
-        return;
-    const int old = m_nStation;
-    if (UpdateData(true)) {
-        lamp->SetStation(m_nStation);
-        SetModified();
-    } else {
-        m_nStation = old;
-    }
-    UpdateData(false);
-}
-
 void CIndicatorLampPage::OnDoubleSize()
 {
     CIndicatorLampElement* lamp = ElementOfPage();

@@ -1,8 +1,5 @@
 #pragma once
-#include "pages/addresstriple.h"
 #include "pages/caddresspage.h"
-
-#include <memory>
 
 class CIndicatorLampElement;
 class QCheckBox;
@@ -22,32 +19,21 @@ public:
     // Always for bit elements; the width is ignored.
     void ResetAddressCombos(int width = 0) override;
     void LoadAddressCombos() override;
-    void EnableStationControls(bool enable) override;
-    QByteArray FirstTypeText() const override;
-    QByteArray FirstGroupText() const override;
-    void ReloadGroups(int width) override;
     // A lamp has no device preset.
     void ApplyDevicePreset() override {}
-
-    // Station (edit 1061).
-    int m_nStation = 1;
 
 protected:
     bool ReadValues() override;
     void ShowValues() override;
 
 private:
-    void OnChangeStation();
     void OnDoubleSize();
     void OnSelChangeShape();
     void OnSelChangeLogic();
     // Combo index i stands for the lamp value 1 - i; marks modified on a change.
     void SetMirrored(QComboBox* combo, int& value);
 
-    QLineEdit* m_editStation;
-    platform::TextSpinButton* m_spinStation;
     QCheckBox* m_checkDouble;
     QComboBox* m_comboShape;
     QComboBox* m_comboLogic;
-    std::unique_ptr<AddressTriple> m_address;
 };

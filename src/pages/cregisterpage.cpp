@@ -46,6 +46,7 @@ QByteArray WithoutSign(const QByteArray& text)
 
 CRegisterPage::CRegisterPage(IEditorContext& editor, QWidget* parent) : CAddressPage(editor, parent)
 {
+    m_nStation = 0; // until an element is loaded
     setObjectName(QStringLiteral("136"));
     QGroupBox* frame = CreatePageFrame(QStringLiteral("寄存器属性"));
     auto* column = new QVBoxLayout;
@@ -402,27 +403,6 @@ void CRegisterPage::ResetAddressCombos(int width)
     m_address->Reset(width, kWordTypes);
 }
 
-void CRegisterPage::EnableStationControls(bool enable)
-{
-    m_editStation->setEnabled(enable);
-    m_spinStation->setEnabled(enable);
-}
-
-QByteArray CRegisterPage::FirstTypeText() const
-{
-    return m_address->FirstTypeText();
-}
-
-QByteArray CRegisterPage::FirstGroupText() const
-{
-    return m_address->FirstGroupText();
-}
-
-void CRegisterPage::ReloadGroups(int width)
-{
-    m_address->ReloadGroups(width);
-}
-
 void CRegisterPage::LoadAddressCombos()
 {
     m_address->Load(kWordTypes);
@@ -718,22 +698,13 @@ void CRegisterPage::OnSelChangeLevel()
     SetModified();
 }
 
-void CRegisterPage::OnChangeStation()
+bool CRegisterPage::StationAllowed(int station) const
 {
-    CRegisterElement* e = ElementOfPage();
-    if (!e)
-        return;
-    const int old = m_nStation;
-    if (!UpdateData(true)) {
-        m_nStation = old;
-    } else if (m_nStation < (e->IsSettable() ? 0 : 1) || m_nStation > 255) {
-        platform::ShowMessage(61241, platform::MB_OK);
-        m_nStation = old;
-    } else {
-        e->SetStation(m_nStation);
-        SetModified();
-    }
-    UpdateData(false);
+    // A settable register may also take station 0.
+    if (station >= (ElementOfPage()->IsSettable() ? 0 : 1) && station <= 255)
+        return true;
+    platform::ShowMessage(61241, platform::MB_OK);
+    return false;
 }
 
 void CRegisterPage::OnDoubleSize()

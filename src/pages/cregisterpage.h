@@ -1,9 +1,6 @@
 #pragma once
-#include "pages/addresstriple.h"
 #include "pages/caddresspage.h"
 #include "pages/registervalues.h"
-
-#include <memory>
 
 class CRegisterElement;
 struct ElementGroup;
@@ -30,11 +27,6 @@ public:
     // group's first name; entry 0 of each. The element is not touched.
     void ResetAddressCombos(int width) override;
     void LoadAddressCombos() override;
-    // The station edit 1061 and its spin button 1075.
-    void EnableStationControls(bool enable) override;
-    QByteArray FirstTypeText() const override;
-    QByteArray FirstGroupText() const override;
-    void ReloadGroups(int width) override;
     // A register placed on the canvas takes the device's preset register.
     void ApplyDevicePreset() override { ApplyPresetRegister(); }
     // Applies the device's register presets that match the element's group
@@ -54,7 +46,6 @@ public:
 
     // Page values.
     int m_nDigits = 0;
-    int m_nStation = 0;
     int m_nDecimals = 0;
     int m_nRegisterCount = 0;
     int m_nDisplayMode = 1; // 0 HEX/BCD, 1 decimal
@@ -68,6 +59,8 @@ public:
 protected:
     bool ReadValues() override;
     void ShowValues() override;
+    // 1 to 255, and 0 for a settable register; 61241 otherwise.
+    bool StationAllowed(int station) const override;
 
 private:
     struct RangeControl {
@@ -98,7 +91,6 @@ private:
 
     void OnChangeDigits();
     void OnChangeDecimals();
-    void OnChangeStation();
     void OnChangeRegisterCount();
     void OnHex();
     void OnDecimal();
@@ -125,8 +117,6 @@ private:
 
     QLineEdit* m_editDigits;
     QLineEdit* m_editDecimals;
-    QLineEdit* m_editStation;
-    platform::TextSpinButton* m_spinStation;
     QLineEdit* m_editCount;
     platform::TextSpinButton* m_spinDigits;
     platform::TextSpinButton* m_spinDecimals;
@@ -146,7 +136,6 @@ private:
     platform::EventComboBox* m_comboLevel;
     platform::EventComboBox* m_comboValueMode;
     RangeControl m_ranges[4];
-    std::unique_ptr<AddressTriple> m_address;
     QByteArray m_strPending; // the name typed or highlighted last
     bool m_bPending = false; // typing dropped the list down
     bool m_bFirstInit = true;
