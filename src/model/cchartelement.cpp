@@ -209,10 +209,7 @@ bool CChartElement::WriteRecord(RecordWriter& out, const AddressContext& ctx) co
 {
     out.U8(m_bTrend ? 1 : 0);
     out.U8(RegisterCount());
-    out.U8(m_x);
-    out.U8(m_y);
-    out.U8(m_width);
-    out.U8(m_height);
+    WriteBox(out);
     out.U8(m_nStation);
     WriteWordReference(out, ctx, m_strGroup, m_strElement, m_strAddress);
     out.U8(m_bSigned * 2 + m_bHex);
@@ -241,12 +238,7 @@ bool CChartElement::ReadRecord(RecordReader& in, const AddressContext& ctx)
         return false;
     RecordReader r(fixed);
     (m_bTrend ? m_nTrendRegisterCount : m_nBarRegisterCount) = count;
-    const int x = r.U8();
-    const int y = r.U8();
-    SetPos(x, y);
-    const int width = r.U8();
-    const int height = r.U8();
-    SetSize(width, height);
+    ReadBox(r);
     m_nStation = r.U8();
     const int address = r.BE16();
     const int groupIndex = r.U8();

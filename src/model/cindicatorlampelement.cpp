@@ -18,10 +18,7 @@ void CIndicatorLampElement::DrawLampBitmap(QPainter* dc, const QRect& rect) cons
 
 bool CIndicatorLampElement::WriteRecord(RecordWriter& out, const AddressContext& ctx) const
 {
-    out.U8(m_x);
-    out.U8(m_y);
-    out.U8(m_width);
-    out.U8(m_height);
+    WriteBox(out);
     WriteBitReference(out, ctx, m_strGroup, m_strElement, m_strAddress, m_nAddressByte2);
     out.U8(m_nLogic * 4 + m_nShape * 2 + m_bDoubleSize);
     out.U8(m_nStation);
@@ -35,12 +32,7 @@ bool CIndicatorLampElement::ReadRecord(RecordReader& in, const AddressContext& c
     if (!in.Ok())
         return false;
     RecordReader r(record);
-    const int x = r.U8();
-    const int y = r.U8();
-    SetPos(x, y);
-    const int width = r.U8();
-    const int height = r.U8();
-    SetSize(width, height);
+    ReadBox(r);
 
     int address = 0, bit = 0, groupIndex = 0;
     if (ctx.addressTableMode) {

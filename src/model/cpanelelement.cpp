@@ -73,6 +73,24 @@ void CPanelElement::ApplyInverseColours(bool inverse)
     m_crBack = inverse ? kInk : kPaper;
 }
 
+void CPanelElement::WriteBox(RecordWriter& out) const
+{
+    out.U8(m_x);
+    out.U8(m_y);
+    out.U8(m_width);
+    out.U8(m_height);
+}
+
+void CPanelElement::ReadBox(RecordReader& in)
+{
+    const int x = in.U8();
+    const int y = in.U8();
+    SetPos(x, y);
+    const int width = in.U8();
+    const int height = in.U8();
+    SetSize(width, height);
+}
+
 void CPanelElement::CopyBaseTo(CPanelElement& target) const
 {
     target.m_nStation = m_nStation;

@@ -63,6 +63,10 @@ protected:
 
     // Colours of the inverse flag's state.
     void ApplyInverseColours(bool inverse);
+    // The four bytes most records start with: X, Y, width and height.
+    void WriteBox(RecordWriter& out) const;
+    // Reads those four bytes into position and size.
+    void ReadBox(RecordReader& in);
     // Copies station, position and size into `target`, the size directly.
     void CopyBaseTo(CPanelElement& target) const;
 

@@ -90,10 +90,7 @@ bool CPictureElement::ConvertDepth(const uint8_t* src, int from, int width, int 
 
 bool CPictureElement::WriteRecord(RecordWriter& out, const AddressContext&) const
 {
-    out.U8(m_x);
-    out.U8(m_y);
-    out.U8(m_width);
-    out.U8(m_height);
+    WriteBox(out);
     out.U8(m_bmHeader.bmBitsPixel);
     out.U8(m_bmHeader.bmHeight);
     out.U8(m_bmHeader.bmPlanes);

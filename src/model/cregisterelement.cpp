@@ -220,10 +220,7 @@ void CRegisterElement::ToggleSign()
 bool CRegisterElement::WriteRecord(RecordWriter& out, const AddressContext& ctx) const
 {
     out.U8(m_nRegisterCount);
-    out.U8(m_x);
-    out.U8(m_y);
-    out.U8(m_width);
-    out.U8(m_height);
+    WriteBox(out);
     out.U8(m_nUserLevel);
     WriteWordReference(out, ctx, m_strGroup, m_strElement, m_strAddress);
 
@@ -259,12 +256,7 @@ bool CRegisterElement::ReadRecord(RecordReader& in, const AddressContext& ctx)
         return false;
     RecordReader r(fixed);
     m_nRegisterCount = count;
-    const int x = r.U8();
-    const int y = r.U8();
-    SetPos(x, y);
-    const int width = r.U8();
-    const int height = r.U8();
-    SetSize(width, height);
+    ReadBox(r);
     m_nUserLevel = r.U8();
     const int address = r.BE16();
     const int groupIndex = r.U8();

@@ -105,10 +105,7 @@ void CTextElement::SelectEntryForValue(int value)
 bool CTextElement::WriteRecord(RecordWriter& out, const AddressContext& ctx) const
 {
     out.U8(IsDynamic() ? 1 : 0);
-    out.U8(m_x);
-    out.U8(m_y);
-    out.U8(m_width);
-    out.U8(m_height);
+    WriteBox(out);
     if (!IsDynamic()) {
         const QByteArray text = platform::GbkLeft(UpToZero(m_strStaticText), kMaxStaticText);
         out.U8(IsInverse() * 2 + m_bDoubleSize);
@@ -176,12 +173,7 @@ bool CTextElement::ReadDynamic(RecordReader& in, const AddressContext& ctx)
     if (!in.Ok())
         return false;
     RecordReader h(head);
-    const int x = h.U8();
-    const int y = h.U8();
-    SetPos(x, y);
-    const int width = h.U8();
-    const int height = h.U8();
-    SetSize(width, height);
+    ReadBox(h);
     SetStation(h.U8());
     m_nDataWidth = h.U8();
     const int address = h.BE16();

@@ -95,9 +95,7 @@ void CBarGraphPage::OnChangeRegisterCount()
         if (e->m_nDataWidth != 16) {
             m_nRegisterCount = 1;
         } else if (m_nRegisterCount == 2) {
-            const AddressTable& table = Document().m_addressTable;
-            accepted =
-                chart::HasNeighbour(table, e->m_strGroup, AddressOfElement(table, e->m_strGroup, e->m_strElement), 2);
+            accepted = HasNeighbourOf(e->m_strElement, 2);
             if (accepted)
                 ShowPairs();
             else

@@ -423,13 +423,18 @@ QByteArray CChartPage::NameOfEntry(const QString& entry) const
     return comma < 0 ? text : text.left(comma);
 }
 
+bool CChartPage::HasNeighbourOf(const QByteArray& name, int maxStep) const
+{
+    const AddressTable& table = Document().m_addressTable;
+    const QByteArray& group = ElementOfPage()->m_strGroup;
+    return chart::HasNeighbour(table, group, AddressOfElement(table, group, name), maxStep);
+}
+
 bool CChartPage::NameAllowed(const QByteArray& name, int maxStep) const
 {
-    CChartElement* e = ElementOfPage();
-    if (!e || ElementCount() != 2)
+    if (!ElementOfPage() || ElementCount() != 2)
         return true;
-    const AddressTable& table = Document().m_addressTable;
-    return chart::HasNeighbour(table, e->m_strGroup, AddressOfElement(table, e->m_strGroup, name), maxStep);
+    return HasNeighbourOf(name, maxStep);
 }
 
 void CChartPage::OnDropDownElement()

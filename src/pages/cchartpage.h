@@ -71,6 +71,8 @@ protected:
     void LoadFormat();
     // The name a list entry stands for: the first of a pair.
     QByteArray NameOfEntry(const QString& entry) const;
+    // chart::HasNeighbour for the element `name` of the chart's group.
+    bool HasNeighbourOf(const QByteArray& name, int maxStep) const;
     // The neighbour a name needs while the chart has two registers.
     bool NameAllowed(const QByteArray& name, int maxStep) const;
 

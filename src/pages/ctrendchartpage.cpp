@@ -150,11 +150,7 @@ void CTrendChartPage::OnChangeRegisterCount()
     } else {
         SetModified();
         if (e->m_nDataWidth == 16 && e->m_nTrendRegisterCount == 1) {
-            const AddressTable& table = Document().m_addressTable;
-            const bool ok =
-                m_nRegisterCount == 1 ||
-                (m_nRegisterCount == 2 &&
-                 chart::HasNeighbour(table, e->m_strGroup, AddressOfElement(table, e->m_strGroup, e->m_strElement), 1));
+            const bool ok = m_nRegisterCount == 1 || (m_nRegisterCount == 2 && HasNeighbourOf(e->m_strElement, 1));
             if (ok)
                 e->m_nTrendRegisterCount = m_nRegisterCount;
             else
