@@ -13,6 +13,7 @@
 #include "model/devicefile.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/dialogbuttons.h"
 #include "res/stringtable.h"
 
 #include <QCloseEvent>
@@ -102,16 +103,7 @@ CAddressTableDlg::CAddressTableDlg(IDeviceHost& host, QWidget* parent)
     m_grid->setFixedSize(kGridClientWidth + frame, rows + m_grid->horizontalHeader()->sizeHint().height() + frame);
     layout->addWidget(m_grid);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = platform::AddOkCancelRow(this, layout);
 
     CZR24TextDoc& doc = host.Document();
     m_grid->SetSelection(&doc.m_selectedRows, &doc.m_bAutoScrollDown, &doc.m_bAutoScrollUp);

@@ -7,6 +7,7 @@
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/textspinbutton.h"
 
 #include <QButtonGroup>
@@ -58,11 +59,7 @@ CDeviceInfoDlg::CDeviceInfoDlg(IDeviceHost& host, QWidget* parent)
     order->addButton(m_highFirst, 1);
     grid->addWidget(orderBox, 3, 0, 1, 4);
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName("2");
+    const auto [ok, cancel] = platform::NewOkCancel(this);
     grid->addWidget(ok, 4, 1);
     grid->addWidget(cancel, 4, 2, 1, 2);
 

@@ -6,6 +6,7 @@
 #include "model/devicefile.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/dialogbuttons.h"
 #include "res/stringtable.h"
 
 #include <QFileInfo>
@@ -27,11 +28,7 @@ CDeviceNameDlg::CDeviceNameDlg(IDeviceHost& host, QWidget* parent) : QDialog(par
     m_editName->setObjectName(QStringLiteral("1000"));
     layout->addWidget(m_editName);
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("确定"), box);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), box);
-    cancel->setObjectName(QStringLiteral("2"));
+    const auto [ok, cancel] = platform::NewOkCancel(box);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);

@@ -7,6 +7,7 @@
 #include "model/czr24textdoc.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/dialogbuttons.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -50,11 +51,7 @@ CDeviceSelectDlg::CDeviceSelectDlg(IDeviceHost& host, DeviceDialogSettings& sett
     ports->addButton(m_rs485, 1);
     grid->addWidget(portBox, 3, 0, 1, 2);
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName("2");
+    const auto [ok, cancel] = platform::NewOkCancel(this);
     grid->addWidget(ok, 4, 0);
     grid->addWidget(cancel, 4, 1);
 

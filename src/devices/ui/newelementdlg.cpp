@@ -5,6 +5,7 @@
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -122,16 +123,7 @@ CNewElementDlg::CNewElementDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(par
                                 m_editCount, startBox,       m_editStartNumber, batchBox};
     std::copy(std::begin(batchControls), std::end(batchControls), m_batchControls);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = platform::AddOkCancelRow(this, layout);
 
     connect(m_editName, &QLineEdit::textChanged, this, &CNewElementDlg::OnChangeName);
     connect(m_editCount, &QLineEdit::textChanged, this, &CNewElementDlg::OnChangeCount);

@@ -5,6 +5,7 @@
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -64,16 +65,7 @@ CNewElementGroupDlg::CNewElementGroupDlg(CZR24TextDoc& doc, QWidget* parent) : Q
     grid->addWidget(intervalBox, 3, 0, 1, 3);
     layout->addWidget(box);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const auto [ok, cancel] = platform::AddOkCancelRow(this, layout);
 
     connect(m_cbKind, &QComboBox::activated, this, &CNewElementGroupDlg::OnSelchangeElementKind);
     connect(m_editName, &QLineEdit::textChanged, this, &CNewElementGroupDlg::OnChangeGroupName);

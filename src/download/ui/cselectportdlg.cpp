@@ -2,6 +2,7 @@
 
 #include "model/czr24textdoc.h"
 #include "platform/gbk.h"
+#include "platform/ui/dialogbuttons.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,11 +21,7 @@ CSelectPortDlg::CSelectPortDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(par
     for (int n = 1; n <= kPorts; ++n)
         m_portBox->addItem(QStringLiteral("COM%1").arg(n));
     layout->addWidget(m_portBox, 1, 1);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("2"));
+    const auto [ok, cancel] = platform::NewOkCancel(this);
     layout->addWidget(ok, 2, 0);
     layout->addWidget(cancel, 2, 1);
     connect(ok, &QPushButton::clicked, this, &CSelectPortDlg::OnOK);
