@@ -2,11 +2,8 @@
 
 #include "platform/ui/eventcombobox.h"
 
-#include <QBoxLayout>
-#include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
 
 namespace presetdialog {
 
@@ -27,22 +24,6 @@ ElementBoxes AddElementBoxes(QGridLayout* grid, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("元件名:"), parent), 2, 0);
     grid->addWidget(boxes.element, 2, 1);
     return boxes;
-}
-
-void AddOkCancel(QDialog* dlg, QBoxLayout* layout, std::function<void()> onOk)
-{
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("确定"), dlg);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), dlg);
-    cancel->setObjectName(QStringLiteral("2"));
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    QObject::connect(ok, &QPushButton::clicked, dlg, std::move(onOk));
-    QObject::connect(cancel, &QPushButton::clicked, dlg, &QDialog::reject);
 }
 
 } // namespace presetdialog

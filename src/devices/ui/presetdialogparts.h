@@ -1,8 +1,5 @@
 #pragma once
-#include <functional>
 
-class QBoxLayout;
-class QDialog;
 class QGridLayout;
 class QWidget;
 namespace platform {
@@ -23,9 +20,5 @@ struct ElementBoxes {
     platform::EventComboBox* element;
 };
 ElementBoxes AddElementBoxes(QGridLayout* grid, QWidget* parent);
-
-// "确定" (1, the default button) running `onOk` and "取消" (2) rejecting the
-// dialog, at the foot of `layout`.
-void AddOkCancel(QDialog* dlg, QBoxLayout* layout, std::function<void()> onOk);
 
 } // namespace presetdialog

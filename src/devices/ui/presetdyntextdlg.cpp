@@ -8,6 +8,7 @@
 #include "pages/ieditorcontext.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "res/stringtable.h"
 
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using platform::EventComboBox;
@@ -41,7 +43,9 @@ CPresetDynTextDlg::CPresetDynTextDlg(IEditorContext& editor, QWidget* parent) : 
     grid->setColumnStretch(2, 1);
     layout->addWidget(frame);
 
-    presetdialog::AddOkCancel(this, layout, [this] { OnOK(); });
+    const platform::DialogButtons buttons = platform::AddOkCancelRow(this, layout);
+    connect(buttons.ok, &QPushButton::clicked, this, &CPresetDynTextDlg::OnOK);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_selector = new PresetElementSelector(
         editor, m_cbElementType, m_cbGroup, m_cbElement,

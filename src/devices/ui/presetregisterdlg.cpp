@@ -6,6 +6,7 @@
 #include "pages/ieditorcontext.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using platform::EventComboBox;
@@ -75,7 +77,9 @@ CPresetRegisterDlg::CPresetRegisterDlg(IEditorContext& editor, QWidget* parent) 
     frameLayout->addWidget(rangeBox);
     layout->addWidget(frame);
 
-    presetdialog::AddOkCancel(this, layout, [this] { OnOK(); });
+    const platform::DialogButtons buttons = platform::AddOkCancelRow(this, layout);
+    connect(buttons.ok, &QPushButton::clicked, this, &CPresetRegisterDlg::OnOK);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_selector = new PresetElementSelector(
         editor, m_cbElementType, m_cbGroup, m_cbElement,
