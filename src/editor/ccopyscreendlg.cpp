@@ -4,6 +4,7 @@
 #include "model/czr24textdoc.h"
 #include "pages/ieditorcontext.h"
 #include "platform/ddxprompt.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/textspinbutton.h"
 
 #include <QDialogButtonBox>
@@ -31,11 +32,7 @@ CCopyScreenDlg::CCopyScreenDlg(IEditorContext& editor) : QDialog(editor.DialogPa
     line->addWidget(m_editTarget);
     line->addWidget(m_spin);
     line->addWidget(new QLabel(QStringLiteral("号画面"), this));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    QDialogButtonBox* buttons = platform::NewOkCancelBox(this);
     auto* box = new QVBoxLayout(this);
     box->addLayout(line);
     box->addWidget(buttons);

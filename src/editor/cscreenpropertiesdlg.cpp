@@ -6,6 +6,7 @@
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -48,11 +49,7 @@ CScreenPropertiesDlg::CScreenPropertiesDlg(IEditorContext& editor) : QDialog(edi
     auto* optionsLayout = new QHBoxLayout(options);
     optionsLayout->addWidget(m_rs232);
     optionsLayout->addWidget(m_rs485);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    QDialogButtonBox* buttons = platform::NewOkCancelBox(this);
     auto* grid = new QGridLayout(this);
     grid->addWidget(m_caption, 0, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("按上键至画面:"), this), 1, 0);

@@ -1,5 +1,6 @@
 #include "platform/ui/dialogbuttons.h"
 
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -25,6 +26,16 @@ DialogButtons AddOkCancelRow(QWidget* parent, QBoxLayout* layout)
     row->addWidget(b.cancel);
     layout->addLayout(row);
     return b;
+}
+
+QDialogButtonBox* NewOkCancelBox(QWidget* parent)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, parent);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
+    return buttons;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 class QBoxLayout;
+class QDialogButtonBox;
 class QPushButton;
 class QWidget;
 
@@ -17,5 +18,8 @@ struct DialogButtons {
 DialogButtons NewOkCancel(QWidget* parent);
 // Makes them and appends them to `layout` in a row of their own, right-aligned.
 DialogButtons AddOkCancelRow(QWidget* parent, QBoxLayout* layout);
+// The same two buttons as the standard Ok and Cancel of a button box, whose
+// accepted and rejected signals the caller connects.
+QDialogButtonBox* NewOkCancelBox(QWidget* parent);
 
 } // namespace platform
