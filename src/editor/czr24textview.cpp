@@ -36,6 +36,7 @@
 #include "settings/systemsettings.h"
 #include "settings/ui/calarmlistdlg.h"
 #include "settings/ui/ccopyregisterdlg.h"
+#include "settings/ui/cglobalbuttonsdlg.h"
 #include "settings/ui/cpasswordleveldlg.h"
 #include "settings/ui/csystemsettingsdlg.h"
 
@@ -173,6 +174,8 @@ void CZR24TextView::InstallCommands()
     m_commands.OnCommand(ID_SYSTEM_SETTINGS, [this] { OnSystemSettings(); });
     m_commands.OnUpdate(ID_USER_PASSWORDS, editor);
     m_commands.OnCommand(ID_USER_PASSWORDS, [this] { OnUserPasswords(); });
+    m_commands.OnUpdate(ID_GLOBAL_BUTTONS, editor);
+    m_commands.OnCommand(ID_GLOBAL_BUTTONS, [this] { OnGlobalButtons(); });
     m_commands.OnUpdate(ID_REGISTER_COPY, editor);
     m_commands.OnCommand(ID_REGISTER_COPY, [this] { OnRegisterCopy(); });
     const int tools[] = {ID_TOOL_LAMP,     ID_TOOL_FUNCTION_KEY, ID_TOOL_STATIC_TEXT, ID_TOOL_DYNAMIC_TEXT,
@@ -409,6 +412,13 @@ void CZR24TextView::OnUserPasswords()
     CPasswordLevelDlg dlg(userpasswords::RowsFromProject(*m_pDocument), this);
     if (dlg.DoModal() == platform::IDOK)
         ApplyUserPasswords(dlg.Rows());
+}
+
+void CZR24TextView::OnGlobalButtons()
+{
+    // The dialog's OK stores the buttons into the project.
+    CGlobalButtonsDlg dlg(*m_pFrame, m_pFrame->DialogParent());
+    dlg.exec();
 }
 
 void CZR24TextView::OnRegisterCopy()

@@ -56,6 +56,8 @@ public:
     // The rows become the project's users, the password levels of the project
     // and the pages' level lists follow the highest level, the project is modified.
     void ApplyUserPasswords(const userpasswords::PasswordRows& rows);
+    // Global buttons (32834): the global-buttons dialog.
+    void OnGlobalButtons();
     // The download (command 32785).
     void OnDownload();
 

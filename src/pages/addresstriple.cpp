@@ -124,13 +124,23 @@ void AddressTriple::Load(const QList<int>& typeIds)
     if (!IsBound())
         return;
     Reset(*m_fields.width, typeIds);
-    m_type->setCurrentIndex(m_type->findText(FromGbk(*m_fields.type), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    const bool fill = m_rules.fillOnLoad;
+    const int type = m_type->findText(FromGbk(*m_fields.type), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (type >= 0 || fill)
+        m_type->setCurrentIndex(type);
     if (m_fields.group->isEmpty() && m_group->count() > 0) {
         m_group->setCurrentIndex(0);
-        *m_fields.group = ToGbk(m_group->itemText(0));
+        if (fill)
+            *m_fields.group = ToGbk(m_group->itemText(0));
     } else {
-        m_group->setCurrentIndex(
-            m_group->findText(FromGbk(*m_fields.group), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        const int group = m_group->findText(FromGbk(*m_fields.group), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (group >= 0 || fill)
+            m_group->setCurrentIndex(group);
+    }
+    if (!fill) {
+        if (!m_fields.element->isEmpty())
+            m_element->SetOnly(FromGbk(*m_fields.element));
+        return;
     }
     QByteArray first;
     if (FirstName(*m_fields.group, first)) {

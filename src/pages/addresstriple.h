@@ -35,6 +35,11 @@ public:
         bool zeroFirstForInternalGroups = false;
         // Groups "N" and "S" of the "KR3-232.dll" protocol bring message 61405.
         bool protocolWarning = true;
+        // Load gives an element without a group or a name the first group of
+        // its width and that group's first name. Without it Load only shows
+        // the fields, and a type or group missing from the table leaves entry
+        // 0 of its combo selected.
+        bool fillOnLoad = true;
     };
 
     // `modified` runs on each change of a bound field; none marks the

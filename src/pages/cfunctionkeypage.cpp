@@ -2,8 +2,9 @@
 
 #include "model/cfunctionkeyelement.h"
 #include "model/czr24textdoc.h"
+#include "model/functionkeyvalues.h"
 #include "model/panelkeys.h"
-#include "pages/functionkeyvalues.h"
+#include "pages/keyfunctionfields.h"
 #include "pages/pageshooks.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
@@ -29,16 +30,8 @@ namespace {
 
 const int kFunctionIds[5] = {1025, 1026, 1027, 1044, 1045};
 const char* const kFunctionTexts[5] = {"画面跳转", "设定线圈", "设定寄存器", "递增", "递减"};
-const int kCoilIds[5] = {1017, 1018, 1019, 1020, 1022};
-const char* const kCoilTexts[5] = {"设定为ON", "设定为OFF", "取反", "瞬时ON", "瞬时OFF"};
 // The panel's internal register group, preset for a new register function.
 const QByteArray kInternalWordGroup = "ZR-D";
-
-void SetShown(const QList<QWidget*>& widgets, bool shown)
-{
-    for (QWidget* w : widgets)
-        w->setVisible(shown);
-}
 
 void SetText(QLineEdit* edit, const QByteArray& text)
 {
@@ -71,18 +64,10 @@ CFunctionKeyPage::CFunctionKeyPage(IEditorContext& editor, QWidget* parent) : CA
     m_comboLevel->hide();
     m_spinCount->SetRange(1, 2);
     m_nFunction = 1;
-    SetShown(m_jump + m_format + m_parameter + m_count + m_stepLimit, false);
-    m_groupFunction->setTitle(res::LoadString(61342));
+    m_groupFunction->ShowFunction(m_nFunction);
     UpdateValueSpins();
     UpdateData(false);
     PagesHooks::Register(this);
-}
-
-QLabel* CFunctionKeyPage::NewLabel(int id, const QString& text)
-{
-    auto* label = new QLabel(text, this);
-    label->setObjectName(QString::number(id));
-    return label;
 }
 
 void CFunctionKeyPage::CreateControls()
@@ -118,73 +103,24 @@ void CFunctionKeyPage::CreateControls()
     }
     frame->layout()->addWidget(keyBox);
 
-    m_groupFunction = new QGroupBox(this);
-    m_groupFunction->setObjectName(QStringLiteral("1042"));
-    auto* grid = new QGridLayout(m_groupFunction);
-    int row = 0;
-    auto addRow = [&](QList<QWidget*>& role, QLabel* label, QWidget* field, QWidget* spin = nullptr) {
-        grid->addWidget(label, row, 0);
-        grid->addWidget(field, row, 1, 1, spin ? 1 : 2);
-        role << label << field;
-        if (spin) {
-            grid->addWidget(spin, row, 2);
-            role << spin;
-        }
-        ++row;
-    };
-    m_editStation = NewEdit(1002);
-    m_spinStation = NewSpin(1011, m_editStation, 0, 255);
-    addRow(m_station, NewLabel(1048, QStringLiteral("局号:")), m_editStation, m_spinStation);
-    m_comboType = NewCombo(1088);
-    addRow(m_address3, NewLabel(1047, QStringLiteral("类型:")), m_comboType);
-    m_comboGroup = NewCombo(1089);
-    addRow(m_address3, NewLabel(1062, QStringLiteral("元件组名:")), m_comboGroup);
-    m_comboElement = NewCombo(1211, true);
-    addRow(m_address3, NewLabel(1063, QStringLiteral("元件名称:")), m_comboElement);
-
-    auto* coils = new QButtonGroup(this);
-    for (int i = 0; i < 5; ++i) {
-        m_radioCoil[i] = new QRadioButton(QString::fromUtf8(kCoilTexts[i]), m_groupFunction);
-        m_radioCoil[i]->setObjectName(QString::number(kCoilIds[i]));
-        coils->addButton(m_radioCoil[i], i);
-        grid->addWidget(m_radioCoil[i], row++, 0, 1, 3);
-        m_coil << m_radioCoil[i];
-    }
-
-    m_editJump = NewEdit(1003);
-    addRow(m_jump, NewLabel(1043, QStringLiteral("跳转至画面:")), m_editJump, NewSpin(1037, m_editJump, 1, 65535));
-
-    m_comboFormat = NewCombo(1092);
-    m_comboFormat->addItems({QStringLiteral("HEX"), QStringLiteral("无符号"), QStringLiteral("有符号")});
-    grid->addWidget(m_comboFormat, row++, 1, 1, 2);
-    m_format << m_comboFormat;
-
-    m_editParameter = NewEdit(1000);
-    m_spinParameter = NewSpin(1012, m_editParameter, 0, 0);
-    addRow(m_parameter, NewLabel(1046, QStringLiteral("参数:")), m_editParameter, m_spinParameter);
-    m_editCount = NewEdit(1070);
-    m_spinCount = NewSpin(1076, m_editCount, 1, 2);
-    addRow(m_count, NewLabel(1176, QStringLiteral("寄存器个数:")), m_editCount, m_spinCount);
-
-    auto* stepBox = new QGroupBox(QStringLiteral("加减值设定"), m_groupFunction);
-    stepBox->setObjectName(QStringLiteral("1203"));
-    auto* stepGrid = new QGridLayout(stepBox);
-    m_editStep = NewEdit(1206);
-    m_editLimit = NewEdit(1005);
-    m_editStep->setMaxLength(11);
-    m_editLimit->setMaxLength(11);
-    m_spinStep = NewSpin(1208, m_editStep, 1, 1);
-    m_spinLimit = NewSpin(1031, m_editLimit, 0, 0);
-    QLabel* stepLabel = NewLabel(1204, QStringLiteral("加/减值:"));
-    QLabel* limitLabel = NewLabel(1205, QStringLiteral("上/下限:"));
-    stepGrid->addWidget(stepLabel, 0, 0);
-    stepGrid->addWidget(m_editStep, 0, 1);
-    stepGrid->addWidget(m_spinStep, 0, 2);
-    stepGrid->addWidget(limitLabel, 1, 0);
-    stepGrid->addWidget(m_editLimit, 1, 1);
-    stepGrid->addWidget(m_spinLimit, 1, 2);
-    grid->addWidget(stepBox, row++, 0, 1, 3);
-    m_stepLimit << stepBox << stepLabel << m_editStep << m_spinStep << limitLabel << m_editLimit << m_spinLimit;
+    KeyFunctionFields* fields = m_groupFunction = new KeyFunctionFields(this);
+    m_editStation = fields->station;
+    m_spinStation = fields->stationSpin;
+    m_comboType = fields->type;
+    m_comboGroup = fields->group;
+    m_comboElement = fields->element;
+    for (int i = 0; i < 5; ++i)
+        m_radioCoil[i] = fields->coil[i];
+    m_editJump = fields->target;
+    m_comboFormat = fields->format;
+    m_editParameter = fields->parameter;
+    m_spinParameter = fields->parameterSpin;
+    m_editCount = fields->count;
+    m_spinCount = fields->countSpin;
+    m_editStep = fields->step;
+    m_spinStep = fields->stepSpin;
+    m_editLimit = fields->limit;
+    m_spinLimit = fields->limitSpin;
     frame->layout()->addWidget(m_groupFunction);
 }
 
@@ -390,17 +326,7 @@ void CFunctionKeyPage::ShowFunctionControls()
     if (radio < 0)
         return;
     m_nFunction = radio;
-    m_groupFunction->setTitle(res::LoadString(functionkey::FunctionCaptionId(function)));
-    const bool coil = function == CFunctionKeyElement::kSetCoil;
-    const bool setRegister = function == CFunctionKeyElement::kSetRegister;
-    const bool stepping = function == CFunctionKeyElement::kIncrement || function == CFunctionKeyElement::kDecrement;
-    const bool jump = function == CFunctionKeyElement::kJump;
-    SetShown(m_station + m_address3, !jump);
-    SetShown(m_coil, coil);
-    SetShown(m_jump, jump);
-    SetShown(m_format + m_count, setRegister || stepping);
-    SetShown(m_parameter, setRegister);
-    SetShown(m_stepLimit, stepping);
+    m_groupFunction->ShowFunction(radio);
 }
 
 void CFunctionKeyPage::ShowPasswordFlag()

@@ -5,6 +5,7 @@
 #include <QList>
 
 class CFunctionKeyElement;
+class KeyFunctionFields;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -59,7 +60,6 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
-    QLabel* NewLabel(int id, const QString& text);
     // Type entries offered for a data width: bit alone, else 16 and 32 bits.
     static QList<int> TypeIds(int width);
     // The current data format of the combo 1092 and the bits of the key.
@@ -114,7 +114,7 @@ private:
     QComboBox* m_comboLevel = nullptr;
     QRadioButton* m_radioFunction[5] = {};
     QRadioButton* m_radioCoil[5] = {};
-    QGroupBox* m_groupFunction = nullptr;
+    KeyFunctionFields* m_groupFunction = nullptr;
     platform::EventComboBox* m_comboType = nullptr;
     platform::EventComboBox* m_comboGroup = nullptr;
     platform::EventComboBox* m_comboElement = nullptr;
@@ -128,7 +128,5 @@ private:
     platform::TextSpinButton* m_spinCount = nullptr;
     platform::TextSpinButton* m_spinStep = nullptr;
     platform::TextSpinButton* m_spinLimit = nullptr;
-    // The controls each function shows in 1042, by role.
-    QList<QWidget*> m_station, m_address3, m_coil, m_jump, m_format, m_parameter, m_count, m_stepLimit;
     bool m_bNameTyped = false; // a name was typed since the list last closed
 };

@@ -1,8 +1,11 @@
 #include "editor/editorfixture.h"
 #include "model/cfunctionkeyelement.h"
+#include "pages/cfunctionkeypage.h"
 #include "res/commandtable.h"
+#include "res/stringtable.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 
 // User passwords from the menu: the dialog opens, its OK replaces the users,
@@ -39,4 +42,9 @@ TEST_F(EditorFixture, UserPasswordsCommand)
     EXPECT_EQ(doc->m_nMaxPasswordLevel, 1);
     EXPECT_EQ(key->m_nPasswordLevel, 0);
     EXPECT_EQ(doc->m_bDirty, 1);
+    // The key's page offers the one level left.
+    auto* levels = view->m_pFunctionKeyPage->findChild<QComboBox*>(QStringLiteral("1207"));
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->count(), 1);
+    EXPECT_EQ(levels->itemText(0), res::LoadString(61381));
 }

@@ -1,7 +1,7 @@
 #include "model/cfunctionkeyelement.h"
 #include "model/cregisterelement.h"
+#include "model/functionkeyvalues.h"
 #include "model/panelkeys.h"
-#include "pages/functionkeyvalues.h"
 
 #include <gtest/gtest.h>
 #include <memory>

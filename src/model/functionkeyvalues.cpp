@@ -1,4 +1,4 @@
-#include "pages/functionkeyvalues.h"
+#include "model/functionkeyvalues.h"
 
 #include "model/cfunctionkeyelement.h"
 #include "model/cregisterelement.h"

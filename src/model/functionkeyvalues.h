@@ -8,9 +8,10 @@
 
 class CFunctionKeyElement;
 
-// The rules of the function key page that decide, apart from its widgets:
-// which keys a key may take, the station and jump-screen checks, and the
-// texts of the register functions (parameter, step, limit, register count).
+// The rules of a function key that decide, apart from the widgets of its
+// page: which keys a key may take, the station and jump-screen checks, and
+// the texts of the register functions (parameter, step, limit, register
+// count). The global buttons, panel-wide function keys, share the checks.
 namespace functionkey {
 
 // The page's function radio buttons, in their order: 0 jump to screen, 1 set
