@@ -3,6 +3,8 @@
 #include "devices/devicedialogsettings.h"
 #include "devices/deviceselection.h"
 #include "devices/ui/deviceselectdlg.h"
+#include "devices/ui/presetdyntextdlg.h"
+#include "devices/ui/presetregisterdlg.h"
 #include "download/glyphtable.h"
 #include "download/simulation.h"
 #include "download/ui/csimulatordlg.h"
@@ -19,6 +21,7 @@
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
 #include "model/panelkeys.h"
+#include "model/presetfiles.h"
 #include "pages/cbargraphpage.h"
 #include "pages/cdynamictextpage.h"
 #include "pages/cfunctionkeypage.h"
@@ -176,6 +179,12 @@ void CZR24TextView::InstallCommands()
     m_commands.OnCommand(ID_USER_PASSWORDS, [this] { OnUserPasswords(); });
     m_commands.OnUpdate(ID_GLOBAL_BUTTONS, editor);
     m_commands.OnCommand(ID_GLOBAL_BUTTONS, [this] { OnGlobalButtons(); });
+    // The preset files are named after the device.
+    for (int id : {ID_PRESET_DYN_TEXT, ID_PRESET_REGISTER})
+        m_commands.OnUpdate(
+            id, [this](CCmdUI& c) { c.Enable(EditorEnabled() && !m_pDocument->m_strDeviceName.isEmpty()); });
+    m_commands.OnCommand(ID_PRESET_DYN_TEXT, [this] { OnPresetDynText(); });
+    m_commands.OnCommand(ID_PRESET_REGISTER, [this] { OnPresetRegister(); });
     m_commands.OnUpdate(ID_REGISTER_COPY, editor);
     m_commands.OnCommand(ID_REGISTER_COPY, [this] { OnRegisterCopy(); });
     const int tools[] = {ID_TOOL_LAMP,     ID_TOOL_FUNCTION_KEY, ID_TOOL_STATIC_TEXT, ID_TOOL_DYNAMIC_TEXT,
@@ -419,6 +428,28 @@ void CZR24TextView::OnGlobalButtons()
     // The dialog's OK stores the buttons into the project.
     CGlobalButtonsDlg dlg(*m_pFrame, m_pFrame->DialogParent());
     dlg.exec();
+}
+
+void CZR24TextView::OnPresetDynText()
+{
+    CPresetDynTextDlg dlg(*m_pFrame, m_pFrame->DialogParent());
+    if (dlg.DoModal() != platform::IDOK)
+        return;
+    CZR24TextDoc& doc = *m_pDocument;
+    doc.m_presetDynTexts = dlg.Presets();
+    if (!WritePresetDynTexts(m_pFrame->ProgramFolder(), doc.m_strDeviceName, doc.m_presetDynTexts))
+        platform::ShowMessage(61226);
+}
+
+void CZR24TextView::OnPresetRegister()
+{
+    CPresetRegisterDlg dlg(*m_pFrame, m_pFrame->DialogParent());
+    if (dlg.DoModal() != platform::IDOK)
+        return;
+    CZR24TextDoc& doc = *m_pDocument;
+    doc.m_presetRegisters = dlg.Presets();
+    if (!WritePresetRegisters(m_pFrame->ProgramFolder(), doc.m_strDeviceName, doc.m_presetRegisters))
+        platform::ShowMessage(61226);
 }
 
 void CZR24TextView::OnRegisterCopy()

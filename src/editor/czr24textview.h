@@ -51,6 +51,10 @@ public:
     void OnDownloadPort();
     // User passwords (32824): the password-level dialog; its OK applies the rows.
     void OnUserPasswords();
+    // The device's presets: OK keeps the edited presets and writes the
+    // device's preset file.
+    void OnPresetDynText();
+    void OnPresetRegister();
     // The register-copy groups: stored after OK.
     void OnRegisterCopy();
     // The rows become the project's users, the password levels of the project

@@ -3,11 +3,11 @@
 #include "model/czr24textdoc.h"
 #include "model/numbertext.h"
 #include "model/plainfilename.h"
+#include "model/savefile.h"
 #include "platform/gbk.h"
 #include "platform/numberformat.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <climits>
 
@@ -205,10 +205,8 @@ int WriteDeviceFile(const QString& path, const DeviceHeader& header, const Addre
 {
     QByteArray text;
     bool ok = DeviceFileText(header, table, text);
-    if (ok) {
-        QSaveFile file(path);
-        ok = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
-    }
+    if (ok)
+        ok = SaveFileBytes(path, text);
     return ok ? 0 : kErrorDeviceFile;
 }
 

@@ -3,9 +3,12 @@
 #include "model/czr24textdoc.h"
 #include "model/plainfilename.h"
 #include "model/recordio.h"
+#include "model/savefile.h"
 #include "platform/gbk.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -32,6 +35,23 @@ bool ReadHead(const QString& path, QByteArray& bytes)
         return false;
     bytes = file.read(kMaxPresetFileSize);
     return true;
+}
+
+// A length byte and the bytes it counts, cut to 255 on a character boundary.
+void Text(RecordWriter& out, const QByteArray& text)
+{
+    const QByteArray cut = platform::GbkLeft(text, 255);
+    out.U8(int(cut.size()));
+    out.Bytes(cut);
+}
+
+bool WritePresetFile(const QString& path, const QByteArray& bytes)
+{
+    if (path.isEmpty() || bytes.size() > kMaxPresetFileSize)
+        return false;
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    return SaveFileBytes(path, bytes);
 }
 
 } // namespace
@@ -102,8 +122,65 @@ std::vector<PresetRegister> ParsePresetRegisters(const QByteArray& bytes)
     return list;
 }
 
-void ReadPresetFiles(const QString& programFolder, const QByteArray& deviceName,
-                     std::vector<PresetDynText>& dynTexts, std::vector<PresetRegister>& registers)
+QByteArray EncodePresetDynTexts(const std::vector<PresetDynText>& list)
+{
+    QByteArray bytes;
+    RecordWriter out(bytes);
+    out.BE16(int(list.size()));
+    for (const PresetDynText& p : list) {
+        const int count = qBound(0, p.count, PresetDynText::kMaxEntries);
+        Text(out, p.group);
+        out.BE16(p.address);
+        out.U8(p.bit);
+        out.U8(count);
+        out.U8(p.valueType);
+        for (size_t i = 0; i < size_t(count); ++i) {
+            out.BE16(p.values[i] & 0xFFFF);
+            Text(out, p.texts[i]);
+        }
+    }
+    return bytes;
+}
+
+QByteArray EncodePresetRegisters(const std::vector<PresetRegister>& list)
+{
+    QByteArray bytes;
+    RecordWriter out(bytes);
+    out.BE16(int(list.size()));
+    for (const PresetRegister& p : list) {
+        out.U8(p.kind);
+        Text(out, p.group);
+        out.BE16(p.address);
+        out.U8(p.registerCount);
+        out.U8(p.valueType);
+        if (p.kind == 0 || p.kind == 2) {
+            out.U8(p.digits);
+            out.U8(p.decimals);
+        }
+        if (p.kind == 1 || p.kind == 2) {
+            out.BE32(uint32_t(p.rawUpper));
+            out.BE32(uint32_t(p.rawLower));
+            out.BE32(uint32_t(p.engUpper));
+            out.BE32(uint32_t(p.engLower));
+        }
+    }
+    return bytes;
+}
+
+bool WritePresetDynTexts(const QString& programFolder, const QByteArray& deviceName,
+                         const std::vector<PresetDynText>& list)
+{
+    return WritePresetFile(PresetDynTextPath(programFolder, deviceName), EncodePresetDynTexts(list));
+}
+
+bool WritePresetRegisters(const QString& programFolder, const QByteArray& deviceName,
+                          const std::vector<PresetRegister>& list)
+{
+    return WritePresetFile(PresetRegisterPath(programFolder, deviceName), EncodePresetRegisters(list));
+}
+
+void ReadPresetFiles(const QString& programFolder, const QByteArray& deviceName, std::vector<PresetDynText>& dynTexts,
+                     std::vector<PresetRegister>& registers)
 {
     QByteArray bytes;
     dynTexts.clear();

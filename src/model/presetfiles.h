@@ -1,7 +1,8 @@
 #pragma once
-// The device's two preset files, read-only: "PreSetDText/" D "PreSetDText.psd"
-// and "PreSetReg/" D "PreSetReg.psd" in the program folder for the device D.
-// Byte files with big-endian numbers: a BE16 record count, then the records.
+// The device's two preset files: "PreSetDText/" D "PreSetDText.psd" and
+// "PreSetReg/" D "PreSetReg.psd" in the program folder for the device D. They
+// come with the device, and the preset editors write them back. Byte files
+// with big-endian numbers: a BE16 record count, then the records.
 #include "model/presets.h"
 
 #include <QByteArray>
@@ -22,7 +23,23 @@ QString PresetRegisterPath(const QString& programFolder, const QByteArray& devic
 std::vector<PresetDynText> ParsePresetDynTexts(const QByteArray& bytes);
 std::vector<PresetRegister> ParsePresetRegisters(const QByteArray& bytes);
 
+// The bytes of the two layouts, which the parsers read back as they were
+// given. A dynamic text keeps the low 16 bits of each value and at most 50
+// entries; a group name or text longer than its length byte can count is cut
+// on a character boundary.
+QByteArray EncodePresetDynTexts(const std::vector<PresetDynText>& list);
+QByteArray EncodePresetRegisters(const std::vector<PresetRegister>& list);
+
+// Writes one file of the device through a safe save, making its folder when
+// missing; a failed write leaves the old file as it was. False when the name
+// is no plain file name, the bytes exceed kMaxPresetFileSize (the reader
+// would lose the records at the end) or the write fails.
+bool WritePresetDynTexts(const QString& programFolder, const QByteArray& deviceName,
+                         const std::vector<PresetDynText>& list);
+bool WritePresetRegisters(const QString& programFolder, const QByteArray& deviceName,
+                          const std::vector<PresetRegister>& list);
+
 // Replaces both lists with the device's files; a file that cannot be opened
 // leaves its list empty. Shows nothing.
-void ReadPresetFiles(const QString& programFolder, const QByteArray& deviceName,
-                     std::vector<PresetDynText>& dynTexts, std::vector<PresetRegister>& registers);
+void ReadPresetFiles(const QString& programFolder, const QByteArray& deviceName, std::vector<PresetDynText>& dynTexts,
+                     std::vector<PresetRegister>& registers);

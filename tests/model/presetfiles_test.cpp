@@ -23,54 +23,6 @@ QByteArray Hex(const char* hex)
     return QByteArray::fromHex(hex);
 }
 
-// Encoders of the two layouts; the program itself never writes preset files.
-QByteArray EncodeDynTexts(const std::vector<PresetDynText>& list)
-{
-    QByteArray out;
-    RecordWriter w(out);
-    w.BE16(int(list.size()));
-    for (const PresetDynText& p : list) {
-        w.U8(int(p.group.size()));
-        w.Bytes(p.group);
-        w.BE16(p.address);
-        w.U8(p.bit);
-        w.U8(p.count);
-        w.U8(p.valueType);
-        for (int i = 0; i < p.count; ++i) {
-            w.BE16(p.values[i]);
-            w.U8(int(p.texts[i].size()));
-            w.Bytes(p.texts[i]);
-        }
-    }
-    return out;
-}
-
-QByteArray EncodeRegisters(const std::vector<PresetRegister>& list)
-{
-    QByteArray out;
-    RecordWriter w(out);
-    w.BE16(int(list.size()));
-    for (const PresetRegister& p : list) {
-        w.U8(p.kind);
-        w.U8(int(p.group.size()));
-        w.Bytes(p.group);
-        w.BE16(p.address);
-        w.U8(p.registerCount);
-        w.U8(p.valueType);
-        if (p.kind == 0 || p.kind == 2) {
-            w.U8(p.digits);
-            w.U8(p.decimals);
-        }
-        if (p.kind == 1 || p.kind == 2) {
-            w.BE32(uint32_t(p.rawUpper));
-            w.BE32(uint32_t(p.rawLower));
-            w.BE32(uint32_t(p.engUpper));
-            w.BE32(uint32_t(p.engLower));
-        }
-    }
-    return out;
-}
-
 PresetDynText DynText(const QByteArray& group, int address, int bit, int valueType,
                       std::vector<std::pair<int, QByteArray>> entries)
 {
@@ -147,6 +99,57 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
 }
 
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A whole file of random records, laid out byte by byte: every record
+// complete, texts without NUL bytes, at most 50 entries.
+QByteArray RandomFile(QRandomGenerator& rng, bool registers)
+{
+    QByteArray out;
+    RecordWriter w(out);
+    auto text = [&](int maxLength) {
+        const int n = rng.bounded(maxLength + 1);
+        w.U8(n);
+        for (int i = 0; i < n; ++i)
+            w.U8(rng.bounded(1, 128));
+    };
+    const int records = rng.bounded(6);
+    w.BE16(records);
+    for (int r = 0; r < records; ++r) {
+        if (registers) {
+            const int kind = rng.bounded(4) == 3 ? rng.bounded(256) : rng.bounded(3);
+            w.U8(kind);
+            text(12);
+            w.BE16(rng.bounded(65536));
+            w.U8(rng.bounded(256));
+            w.U8(rng.bounded(256));
+            if (kind == 0 || kind == 2) {
+                w.U8(rng.bounded(256));
+                w.U8(rng.bounded(256));
+            }
+            if (kind == 1 || kind == 2)
+                for (int i = 0; i < 4; ++i)
+                    w.BE32(rng.generate());
+        } else {
+            text(12);
+            w.BE16(rng.bounded(65536));
+            w.U8(rng.bounded(256));
+            const int k = rng.bounded(51);
+            w.U8(k);
+            w.U8(rng.bounded(256));
+            for (int i = 0; i < k; ++i) {
+                w.BE16(rng.bounded(65536));
+                text(30);
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(PresetFiles, RegisterRecordSizesByKind)
@@ -164,7 +167,7 @@ TEST(PresetFiles, RegisterRecordSizesByKind)
         "k7 C 64 1 0 0 0 0 0 0 0",
     };
     EXPECT_EQ(DescribeAll(ParsePresetRegisters(bytes)), expected);
-    EXPECT_EQ(EncodeRegisters(ParsePresetRegisters(bytes)), bytes);
+    EXPECT_EQ(EncodePresetRegisters(ParsePresetRegisters(bytes)), bytes);
 }
 
 TEST(PresetFiles, DynTextRecords)
@@ -177,12 +180,63 @@ TEST(PresetFiles, DynTextRecords)
     EXPECT_EQ(DescribeAll(ParsePresetDynTexts(bytes)), expected);
 }
 
+// Any whole file, read and written again, gives its own bytes.
+TEST(PresetFiles, ReadAndWrittenAgainGiveTheSameBytes)
+{
+    QRandomGenerator rng(4601);
+    for (int round = 0; round < 300; ++round) {
+        const QByteArray dyn = RandomFile(rng, false);
+        ASSERT_EQ(EncodePresetDynTexts(ParsePresetDynTexts(dyn)), dyn) << dyn.toHex().constData();
+        const QByteArray reg = RandomFile(rng, true);
+        ASSERT_EQ(EncodePresetRegisters(ParsePresetRegisters(reg)), reg) << reg.toHex().constData();
+    }
+}
+
+// What the editors hand over: values beyond 16 bits (a signed -1), names
+// beyond a length byte, more than 50 entries.
+TEST(PresetFiles, EncodingKeepsWhatTheLayoutHolds)
+{
+    PresetDynText dyn = DynText("G", 7, 1, 2, {{-1, "a"}, {0x12345, "b"}});
+    const QByteArray wide = QByteArray(254, 'x') + kXianQuan; // a double-byte character across byte 255
+    dyn.texts[1] = wide;
+    EXPECT_EQ(EncodePresetDynTexts({dyn}).toHex(),
+              QByteArray("0001" "0147" "0007" "01" "02" "02" "ffff" "0161" "2345" "fe") + QByteArray(254, 'x').toHex());
+    dyn.count = 60;
+    EXPECT_EQ(ParsePresetDynTexts(EncodePresetDynTexts({dyn}))[0].count, 50);
+
+    PresetRegister reg = Register(2, wide, 1, 2, 2, 10, 0, -100, -1, 0, 1000);
+    const std::vector<PresetRegister> back = ParsePresetRegisters(EncodePresetRegisters({reg}));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].group, QByteArray(254, 'x'));
+    EXPECT_EQ(Describe(back[0]).mid(back[0].group.size() + 4), QByteArray("1 2 2 10 0 -100 -1 0 1000"));
+}
+
+TEST(PresetFiles, WritesThroughTheDeviceFolders)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    ASSERT_TRUE(WritePresetDynTexts(folder, "D", SampleDynTexts()));
+    ASSERT_TRUE(WritePresetRegisters(folder, "D", SampleRegisters()));
+    EXPECT_EQ(ReadBytes(folder + "PreSetDText/DPreSetDText.psd"), EncodePresetDynTexts(SampleDynTexts()));
+    EXPECT_EQ(ReadBytes(folder + "PreSetReg/DPreSetReg.psd"), EncodePresetRegisters(SampleRegisters()));
+
+    // A file the reader could not read whole is not written; the old one stays.
+    std::vector<PresetRegister> big(100, Register(3, QByteArray(94, 'g'), 1, 1, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(WritePresetRegisters(folder, "D", big));
+    big.pop_back();
+    EXPECT_EQ(ReadBytes(folder + "PreSetReg/DPreSetReg.psd"), EncodePresetRegisters(SampleRegisters()));
+    EXPECT_TRUE(WritePresetRegisters(folder, "D", big));
+    EXPECT_FALSE(WritePresetDynTexts(folder, "../D", SampleDynTexts()));
+    ASSERT_TRUE(WriteBytes(folder + "file", "x"));
+    EXPECT_FALSE(WritePresetDynTexts(folder + "file/", "D", {}));
+}
+
 TEST(PresetFiles, DynTextOfMoreThanFiftyEntriesKeepsFifty)
 {
     QByteArray bytes = Hex("0002") + QByteArray(1, 1) + "G" + Hex("0001" "00" "3c" "01");
     for (int i = 0; i < 60; ++i)
         bytes += Hex("00") + char(i) + Hex("01") + char('a' + i % 26);
-    bytes += EncodeDynTexts({DynText("H", 2, 0, 0, {{7, "x"}})}).mid(2);
+    bytes += EncodePresetDynTexts({DynText("H", 2, 0, 0, {{7, "x"}})}).mid(2);
     const std::vector<PresetDynText> list = ParsePresetDynTexts(bytes);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].count, 50);
@@ -193,8 +247,8 @@ TEST(PresetFiles, DynTextOfMoreThanFiftyEntriesKeepsFifty)
 
 TEST(PresetFiles, RecordsRunningPastTheEndAreDropped)
 {
-    const QByteArray dyn = EncodeDynTexts(SampleDynTexts());
-    const QByteArray reg = EncodeRegisters(SampleRegisters());
+    const QByteArray dyn = EncodePresetDynTexts(SampleDynTexts());
+    const QByteArray reg = EncodePresetRegisters(SampleRegisters());
     EXPECT_EQ(ParsePresetDynTexts(dyn.left(dyn.size() - 1)).size(), 1u);
     EXPECT_EQ(ParsePresetRegisters(reg.left(reg.size() - 1)).size(), 2u);
     EXPECT_TRUE(ParsePresetRegisters(Hex("00")).empty());
@@ -212,7 +266,7 @@ TEST(PresetFiles, ReadsOnlyTheFirstTenThousandBytes)
     const QString folder = dir.path() + "/";
     // Records of 6 + 94 bytes: the 100th ends at byte 2 + 100 * 100 = 10002.
     std::vector<PresetRegister> list(100, Register(3, QByteArray(94, 'g'), 1, 1, 0, 0, 0, 0, 0, 0, 0));
-    ASSERT_TRUE(WriteBytes(PresetRegisterPath(folder, "D"), EncodeRegisters(list)));
+    ASSERT_TRUE(WriteBytes(PresetRegisterPath(folder, "D"), EncodePresetRegisters(list)));
     CZR24TextDoc doc;
     doc.m_strDeviceName = "D";
     doc.ReadPresetFiles(folder);
@@ -223,7 +277,7 @@ TEST(PresetFiles, MissingFilesEmptyTheLists)
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + "/";
-    ASSERT_TRUE(WriteBytes(PresetRegisterPath(folder, "Only"), EncodeRegisters(SampleRegisters())));
+    ASSERT_TRUE(WriteBytes(PresetRegisterPath(folder, "Only"), EncodePresetRegisters(SampleRegisters())));
     CZR24TextDoc doc;
     doc.m_presetDynTexts = SampleDynTexts();
     doc.m_presetRegisters = SampleRegisters();
@@ -252,8 +306,8 @@ TEST(PresetFiles, SamplePresets)
 {
     const QString source = VX_SOURCE_DIR "/data/";
     if (qEnvironmentVariableIsSet("VX_WRITE_SAMPLE_DATA")) {
-        ASSERT_TRUE(WriteBytes(PresetDynTextPath(source, "ModbusRTU"), EncodeDynTexts(SampleDynTexts())));
-        ASSERT_TRUE(WriteBytes(PresetRegisterPath(source, "ModbusRTU"), EncodeRegisters(SampleRegisters())));
+        ASSERT_TRUE(WriteBytes(PresetDynTextPath(source, "ModbusRTU"), EncodePresetDynTexts(SampleDynTexts())));
+        ASSERT_TRUE(WriteBytes(PresetRegisterPath(source, "ModbusRTU"), EncodePresetRegisters(SampleRegisters())));
     }
     CZR24TextDoc doc;
     doc.m_strDeviceName = "ModbusRTU";
@@ -280,7 +334,7 @@ TEST(PresetFiles, SamplePresets)
 // sanitizers watch).
 TEST(PresetFiles, FuzzedPresetFiles)
 {
-    const QByteArray samples[] = {EncodeDynTexts(SampleDynTexts()), EncodeRegisters(SampleRegisters())};
+    const QByteArray samples[] = {EncodePresetDynTexts(SampleDynTexts()), EncodePresetRegisters(SampleRegisters())};
     QRandomGenerator rng(4600);
     for (int round = 0; round < 2000; ++round) {
         QByteArray bytes;

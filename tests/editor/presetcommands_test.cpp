@@ -1,0 +1,103 @@
+// The preset commands of the toolbar: their dialogs' OK keeps the presets in
+// the project and writes the device's preset files, which the reader reads
+// back and the pages apply to the next element placed.
+#include "editor/editorfixture.h"
+#include "model/cregisterelement.h"
+#include "model/ctextelement.h"
+#include "model/presetfiles.h"
+#include "pages/cvaluetextlistctrl.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+TEST_F(EditorFixture, PresetCommandsWriteTheDevicePresetFiles)
+{
+    NewProject();
+    QTemporaryDir dir;
+    frame->m_strProgramFolder = dir.path() + "/";
+    doc->m_presetDynTexts.clear();
+    doc->m_presetRegisters.clear();
+    ASSERT_TRUE(Enabled(res::ID_PRESET_DYN_TEXT));
+    ASSERT_TRUE(Enabled(res::ID_PRESET_REGISTER));
+    const QString dynPath = frame->m_strProgramFolder + "PreSetDText/ModbusRTUPreSetDText.psd";
+    const QString regPath = frame->m_strProgramFolder + "PreSetReg/ModbusRTUPreSetReg.psd";
+
+    // The first coil's two states; Cancel first, which keeps nothing.
+    for (const bool ok : {false, true}) {
+        QTimer::singleShot(0, [ok] {
+            QWidget* dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            auto* list = dlg->findChild<CValueTextListCtrl*>(QStringLiteral("1026"));
+            ASSERT_NE(list, nullptr);
+            list->SetCellText(0, 2, "off");
+            list->SetCellText(1, 1, "1");
+            list->SetCellText(1, 2, "on");
+            dlg->findChild<QPushButton*>(ok ? QStringLiteral("1") : QStringLiteral("2"))->click();
+        });
+        ASSERT_TRUE(Run(res::ID_PRESET_DYN_TEXT));
+        if (!ok) {
+            EXPECT_TRUE(doc->m_presetDynTexts.empty());
+            EXPECT_FALSE(QFile::exists(dynPath));
+        }
+    }
+    EXPECT_EQ(ReadBytes(dynPath).toHex(), QByteArray("0001"
+                                                     "04cfdfc8a6"
+                                                     "0000"
+                                                     "00"
+                                                     "02"
+                                                     "01"
+                                                     "0000036f6666"
+                                                     "0001026f6e"));
+
+    // The first holding register: 4 digits and a raw maximum of 4095.
+    QTimer::singleShot(0, [] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        auto* digits = dlg->findChild<QLineEdit*>(QStringLiteral("1068"));
+        digits->selectAll();
+        QTest::keyClicks(digits, "4");
+        auto* rawMax = dlg->findChild<QLineEdit*>(QStringLiteral("1259"));
+        rawMax->selectAll();
+        QTest::keyClicks(rawMax, "4095");
+        dlg->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    ASSERT_TRUE(Run(res::ID_PRESET_REGISTER));
+    EXPECT_EQ(ReadBytes(regPath).toHex(), QByteArray("0001"
+                                                     "02"
+                                                     "0ab1a3b3d6bcc4b4e6c6f7"
+                                                     "0000"
+                                                     "01"
+                                                     "01"
+                                                     "0400"
+                                                     "00000fff"
+                                                     "00000000"
+                                                     "0000ffff"
+                                                     "00000000"));
+
+    // The device's reader reads what was written.
+    CZR24TextDoc other;
+    other.m_strDeviceName = doc->m_strDeviceName;
+    other.ReadPresetFiles(frame->m_strProgramFolder);
+    EXPECT_EQ(EncodePresetDynTexts(other.m_presetDynTexts), ReadBytes(dynPath));
+    EXPECT_EQ(EncodePresetRegisters(other.m_presetRegisters), ReadBytes(regPath));
+
+    // And the pages apply them to the elements placed.
+    auto* text = dynamic_cast<CTextElement*>(Place(res::ID_TOOL_DYNAMIC_TEXT, {40, 40}));
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->GetEntryCount(), 2);
+    EXPECT_EQ(text->GetEntryText(0), "off");
+    EXPECT_EQ(text->GetEntryText(1), "on");
+    auto* reg = dynamic_cast<CRegisterElement*>(Place(res::ID_TOOL_REGISTER, {200, 100}));
+    ASSERT_NE(reg, nullptr);
+    EXPECT_EQ(reg->m_nDigits, 4);
+    EXPECT_EQ(reg->m_nRawUpper, 4095);
+}
