@@ -3,6 +3,8 @@
 #include "model/cpanelelement.h"
 #include "platform/ui/textspinbutton.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 CAddressPage::CAddressPage(IEditorContext& editor, QWidget* parent) : CPropertyDlg(editor, parent) {}
@@ -42,4 +44,18 @@ void CAddressPage::OnChangeStation()
         SetModified();
     }
     UpdateData(false);
+}
+
+void CAddressPage::AddAddressRows(QGridLayout* grid, QWidget* type, QWidget* group, QWidget* element)
+{
+    QWidget* box = grid->parentWidget();
+    grid->addWidget(new QLabel(QStringLiteral("局号:"), box), 0, 0);
+    grid->addWidget(m_editStation, 0, 1);
+    grid->addWidget(m_spinStation, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("类型:"), box), 1, 0);
+    grid->addWidget(type, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("元件组名:"), box), 2, 0);
+    grid->addWidget(group, 2, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("元件名称:"), box), 3, 0);
+    grid->addWidget(element, 3, 1, 1, 2);
 }

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <memory>
 
+class QGridLayout;
+
 // Base of the six element pages whose element names a controller element by
 // an address triple (type, element group, element) and a station: function
 // key, bar graph, dynamic text, indicator lamp, register and trend chart.
@@ -54,6 +56,10 @@ protected:
         (void)station;
         return true;
     }
+
+    // Lays out rows 0 to 3 of `grid`: "局号:" with the station edit and its
+    // spin, then "类型:", "元件组名:" and "元件名称:" with the triple's combos.
+    void AddAddressRows(QGridLayout* grid, QWidget* type, QWidget* group, QWidget* element);
 
     // Made by each page over its own combos and rules.
     std::unique_ptr<AddressTriple> m_address;

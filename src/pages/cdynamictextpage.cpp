@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -62,15 +61,8 @@ CDynamicTextPage::CDynamicTextPage(IEditorContext& editor, QWidget* parent) : CA
     platform::EventComboBox* type = NewCombo(1013);
     platform::EventComboBox* group = NewCombo(1021);
     platform::EventComboBox* element = NewCombo(1212, true);
-    grid->addWidget(new QLabel(QStringLiteral("局号:"), coil), 0, 0);
-    grid->addWidget(m_editStation, 0, 1);
-    grid->addWidget(m_spinStation = NewSpin(1011, m_editStation, 1, 255), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("类型:"), coil), 1, 0);
-    grid->addWidget(type, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("元件组名:"), coil), 2, 0);
-    grid->addWidget(group, 2, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("元件名称:"), coil), 3, 0);
-    grid->addWidget(element, 3, 1, 1, 2);
+    m_spinStation = NewSpin(1011, m_editStation, 1, 255);
+    AddAddressRows(grid, type, group, element);
     frame->layout()->addWidget(coil);
 
     auto* texts = new QGroupBox(QStringLiteral("显示文本"), this);

@@ -26,16 +26,8 @@ CIndicatorLampPage::CIndicatorLampPage(IEditorContext& editor, QWidget* parent) 
     platform::EventComboBox* type = NewCombo(1021);
     platform::EventComboBox* group = NewCombo(1013);
     platform::EventComboBox* element = NewCombo(1212, true);
-    grid->addWidget(new QLabel(QStringLiteral("局号:"), coil), 0, 0);
-    grid->addWidget(m_editStation, 0, 1);
     m_spinStation = NewSpin(1011, m_editStation, 1, 255);
-    grid->addWidget(m_spinStation, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("类型:"), coil), 1, 0);
-    grid->addWidget(type, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("元件组名:"), coil), 2, 0);
-    grid->addWidget(group, 2, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("元件名称:"), coil), 3, 0);
-    grid->addWidget(element, 3, 1, 1, 2);
+    AddAddressRows(grid, type, group, element);
     frame->layout()->addWidget(coil);
 
     auto* look = new QGroupBox(QStringLiteral("特性"), this);

@@ -67,15 +67,8 @@ CRegisterPage::CRegisterPage(IEditorContext& editor, QWidget* parent) : CAddress
     m_comboType = NewCombo(1088);
     m_comboGroup = NewCombo(1089);
     m_comboElement = NewCombo(1212, true);
-    regGrid->addWidget(new QLabel(QStringLiteral("局号:"), reg), 0, 0);
-    regGrid->addWidget(m_editStation, 0, 1);
-    regGrid->addWidget(m_spinStation = NewSpin(1075, m_editStation, 0, 255), 0, 2);
-    regGrid->addWidget(new QLabel(QStringLiteral("类型:"), reg), 1, 0);
-    regGrid->addWidget(m_comboType, 1, 1, 1, 2);
-    regGrid->addWidget(new QLabel(QStringLiteral("元件组名:"), reg), 2, 0);
-    regGrid->addWidget(m_comboGroup, 2, 1, 1, 2);
-    regGrid->addWidget(new QLabel(QStringLiteral("元件名称:"), reg), 3, 0);
-    regGrid->addWidget(m_comboElement, 3, 1, 1, 2);
+    m_spinStation = NewSpin(1075, m_editStation, 0, 255);
+    AddAddressRows(regGrid, m_comboType, m_comboGroup, m_comboElement);
     regGrid->addWidget(new QLabel(QStringLiteral("寄存器个数:"), reg), 4, 0);
     regGrid->addWidget(m_editCount, 4, 1);
     regGrid->addWidget(m_spinCount = NewSpin(1076, m_editCount, 1, 2), 4, 2);

@@ -1,6 +1,7 @@
 // The address-table editor offscreen: tabs and rows, row selection and its
 // overlay, drag scrolling, deletes, the new-element and new-group dialogs, and
 // OK, Save and Save As against the device reader.
+#include "addrtable/elementlists.h"
 #include "common/messagerecorder.h"
 #include "devices/devicetesthost.h"
 #include "devices/ui/addresscelledit.h"
@@ -28,22 +29,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::vector<AddressElement> Elements(const char* prefix, int count)
-{
-    std::vector<AddressElement> elements;
-    for (int i = 0; i < count; ++i)
-        elements.push_back({prefix + QByteArray::number(i), i, 0});
-    return elements;
-}
-
-QByteArray Names(const std::vector<AddressElement>& elements)
-{
-    QByteArray names;
-    for (const AddressElement& e : elements)
-        names += (names.isEmpty() ? "" : " ") + e.name;
-    return names;
-}
 
 void ExpectSameTable(const AddressTable& read, const AddressTable& expected)
 {

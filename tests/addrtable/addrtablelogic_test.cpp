@@ -1,5 +1,6 @@
 // The address-table editor's rules without windows: grid rows, read-back,
 // deletes, cell filters, row selection, batch numbering, groups and names.
+#include "addrtable/elementlists.h"
 #include "devices/addresstablerows.h"
 #include "devices/devicename.h"
 #include "devices/newelements.h"
@@ -19,22 +20,6 @@ ElementGroup Group(int width, int coilFlag, std::vector<AddressElement> elements
     g.coilFlag = coilFlag;
     g.interval = 1;
     return g;
-}
-
-std::vector<AddressElement> Numbered(int count)
-{
-    std::vector<AddressElement> elements;
-    for (int i = 0; i < count; ++i)
-        elements.push_back({"E" + QByteArray::number(i), i, 0});
-    return elements;
-}
-
-QByteArray Names(const std::vector<AddressElement>& elements)
-{
-    QByteArray names;
-    for (const AddressElement& e : elements)
-        names += (names.isEmpty() ? "" : " ") + e.name;
-    return names;
 }
 
 QByteArray Addresses(const ElementGroup& g)
@@ -116,7 +101,7 @@ TEST(AddressGridRows, DeleteSelectedRows)
         {{10, 11}, "E0 E1 E2 E3 E4 E5 E6 E7 E8 E9"},
     };
     for (const Case& c : cases) {
-        std::vector<AddressElement> elements = Numbered(10);
+        std::vector<AddressElement> elements = Elements("E", 10);
         DeleteRows(elements, c.rows);
         EXPECT_EQ(Names(elements), c.left) << c.rows.front();
     }
@@ -124,7 +109,7 @@ TEST(AddressGridRows, DeleteSelectedRows)
 
 TEST(AddressGridRows, CommitCellExtendsGroupWithBlanks)
 {
-    ElementGroup g = Group(0, 0, Numbered(3));
+    ElementGroup g = Group(0, 0, Elements("E", 3));
     CommitCell(g, 5, kNameColumn, "New");
     ASSERT_EQ(g.elements.size(), 6u);
     EXPECT_EQ(Names(g.elements), "E0 E1 E2   New");
@@ -141,7 +126,7 @@ TEST(AddressGridRows, CommitCellExtendsGroupWithBlanks)
 
 TEST(AddressGridRows, TypingKeepsTenBlankRowsAfterLastName)
 {
-    std::vector<AddressRow> rows = RowsOfGroup(Group(16, 1, Numbered(3))); // 13 rows
+    std::vector<AddressRow> rows = RowsOfGroup(Group(16, 1, Elements("E", 3))); // 13 rows
     EXPECT_EQ(RowCountAfterTyping(rows), 13);
     rows[12].name = "Last";
     EXPECT_EQ(RowCountAfterTyping(rows), 23);
@@ -317,7 +302,7 @@ TEST(BatchElements, NumberingAndAddresses)
         words, {"G", "D", "FFFE", "0", kDecimalBase, 4, 1}, [](const QByteArray&) { return true; }, kMaxGridRows);
     EXPECT_EQ(Addresses(words), "FFFE FFFF");
     // Nor beyond the grid's limit of elements.
-    ElementGroup nearlyFull = Group(16, 1, Numbered(5));
+    ElementGroup nearlyFull = Group(16, 1, Elements("E", 5));
     InsertNewElements(
         nearlyFull, {"G", "N", "0", "0", kDecimalBase, 4, 1}, [](const QByteArray&) { return true; }, 7);
     EXPECT_EQ(nearlyFull.elements.size(), 7u);
@@ -327,7 +312,7 @@ TEST(BatchElements, PositionAndReplacement)
 {
     // Insert at 2; E5 exists and is replaced in place, the others go after E1.
     std::vector<QByteArray> asked;
-    ElementGroup g = Group(16, 1, Numbered(8));
+    ElementGroup g = Group(16, 1, Elements("E", 8));
     InsertNewElements(
         g, {"G", "E", "100", "4", kDecimalBase, 3, 1},
         [&](const QByteArray& name) {
@@ -340,11 +325,11 @@ TEST(BatchElements, PositionAndReplacement)
     EXPECT_EQ(g.elements[5].address, 0x101);
     EXPECT_EQ(g.elements[4].address, 4);
 
-    ElementGroup h = Group(16, 1, Numbered(8));
+    ElementGroup h = Group(16, 1, Elements("E", 8));
     InsertNewElements(
         h, {"G", "N", "100", "0", kDecimalBase, 2, 1}, [](const QByteArray&) { return true; }, kMaxGridRows);
     EXPECT_EQ(Names(h.elements), "N0 N1 E0 E1 E2 E3 E4 E5 E6 E7"); // position 0: before all
-    ElementGroup k = Group(16, 1, Numbered(3));
+    ElementGroup k = Group(16, 1, Elements("E", 3));
     NewElementSpec atTwo{"G", "N", "100", "0", kDecimalBase, 2, 1, 2};
     InsertNewElements(
         k, atTwo, [](const QByteArray&) { return true; }, kMaxGridRows);
