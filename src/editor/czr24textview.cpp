@@ -436,8 +436,10 @@ void CZR24TextView::OnPresetDynText()
     if (dlg.DoModal() != platform::IDOK)
         return;
     CZR24TextDoc& doc = *m_pDocument;
+    // The file is left alone when nothing changed.
+    const bool changed = EncodePresetDynTexts(dlg.Presets()) != EncodePresetDynTexts(doc.m_presetDynTexts);
     doc.m_presetDynTexts = dlg.Presets();
-    if (!WritePresetDynTexts(m_pFrame->ProgramFolder(), doc.m_strDeviceName, doc.m_presetDynTexts))
+    if (changed && !WritePresetDynTexts(m_pFrame->ProgramFolder(), doc.m_strDeviceName, doc.m_presetDynTexts))
         platform::ShowMessage(61226);
 }
 
@@ -447,8 +449,9 @@ void CZR24TextView::OnPresetRegister()
     if (dlg.DoModal() != platform::IDOK)
         return;
     CZR24TextDoc& doc = *m_pDocument;
+    const bool changed = EncodePresetRegisters(dlg.Presets()) != EncodePresetRegisters(doc.m_presetRegisters);
     doc.m_presetRegisters = dlg.Presets();
-    if (!WritePresetRegisters(m_pFrame->ProgramFolder(), doc.m_strDeviceName, doc.m_presetRegisters))
+    if (changed && !WritePresetRegisters(m_pFrame->ProgramFolder(), doc.m_strDeviceName, doc.m_presetRegisters))
         platform::ShowMessage(61226);
 }
 

@@ -45,9 +45,21 @@ void Text(RecordWriter& out, const QByteArray& text)
     out.Bytes(cut);
 }
 
-bool WritePresetFile(const QString& path, const QByteArray& bytes)
+// True when there is no file at `path` or the reader reads all of it.
+bool ReadWhole(const QString& path, bool (*whole)(const QByteArray&))
 {
-    if (path.isEmpty() || bytes.size() > kMaxPresetFileSize)
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPresetFileSize)
+        return false;
+    const QByteArray bytes = file.read(kMaxPresetFileSize);
+    return bytes.isEmpty() || whole(bytes);
+}
+
+bool WritePresetFile(const QString& path, const QByteArray& bytes, bool (*whole)(const QByteArray&))
+{
+    if (path.isEmpty() || bytes.size() > kMaxPresetFileSize || !ReadWhole(path, whole))
         return false;
     if (!QDir().mkpath(QFileInfo(path).path()))
         return false;
@@ -66,11 +78,12 @@ QString PresetRegisterPath(const QString& programFolder, const QByteArray& devic
     return PresetPath(programFolder, "PreSetReg", deviceName);
 }
 
-std::vector<PresetDynText> ParsePresetDynTexts(const QByteArray& bytes)
+std::vector<PresetDynText> ParsePresetDynTexts(const QByteArray& bytes, bool* whole)
 {
     std::vector<PresetDynText> list;
     RecordReader in(bytes);
     const int records = in.BE16();
+    bool cut = false;
     for (int r = 0; r < records && in.Ok(); ++r) {
         PresetDynText p;
         p.group = Text(in, in.U8());
@@ -88,13 +101,16 @@ std::vector<PresetDynText> ParsePresetDynTexts(const QByteArray& bytes)
             }
         }
         p.count = qMin(k, PresetDynText::kMaxEntries);
+        cut = cut || k > PresetDynText::kMaxEntries;
         if (in.Ok())
             list.push_back(p);
     }
+    if (whole)
+        *whole = in.Ok() && !cut && int(list.size()) == records;
     return list;
 }
 
-std::vector<PresetRegister> ParsePresetRegisters(const QByteArray& bytes)
+std::vector<PresetRegister> ParsePresetRegisters(const QByteArray& bytes, bool* whole)
 {
     std::vector<PresetRegister> list;
     RecordReader in(bytes);
@@ -119,6 +135,8 @@ std::vector<PresetRegister> ParsePresetRegisters(const QByteArray& bytes)
         if (in.Ok())
             list.push_back(p);
     }
+    if (whole)
+        *whole = in.Ok() && int(list.size()) == records;
     return list;
 }
 
@@ -170,13 +188,23 @@ QByteArray EncodePresetRegisters(const std::vector<PresetRegister>& list)
 bool WritePresetDynTexts(const QString& programFolder, const QByteArray& deviceName,
                          const std::vector<PresetDynText>& list)
 {
-    return WritePresetFile(PresetDynTextPath(programFolder, deviceName), EncodePresetDynTexts(list));
+    return WritePresetFile(PresetDynTextPath(programFolder, deviceName), EncodePresetDynTexts(list),
+                           [](const QByteArray& bytes) {
+                               bool whole = false;
+                               ParsePresetDynTexts(bytes, &whole);
+                               return whole;
+                           });
 }
 
 bool WritePresetRegisters(const QString& programFolder, const QByteArray& deviceName,
                           const std::vector<PresetRegister>& list)
 {
-    return WritePresetFile(PresetRegisterPath(programFolder, deviceName), EncodePresetRegisters(list));
+    return WritePresetFile(PresetRegisterPath(programFolder, deviceName), EncodePresetRegisters(list),
+                           [](const QByteArray& bytes) {
+                               bool whole = false;
+                               ParsePresetRegisters(bytes, &whole);
+                               return whole;
+                           });
 }
 
 void ReadPresetFiles(const QString& programFolder, const QByteArray& deviceName, std::vector<PresetDynText>& dynTexts,

@@ -19,9 +19,10 @@ QString PresetRegisterPath(const QString& programFolder, const QByteArray& devic
 
 // The records of a file's bytes, in file order. Reading stops at the first
 // record that runs past the end; the records before it are kept. A record of
-// more than 50 entries keeps its first 50.
-std::vector<PresetDynText> ParsePresetDynTexts(const QByteArray& bytes);
-std::vector<PresetRegister> ParsePresetRegisters(const QByteArray& bytes);
+// more than 50 entries keeps its first 50. *whole, when given, tells whether
+// every record the file announces was read in full.
+std::vector<PresetDynText> ParsePresetDynTexts(const QByteArray& bytes, bool* whole = nullptr);
+std::vector<PresetRegister> ParsePresetRegisters(const QByteArray& bytes, bool* whole = nullptr);
 
 // The bytes of the two layouts, which the parsers read back as they were
 // given. A dynamic text keeps the low 16 bits of each value and at most 50
@@ -33,7 +34,10 @@ QByteArray EncodePresetRegisters(const std::vector<PresetRegister>& list);
 // Writes one file of the device through a safe save, making its folder when
 // missing; a failed write leaves the old file as it was. False when the name
 // is no plain file name, the bytes exceed kMaxPresetFileSize (the reader
-// would lose the records at the end) or the write fails.
+// would lose the records at the end), the file there is one the reader did
+// not read whole (longer than kMaxPresetFileSize, damaged, a dynamic text of
+// more than 50 entries: writing over it would lose what was left unread), or
+// the write fails.
 bool WritePresetDynTexts(const QString& programFolder, const QByteArray& deviceName,
                          const std::vector<PresetDynText>& list);
 bool WritePresetRegisters(const QString& programFolder, const QByteArray& deviceName,

@@ -1,13 +1,16 @@
 // The preset commands of the toolbar: their dialogs' OK keeps the presets in
 // the project and writes the device's preset files, which the reader reads
 // back and the pages apply to the next element placed.
+#include "common/messagerecorder.h"
 #include "editor/editorfixture.h"
 #include "model/cregisterelement.h"
 #include "model/ctextelement.h"
 #include "model/presetfiles.h"
 #include "pages/cvaluetextlistctrl.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -100,4 +103,46 @@ TEST_F(EditorFixture, PresetCommandsWriteTheDevicePresetFiles)
     ASSERT_NE(reg, nullptr);
     EXPECT_EQ(reg->m_nDigits, 4);
     EXPECT_EQ(reg->m_nRawUpper, 4095);
+}
+
+// A preset file the reader read only in part stays as it was: OK without an
+// edit leaves it alone, OK after one reports that it could not be written.
+TEST_F(EditorFixture, PresetCommandsKeepAFileReadInPart)
+{
+    NewProject();
+    QTemporaryDir dir;
+    frame->m_strProgramFolder = dir.path() + "/";
+    const QString path = PresetDynTextPath(frame->m_strProgramFolder, doc->m_strDeviceName);
+    PresetDynText coil;
+    coil.group = "\xcf\xdf\xc8\xa6"; // the first coil
+    coil.count = 1;
+    coil.texts[0] = "off";
+    QByteArray damaged = EncodePresetDynTexts({coil, coil});
+    damaged.chop(1);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(damaged) == damaged.size());
+    }
+    doc->ReadPresetFiles(frame->m_strProgramFolder);
+    ASSERT_EQ(doc->m_presetDynTexts.size(), 1u);
+
+    for (const bool edit : {false, true}) {
+        MessageRecorder::Instance().Reset();
+        QTimer::singleShot(0, [edit] {
+            QWidget* dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            if (edit) {
+                auto* list = dlg->findChild<CValueTextListCtrl*>(QStringLiteral("1026"));
+                list->SetCellText(1, 1, "1");
+                list->SetCellText(1, 2, "on");
+            }
+            dlg->findChild<QPushButton*>(QStringLiteral("1"))->click();
+        });
+        ASSERT_TRUE(Run(res::ID_PRESET_DYN_TEXT));
+        EXPECT_EQ(ReadBytes(path), damaged);
+        EXPECT_EQ(MessageRecorder::Instance().texts,
+                  edit ? QStringList{QStringLiteral("保存或打开文件出错!")} : QStringList{});
+    }
+    EXPECT_EQ(doc->m_presetDynTexts[0].count, 2) << "the project keeps the edit";
 }

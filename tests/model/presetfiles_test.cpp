@@ -231,6 +231,47 @@ TEST(PresetFiles, WritesThroughTheDeviceFolders)
     EXPECT_FALSE(WritePresetDynTexts(folder + "file/", "D", {}));
 }
 
+// The file in place is written over only when the reader read all of it:
+// what it left unread would be lost with the old file.
+TEST(PresetFiles, AFileReadInPartIsNotWrittenOver)
+{
+    const QByteArray dyn = EncodePresetDynTexts(SampleDynTexts());
+    const QByteArray reg = EncodePresetRegisters(SampleRegisters());
+    QByteArray sixty = Hex("0001"
+                           "0147"
+                           "0001"
+                           "00"
+                           "3c"
+                           "01");
+    for (int i = 0; i < 60; ++i)
+        sixty += Hex("0000"
+                     "0178");
+    const std::vector<PresetRegister> hundred(100, Register(3, QByteArray(94, 'g'), 1, 1, 0, 0, 0, 0, 0, 0, 0));
+    struct Case {
+        const char* what;
+        bool registers;
+        QByteArray old;
+        bool written;
+    } cases[] = {
+        {"a whole file", false, dyn, true},
+        {"an empty file", true, QByteArray(), true},
+        {"the last record cut", false, dyn.left(dyn.size() - 1), false},
+        {"more records announced", true, Hex("0009") + reg.mid(2), false},
+        {"a dynamic text of 60 entries", false, sixty, false},
+        {"beyond the bytes read", true, EncodePresetRegisters(hundred), false},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        const QString path = c.registers ? PresetRegisterPath(folder, "D") : PresetDynTextPath(folder, "D");
+        ASSERT_TRUE(WriteBytes(path, c.old));
+        const bool written = c.registers ? WritePresetRegisters(folder, "D", SampleRegisters())
+                                         : WritePresetDynTexts(folder, "D", SampleDynTexts());
+        EXPECT_EQ(written, c.written) << c.what;
+        EXPECT_EQ(ReadBytes(path), c.written ? (c.registers ? reg : dyn) : c.old) << c.what;
+    }
+}
+
 TEST(PresetFiles, DynTextOfMoreThanFiftyEntriesKeepsFifty)
 {
     QByteArray bytes = Hex("0002") + QByteArray(1, 1) + "G" + Hex("0001" "00" "3c" "01");
