@@ -20,7 +20,8 @@ QString PresetRegisterPath(const QString& programFolder, const QByteArray& devic
 // The records of a file's bytes, in file order. Reading stops at the first
 // record that runs past the end; the records before it are kept. A record of
 // more than 50 entries keeps its first 50. *whole, when given, tells whether
-// every record the file announces was read in full.
+// every record the file announces was read in full (a dynamic text of more
+// than 50 entries is not).
 std::vector<PresetDynText> ParsePresetDynTexts(const QByteArray& bytes, bool* whole = nullptr);
 std::vector<PresetRegister> ParsePresetRegisters(const QByteArray& bytes, bool* whole = nullptr);
 

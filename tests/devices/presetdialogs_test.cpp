@@ -314,3 +314,17 @@ TEST_F(PresetDialogs, RegisterRangeTexts)
     EXPECT_EQ(rawMax->text(), "FFFFFFFF");
     EXPECT_EQ(dlg->Fields().ranges.rawUpper, -1);
 }
+
+// Tab runs through the controls in the order of the dialog's layout.
+TEST_F(PresetDialogs, TabOrder)
+{
+    const auto chain = [](QWidget* dlg) {
+        QStringList names;
+        for (QWidget* w = dlg->nextInFocusChain(); w != dlg; w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() && w->isEnabled())
+                names << w->objectName();
+        return names.join(' ');
+    };
+    EXPECT_EQ(chain(OpenDynText().get()), "1131 1256 1089 1257 1026 1 2");
+    EXPECT_EQ(chain(OpenRegister().get()), "1131 1256 1089 1068 1069 1070 1092 1259 1260 1261 1262 1 2");
+}

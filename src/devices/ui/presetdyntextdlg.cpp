@@ -30,11 +30,12 @@ CPresetDynTextDlg::CPresetDynTextDlg(IEditorContext& editor, QWidget* parent) : 
     auto* layout = new QVBoxLayout(this);
     auto* frame = new QGroupBox(QStringLiteral("预设动态文本"), this);
     auto* grid = new QGridLayout(frame);
-    m_cbValueType = presetdialog::Combo("1257", false, frame);
     const presetdialog::ElementBoxes boxes = presetdialog::AddElementBoxes(grid, frame);
     m_cbElementType = boxes.type;
     m_cbGroup = boxes.group;
     m_cbElement = boxes.element;
+    // Made after the element boxes: Tab runs through the controls in this order.
+    m_cbValueType = presetdialog::Combo("1257", false, frame);
     grid->addWidget(new QLabel(QStringLiteral("数值类型:"), frame), 3, 0);
     grid->addWidget(m_cbValueType, 3, 1);
     m_list = new CValueTextListCtrl(QStringLiteral("List1"), frame);
