@@ -145,4 +145,9 @@ TEST_F(EditorFixture, PresetCommandsKeepAFileReadInPart)
                   edit ? QStringList{QStringLiteral("保存或打开文件出错!")} : QStringList{});
     }
     EXPECT_EQ(doc->m_presetDynTexts[0].count, 2) << "the project keeps the edit";
+
+    // Without a device there are no preset files to edit.
+    doc->m_strDeviceName.clear();
+    EXPECT_FALSE(Enabled(res::ID_PRESET_DYN_TEXT));
+    EXPECT_FALSE(Enabled(res::ID_PRESET_REGISTER));
 }

@@ -3,6 +3,7 @@
 #include "devices/ui/presetdialogparts.h"
 #include "devices/ui/presetelementselector.h"
 #include "model/czr24textdoc.h"
+#include "model/functionkeyvalues.h"
 #include "pages/ieditorcontext.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
@@ -120,10 +121,7 @@ int CPresetRegisterDlg::AddressOf(const QByteArray& group, const QByteArray& ele
 
 bool CPresetRegisterDlg::PairAvailable(const QByteArray& group, const QByteArray& element) const
 {
-    const AddressTable& table = m_editor.Document().m_addressTable;
-    const int index = GroupIndexOf(table, group);
-    const int address = AddressOf(group, element);
-    return index >= 0 && address >= 0 && HasSecondRegister(table[size_t(index)], address, false);
+    return functionkey::HasSecondRegister(m_editor.Document().m_addressTable, group, element);
 }
 
 qint32& CPresetRegisterDlg::RangeValue(int range)
