@@ -29,20 +29,11 @@ bool WriteWord(const ProtocolPlugin& plugin, unsigned char* ctx, const SimExchan
 }
 } // namespace
 
-int GlobalButtonFunction(int flags)
-{
-    static const int functions[5] = {CFunctionKeyElement::kJump, CFunctionKeyElement::kSetCoil,
-                                     CFunctionKeyElement::kSetRegister, CFunctionKeyElement::kIncrement,
-                                     CFunctionKeyElement::kDecrement};
-    const int code = (flags >> 2) & 0x07;
-    return code < 5 ? functions[code] : -1;
-}
-
 KeyBinding BindingOfGlobalButton(const GlobalButton& button)
 {
     KeyBinding b;
-    b.function = GlobalButtonFunction(button.flags);
-    b.coilAction = (button.flags >> 5) & 0x07;
+    b.function = globalbuttons::ElementFunction(globalbuttons::FunctionOf(button));
+    b.coilAction = globalbuttons::CoilActionOf(button);
     b.registerCount = button.registerCount;
     b.station = button.station;
     b.group = button.group;

@@ -28,10 +28,7 @@ struct KeyBinding {
     int jumpScreen = 0;
 };
 
-// A global button's function (bits 2 to 4 of its flags: 0 jump, 1 set coil,
-// 2 set register, 3 increment, 4 decrement) in the binding's numbering; -1
-// for a code that names no function.
-int GlobalButtonFunction(int flags);
+// A global button's binding; a function code naming no function binds -1.
 KeyBinding BindingOfGlobalButton(const GlobalButton& button);
 
 enum class KeyLookup { kNoScreen, kUnbound, kBound };

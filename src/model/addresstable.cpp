@@ -68,6 +68,14 @@ int GroupCoilFlag(const AddressTable& table, const QByteArray& group)
     return g ? g->coilFlag : -1;
 }
 
+bool HasSecondRegister(const ElementGroup& group, int address, bool orNextButOne)
+{
+    for (const AddressElement& e : group.elements)
+        if (e.address == address + 1 || (orNextButOne && e.address == address + 2))
+            return true;
+    return false;
+}
+
 void BindToFirstElement(const AddressTable& table, int width, QByteArray& group, QByteArray& element)
 {
     if (group.isEmpty()) {

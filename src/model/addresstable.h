@@ -51,6 +51,10 @@ int GroupIndexOf(const AddressTable& table, const QByteArray& group);
 // Coil flag of the first group named `group`; -1 when none.
 int GroupCoilFlag(const AddressTable& table, const QByteArray& group);
 
+// Whether the group holds an element at address + 1 (or, with `orNextButOne`,
+// at address + 2): the second register of a pair.
+bool HasSecondRegister(const ElementGroup& group, int address, bool orNextButOne = false);
+
 // Binds a new element of data width `width` (0 bit, 16, 32): an empty group
 // name becomes that of the table's first group of the width, then an empty
 // element name that of the group's first element. A name already set is

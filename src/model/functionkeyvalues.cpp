@@ -143,9 +143,7 @@ bool HasSecondRegister(const AddressTable& table, const QByteArray& group, const
     const int address = AddressOfElement(table, group, element);
     if (index < 0 || address < 0)
         return false;
-    const std::vector<AddressElement>& elements = table[size_t(index)].elements;
-    return std::any_of(elements.begin(), elements.end(),
-                       [address](const AddressElement& e) { return e.address == address + 1; });
+    return HasSecondRegister(table[size_t(index)], address);
 }
 
 std::vector<int> PasswordLevelIds(int maxLevel)

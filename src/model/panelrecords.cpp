@@ -3,6 +3,7 @@
 #include "model/cfunctionkeyelement.h"
 #include "model/cregisterelement.h"
 #include "model/czr24textdoc.h"
+#include "model/functionkeyvalues.h"
 #include "model/numbertext.h"
 
 bool BuildAlarmRecord(const AddressTable& table, const AlarmSegment& seg, AlarmDownloadRecord& record)
@@ -65,9 +66,60 @@ void ClampPasswordLevels(CZR24TextDoc& doc)
         clamp(screen.elements);
     clamp(doc.m_elements); // elements not yet committed to their screen
     for (GlobalButton& b : doc.m_globalButtons) {
-        if (b.passwordLevel >= max) {
-            b.passwordLevel = 0;
-            b.flags2 &= ~kButtonPasswordBit;
-        }
+        if (b.passwordLevel >= max)
+            globalbuttons::SetPasswordProtected(b, false);
     }
 }
+
+namespace globalbuttons {
+
+namespace {
+
+constexpr int kFunctionShift = 2;
+constexpr int kCoilShift = 5;
+constexpr int kFieldMask = 0x07;
+
+} // namespace
+
+int FunctionOf(const GlobalButton& b)
+{
+    return (b.flags >> kFunctionShift) & kFieldMask;
+}
+
+void SetFunction(GlobalButton& b, int function)
+{
+    b.flags = (b.flags & ~(kFieldMask << kFunctionShift)) | ((function & kFieldMask) << kFunctionShift);
+}
+
+int CoilActionOf(const GlobalButton& b)
+{
+    return (b.flags >> kCoilShift) & kFieldMask;
+}
+
+void SetCoilAction(GlobalButton& b, int action)
+{
+    b.flags = (b.flags & ~(kFieldMask << kCoilShift)) | ((action & kFieldMask) << kCoilShift);
+}
+
+bool IsPasswordProtected(const GlobalButton& b)
+{
+    return (b.flags2 & kButtonPasswordBit) != 0;
+}
+
+void SetPasswordProtected(GlobalButton& b, bool on)
+{
+    if (on) {
+        b.flags2 |= kButtonPasswordBit;
+    } else {
+        b.flags2 &= ~kButtonPasswordBit;
+        b.passwordLevel = 0;
+    }
+}
+
+int ElementFunction(int function)
+{
+    // The dialog's function radio buttons stand in the order of the page's.
+    return functionkey::FunctionOfRadio(function);
+}
+
+} // namespace globalbuttons

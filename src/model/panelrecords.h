@@ -60,6 +60,31 @@ struct GlobalButton {
 // Password-protected bit of `GlobalButton::flags2`.
 constexpr int kButtonPasswordBit = 0x04;
 
+// The fields packed into a button's flags, read and written in one place
+// for the editor and the simulator.
+namespace globalbuttons {
+
+// A button's function (flags bits 2-4), in the order of the dialog's radio
+// buttons.
+enum Function { kScreenJump = 0, kSetCoil = 1, kSetRegister = 2, kIncrement = 3, kDecrement = 4 };
+// Coil actions (flags bits 5-7): 0 ON, 1 OFF, 2 toggle, 3 momentary ON,
+// 4 momentary OFF.
+constexpr int kToggle = 2;
+
+int FunctionOf(const GlobalButton& b);
+void SetFunction(GlobalButton& b, int function);
+int CoilActionOf(const GlobalButton& b);
+void SetCoilAction(GlobalButton& b, int action);
+bool IsPasswordProtected(const GlobalButton& b);
+// Setting the flag keeps the level; clearing it also resets the level to 0.
+void SetPasswordProtected(GlobalButton& b, bool on);
+
+// The function code of a function key element that acts as `function` does;
+// -1 outside 0-4.
+int ElementFunction(int function);
+
+} // namespace globalbuttons
+
 // A user with level 1 (low) to 3 (high) and a four-digit password. The
 // password is a secret: it lives only in this record, the project file and
 // the panel image, and is never logged.

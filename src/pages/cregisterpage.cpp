@@ -4,6 +4,7 @@
 #include "model/cfunctionkeyelement.h"
 #include "model/cregisterelement.h"
 #include "model/czr24textdoc.h"
+#include "model/functionkeyvalues.h"
 #include "model/panelkeys.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
@@ -436,8 +437,8 @@ void CRegisterPage::ShowPasswordLevel()
     if (!e)
         return;
     // The list offers the levels the project's users define.
-    const QList<int> ids = PasswordLevelIds(Document().m_nMaxPasswordLevel);
-    if (!ids.isEmpty()) {
+    const std::vector<int> ids = functionkey::PasswordLevelIds(Document().m_nMaxPasswordLevel);
+    if (!ids.empty()) {
         m_comboLevel->clear();
         for (int id : ids)
             m_comboLevel->addItem(res::LoadString(id));

@@ -222,14 +222,6 @@ int NormalizeRangesForWidth(RegisterRanges& r, NumberFormat format, int width)
     return mask;
 }
 
-bool HasSecondRegister(const ElementGroup& group, int address, bool orNextButOne)
-{
-    for (const AddressElement& e : group.elements)
-        if (e.address == address + 1 || (orNextButOne && e.address == address + 2))
-            return true;
-    return false;
-}
-
 QStringList RegisterPairTexts(const ElementGroup& group)
 {
     QStringList pairs;
@@ -254,18 +246,3 @@ PresetRegister ClampedPreset(const PresetRegister& preset, int width, int curren
     return p;
 }
 
-QList<int> PasswordLevelIds(int maxLevel)
-{
-    switch (maxLevel) {
-    case 0:
-        return {61380};
-    case 1:
-        return {61381};
-    case 2:
-        return {61381, 61382};
-    case 3:
-        return {61381, 61382, 61383};
-    default:
-        return {};
-    }
-}

@@ -94,9 +94,6 @@ int NormalizeRangesForWidth(RegisterRanges& r, platform::NumberFormat format, in
 
 // ---- Register pairs -------------------------------------------------------
 
-// Whether the group holds an element at address + 1 (or, with `orNextButOne`,
-// at address + 2): the second register of a pair.
-bool HasSecondRegister(const ElementGroup& group, int address, bool orNextButOne);
 // The pair texts of a group: entry i is element i's name, "," and the name
 // of the element after it ("D0,D1"); the last element starts no pair.
 QStringList RegisterPairTexts(const ElementGroup& group);
@@ -112,9 +109,3 @@ QStringList RegisterPairTexts(const ElementGroup& group);
 PresetRegister ClampedPreset(const PresetRegister& preset, int width, int currentCount, bool pairAvailable,
                              platform::NumberFormat currentFormat);
 
-// ---- Password levels ------------------------------------------------------
-
-// String ids of the password-level list for the highest defined user level:
-// 0 "无密码"; 1 to 3 "低级" up to that level; any other level: none (the list
-// is left as it is).
-QList<int> PasswordLevelIds(int maxLevel);

@@ -13,10 +13,6 @@ namespace globalbuttons {
 
 namespace {
 
-constexpr int kFunctionShift = 2;
-constexpr int kCoilShift = 5;
-constexpr int kFieldMask = 0x07;
-
 bool IsFormat(int format)
 {
     return format >= kHexNumber && format <= kSignedNumber;
@@ -34,47 +30,6 @@ struct Carried {
 };
 
 } // namespace
-
-int FunctionOf(const GlobalButton& b)
-{
-    return (b.flags >> kFunctionShift) & kFieldMask;
-}
-
-void SetFunction(GlobalButton& b, int function)
-{
-    b.flags = (b.flags & ~(kFieldMask << kFunctionShift)) | ((function & kFieldMask) << kFunctionShift);
-}
-
-int CoilActionOf(const GlobalButton& b)
-{
-    return (b.flags >> kCoilShift) & kFieldMask;
-}
-
-void SetCoilAction(GlobalButton& b, int action)
-{
-    b.flags = (b.flags & ~(kFieldMask << kCoilShift)) | ((action & kFieldMask) << kCoilShift);
-}
-
-bool IsPasswordProtected(const GlobalButton& b)
-{
-    return (b.flags2 & kButtonPasswordBit) != 0;
-}
-
-void SetPasswordProtected(GlobalButton& b, bool on)
-{
-    if (on) {
-        b.flags2 |= kButtonPasswordBit;
-    } else {
-        b.flags2 &= ~kButtonPasswordBit;
-        b.passwordLevel = 0;
-    }
-}
-
-int ElementFunction(int function)
-{
-    // The dialog's function radio buttons stand in the order of the page's.
-    return functionkey::FunctionOfRadio(function);
-}
 
 int PortOfDefaultPort(int defaultPort)
 {

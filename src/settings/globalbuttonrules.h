@@ -1,7 +1,6 @@
 #pragma once
 // The rules of the global-buttons editor that decide, apart from its
-// widgets: a button's function and coil action in its flags, the new
-// button, the station and target checks, and the texts of its register
+// widgets: the new button, the station and target checks, and the texts of its register
 // values by data format and register kind.
 #include "model/panelrecords.h"
 #include "platform/numberformat.h"
@@ -14,24 +13,6 @@ namespace globalbuttons {
 // The editor keeps at most this many buttons.
 constexpr int kMaxButtons = 16;
 
-// A button's function (flags bits 2-4), in the order of the dialog's radio
-// buttons.
-enum Function { kScreenJump = 0, kSetCoil = 1, kSetRegister = 2, kIncrement = 3, kDecrement = 4 };
-// Coil actions (flags bits 5-7): 0 ON, 1 OFF, 2 toggle, 3 momentary ON,
-// 4 momentary OFF.
-constexpr int kToggle = 2;
-
-int FunctionOf(const GlobalButton& b);
-void SetFunction(GlobalButton& b, int function);
-int CoilActionOf(const GlobalButton& b);
-void SetCoilAction(GlobalButton& b, int action);
-bool IsPasswordProtected(const GlobalButton& b);
-// Setting the flag keeps the level; clearing it also resets the level to 0.
-void SetPasswordProtected(GlobalButton& b, bool on);
-
-// The function code of a function key element that acts as `function` does;
-// -1 outside 0-4.
-int ElementFunction(int function);
 
 // The button's port (0 RS485, 1 COM1) for the project's default port, which
 // counts 0 RS232 and 1 RS485.

@@ -72,11 +72,6 @@ QByteArray ReadAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString MessageText(int id)
-{
-    return res::LoadString(id);
-}
-
 class DeviceFileTest : public testing::Test {
 protected:
     QString Path(const QString& name = "TestCommunication.add") const { return m_dir.filePath(name); }

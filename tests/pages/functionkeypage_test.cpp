@@ -307,8 +307,9 @@ TEST_F(KeyPage, ValueEditsCheckTheirTextInTheKeysFormat)
         Type(c.id, c.text);
         EXPECT_EQ(Text(c.id), c.accepted ? QString(c.text) : before);
         EXPECT_EQ(value, c.accepted ? c.stored : old);
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(Edit(c.id)->cursorPosition(), before.size());
+        }
     }
 }
 

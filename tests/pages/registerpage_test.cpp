@@ -101,7 +101,7 @@ TEST_F(RegisterPageTest, DigitsDecimalsAndIndentComposeThePreview)
             Type(1069, c.decimals);
         EXPECT_EQ(reg.GetText(), c.text) << c.what;
         EXPECT_EQ(reg.m_width, c.pixels) << c.what;
-        EXPECT_EQ(reg.m_nDigits, int(QByteArray(c.text).count() - QByteArray(c.text).count('.') -
+        EXPECT_EQ(reg.m_nDigits, int(QByteArray(c.text).size() - QByteArray(c.text).count('.') -
                                      (QByteArray(c.text).startsWith("0.") ? 1 : 0)))
             << c.what;
         EXPECT_EQ(doc.m_bDirty, 1) << c.what;

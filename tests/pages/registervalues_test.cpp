@@ -103,8 +103,9 @@ TEST(RegisterRangeText, TypedTextsAreCheckedAndStoredInTheFormat)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CheckRangeText(c.text, c.format, c.bits), c.valid) << c.text;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(RangeTextValue(c.text, c.format), c.stored) << c.text;
+        }
     }
     // Shown as the register reads them.
     EXPECT_EQ(RangeText(65535, kSignedNumber, 16), "-1");

@@ -173,8 +173,9 @@ TEST(SimulatorRegisterWrite, DisplayTextsBecomeWriteData)
         unsigned char data[4] = {};
         int count = 0;
         EXPECT_EQ(RegisterWriteData(reg, c.highFirst, data, count), c.result) << c.what;
-        if (c.result == RegisterWrite::kWrite)
+        if (c.result == RegisterWrite::kWrite) {
             EXPECT_EQ(QByteArray(reinterpret_cast<char*>(data), 2 * count), Hex(c.data)) << c.what;
+        }
     }
 
     // The clamp flag limits to the raw range.
@@ -232,8 +233,11 @@ TEST(SimulatorKeyProcessor, BindingsOfKeysAndGlobalButtons)
         EXPECT_EQ(b.element, c.element) << c.key;
         EXPECT_EQ(b.function, c.function) << c.key;
     }
-    EXPECT_EQ(GlobalButtonFunction(0 << 2), CFunctionKeyElement::kJump) << "a global jump jumps";
-    EXPECT_EQ(GlobalButtonFunction(7 << 2), -1);
+    GlobalButton jump;
+    jump.flags = 0 << 2;
+    EXPECT_EQ(BindingOfGlobalButton(jump).function, CFunctionKeyElement::kJump) << "a global jump jumps";
+    jump.flags = 7 << 2;
+    EXPECT_EQ(BindingOfGlobalButton(jump).function, -1);
     EXPECT_EQ(FindKeyBinding(p.doc, 7, b), KeyLookup::kUnbound);
     p.doc.m_nCurrentScreen = 9;
     EXPECT_EQ(FindKeyBinding(p.doc, 13, b), KeyLookup::kNoScreen);
