@@ -328,3 +328,47 @@ TEST_F(PresetDialogs, TabOrder)
     EXPECT_EQ(chain(OpenDynText().get()), "1131 1256 1089 1257 1026 1 2");
     EXPECT_EQ(chain(OpenRegister().get()), "1131 1256 1089 1068 1069 1070 1092 1259 1260 1261 1262 1 2");
 }
+
+// A change of the element type stores the shown element by its own width
+// first: a 32-bit element shown unchanged keeps no preset.
+TEST_F(PresetDialogs, RegisterTypeChangeStoresTheShownElement)
+{
+    auto dlg = OpenRegister();
+    QWidget* d = dlg.get();
+    QLineEdit* digits = Child<QLineEdit>(d, "1068");
+    digits->selectAll();
+    QTest::keyClicks(digits, "3");
+    Choose(d, "1131", 1);
+    EXPECT_EQ(digits->text(), "10");
+    Choose(d, "1131", 0);
+    EXPECT_EQ(digits->text(), "3") << "D0 shows what was stored for it";
+    dlg->OnOK();
+    ASSERT_EQ(dlg->Presets().size(), 1u);
+    EXPECT_EQ(dlg->Presets()[0].address, 10);
+    EXPECT_EQ(dlg->Presets()[0].digits, 3);
+}
+
+// A device without groups of a type: the boxes stay empty, the element shown
+// before stays, and the presets of elements the dialogs never showed are kept.
+TEST_F(PresetDialogs, DeviceWithoutGroupsOfAType)
+{
+    doc.m_presetDynTexts = {DynPreset("D", 10, 1, {{7, "seven"}}), DynPreset("X", 5, 1, {{1, "x"}})};
+    doc.m_presetRegisters = {{0, "X", 1, 5, 3, 0, 1, 0, 0, 0, 0}};
+    doc.m_addressTable.erase(doc.m_addressTable.begin()); // no bit group
+    auto dyn = OpenDynText();
+    EXPECT_EQ(Child<EventComboBox>(dyn.get(), "1256")->count(), 0);
+    Choose(dyn.get(), "1131", 1);
+    EXPECT_EQ(Cells(dyn->List()), QList<QByteArray>({"7=seven"}));
+    Choose(dyn.get(), "1131", 0);
+    EXPECT_EQ(Child<EventComboBox>(dyn.get(), "1256")->count(), 0);
+    EXPECT_EQ(dyn->Selector().ShownElement(), "D0");
+    dyn->OnOK();
+    EXPECT_EQ(dyn->Presets().size(), 2u);
+
+    doc.m_addressTable.clear();
+    auto reg = OpenRegister();
+    Choose(reg.get(), "1131", 1);
+    reg->OnOK();
+    ASSERT_EQ(reg->Presets().size(), 1u);
+    EXPECT_EQ(reg->Presets()[0].group, "X");
+}
