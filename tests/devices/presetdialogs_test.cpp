@@ -372,3 +372,26 @@ TEST_F(PresetDialogs, DeviceWithoutGroupsOfAType)
     ASSERT_EQ(reg->Presets().size(), 1u);
     EXPECT_EQ(reg->Presets()[0].group, "X");
 }
+
+// The project counts as modified once an element is chosen or a range text
+// edited; opening the dialog alone leaves it as it was.
+TEST_F(PresetDialogs, ProjectModifiedFlag)
+{
+    const std::function<void(QWidget*)> none = [](QWidget*) {};
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> act;
+        int dirty;
+    } cases[] = {
+        {"opened", none, 0},
+        {"element chosen", [this](QWidget* d) { Choose(d, "1089", 0); }, 1},
+        {"range typed",
+         [](QWidget* d) { QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("1262")), "1"); }, 1},
+    };
+    for (const Case& c : cases) {
+        doc.m_bDirty = 0;
+        auto dlg = OpenRegister();
+        c.act(dlg.get());
+        EXPECT_EQ(doc.m_bDirty, c.dirty) << c.what;
+    }
+}
