@@ -21,12 +21,8 @@ bool CGlyphDownloadSession::Run()
     const std::vector<uint8_t> glyphs = fontfile::BuildGlyphBuffer(m_table, font);
     font.close();
 
-    if (m_link.InitComm(m_settings.portName, 19200, 8, 0, 2.0f, 2048, 2048) == 0) {
-        m_link.Close();
-        platform::ShowMessage(61208);
+    if (!OpenPageLink(m_link, m_settings))
         return false;
-    }
-    m_link.SetupReadTimeouts(m_settings.replyTimeoutMs, 40);
     const bool ok = Exchange(glyphs);
     m_link.Close();
     return ok;

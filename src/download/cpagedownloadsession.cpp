@@ -31,13 +31,19 @@ bool CPageDownloadSession::ReadPageBuffer(const QString& path, std::vector<unsig
     return true;
 }
 
+bool OpenPageLink(CSerialLink& link, const PageLinkSettings& settings)
+{
+    if (link.InitComm(settings.portName, 19200, 8, 0, 2.0f, settings.replyTimeoutMs, 2048, 2048) != 0)
+        return true;
+    link.Close();
+    platform::ShowMessage(61208);
+    return false;
+}
+
 bool CPageDownloadSession::Run()
 {
-    if (m_link.InitComm(m_settings.portName, 19200, 8, 0, 2.0f, m_settings.replyTimeoutMs, 2048, 2048) == 0) {
-        m_link.Close();
-        platform::ShowMessage(61208);
+    if (!OpenPageLink(m_link, m_settings))
         return false;
-    }
     const bool ok = Exchange();
     m_link.Close();
     return ok;
