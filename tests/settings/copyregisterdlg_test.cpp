@@ -355,3 +355,53 @@ TEST_F(CopyRegisterTest, ElementCountLimitOfTheDevice)
         EXPECT_EQ(d->m_nElementCount, QByteArray(c.shown).toInt());
     }
 }
+
+TEST_F(CopyRegisterTest, SourceStartIsStoredWhenTheCopyToSideAcceptedTheSameName)
+{
+    // Both start-element boxes share one accepted name: a name accepted in
+    // the copy-to box must not keep the source box from storing it.
+    FillGroups();
+    auto d = Open();
+    ClickRow(*d, 1); // D2 in the copy-to box
+    d->m_targetStartBox->showPopup();
+    d->m_targetStartBox->hidePopup();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(d->m_name.accepted, QByteArray("D2"));
+
+    ASSERT_EQ(d->m_sourceStartBox->currentText(), "D1");
+    QTest::keyClick(d->m_sourceStartBox, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->m_sourceStartBox->currentText(), "D2");
+    EXPECT_EQ(d->Groups()[0].startElement, QByteArray("D2"));
+}
+
+TEST_F(CopyRegisterTest, AddressTableWithoutTheGroupsOfTheProject)
+{
+    // A loaded project naming groups the device lacks, on a device with
+    // one 16-bit group without elements or none at all.
+    FillGroups();
+    ElementGroup empty;
+    empty.name = "R";
+    empty.width = 16;
+    const std::vector<AddressTable> tables = {{empty}, {}};
+    for (const AddressTable& table : tables) {
+        doc.m_addressTable = table;
+        MessageRecorder::Instance().Reset();
+        auto d = Open();
+        EXPECT_EQ(d->m_list->GetItemCount(), 3);
+        EXPECT_EQ(d->m_sourceStartBox->count(), 0);
+        ClickRow(*d, 0);
+        EXPECT_EQ(d->m_targetStartBox->count(), 0);
+        Pick(d->m_targetGroupList, 0);
+        Pick(d->m_sourceGroupList, 0);
+        d->m_countEdit->setText("2");
+        d->OnNew();
+        EXPECT_EQ(Messages(), QStringList{QStringLiteral("组名或元件名不能为空!")});
+        EXPECT_EQ(d->Groups()[0].items.size(), 3u);
+        d->OnDelete();
+        Pick(d->m_groupNumberBox, 1);
+        d->OnNew();
+        EXPECT_EQ(d->Groups().size(), 1u) << "nothing starts a group without names";
+        EXPECT_EQ(d->m_list->GetItemCount(), 0);
+    }
+}

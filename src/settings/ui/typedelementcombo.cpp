@@ -101,16 +101,15 @@ void TypedElementCombo::OnSelChange(bool listOpen)
     if (selected < 0) {
         const int k = IndexOf(m_state.typed);
         if (k >= 0) {
-            changed = m_state.accepted != m_state.typed;
+            changed = true;
             m_state.accepted = m_state.typed;
             m_box->setCurrentIndex(k);
         } else {
             SelectName(m_rules.revertOnSelChange ? m_rules.revertOnSelChange() : m_state.accepted);
         }
     } else if (!listOpen) {
-        const QByteArray name = ToGbk(m_box->itemText(selected));
-        changed = name != m_state.accepted;
-        m_state.accepted = name;
+        m_state.accepted = ToGbk(m_box->itemText(selected));
+        changed = true;
         m_box->setCurrentIndex(selected);
     } else {
         m_state.typed = ToGbk(m_box->itemText(selected)); // only the typed name, while the list is open

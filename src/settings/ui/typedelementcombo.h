@@ -34,9 +34,10 @@ public:
         // The name selected when a selection change finds no entry; the
         // accepted name when unset.
         std::function<QByteArray()> revertOnSelChange;
-        // Run after every selection change: `changed` when the accepted name
-        // changed (no entry and the typed name matched, or an entry chosen
-        // with the list closed).
+        // Run after every selection change: `changed` when it set the
+        // accepted name (no entry and the typed name matched, or an entry
+        // chosen with the list closed), even to the name it had: two boxes
+        // may share one accepted name.
         std::function<void(bool changed)> storeOnSelChange;
         // Run after every close-up that finds a selected entry: `accepted`
         // when it accepted the typed name.
