@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,6 +36,7 @@ CGlobalKeySelectDlg::CGlobalKeySelectDlg(QWidget* parent) : QDialog(parent), m_n
     m_keyList->setObjectName(QStringLiteral("1021"));
     row->addWidget(m_keyList);
     QDialogButtonBox* buttons = platform::NewOkCancelBox(this);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

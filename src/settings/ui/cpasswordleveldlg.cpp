@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using userpasswords::kRows;
@@ -51,6 +52,7 @@ CPasswordLevelDlg::CPasswordLevelDlg(const userpasswords::PasswordRows& rows, QW
         connect(check, &QCheckBox::clicked, this, [this, i] { OnEnable(i); });
     }
     QDialogButtonBox* buttons = platform::NewOkCancelBox(this);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
