@@ -48,6 +48,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <algorithm>
 
 using namespace res;
 
@@ -418,7 +419,7 @@ void CZR24TextView::OnSystemSettings()
 
 void CZR24TextView::OnUserPasswords()
 {
-    CPasswordLevelDlg dlg(userpasswords::RowsFromProject(*m_pDocument), this);
+    CPasswordLevelDlg dlg(userpasswords::RowsFromProject(*m_pDocument), m_pFrame->DialogParent());
     if (dlg.DoModal() == platform::IDOK)
         ApplyUserPasswords(dlg.Rows());
 }
@@ -468,6 +469,7 @@ void CZR24TextView::ApplyUserPasswords(const userpasswords::PasswordRows& rows)
 {
     CZR24TextDoc& doc = *m_pDocument;
     userpasswords::ApplyRows(doc, rows);
+    DropRemovedFromPages();
     for (CPropertyDlg* page : Pages())
         if (page)
             page->RefreshPasswordLevels();
@@ -553,6 +555,24 @@ void CZR24TextView::DropFromPages(const CPanelElement* element)
     for (CPropertyDlg* p : Pages())
         if (p && p->Element() && (!element || p->Element() == element))
             p->SetElement(nullptr);
+}
+
+void CZR24TextView::DropRemovedFromPages()
+{
+    const ElementList& list = m_pDocument->GetElementList();
+    bool shownLost = false;
+    for (CPropertyDlg* p : Pages()) {
+        if (!p || !p->Element())
+            continue;
+        const CPanelElement* element = p->Element();
+        if (std::any_of(list.begin(), list.end(),
+                        [element](const ElementRef& r) { return r.element.get() == element; }))
+            continue;
+        shownLost = shownLost || p->isVisible();
+        p->SetElement(nullptr);
+    }
+    if (shownLost && m_pScreenPage)
+        ShowOnlyPage(m_pScreenPage);
 }
 
 void CZR24TextView::ShowOnlyPage(CPropertyDlg* page)

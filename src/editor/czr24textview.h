@@ -98,6 +98,10 @@ public:
     std::array<CPropertyDlg*, 9> Pages() const;
     // Pages that edit `element` (every page when null) forget their element.
     void DropFromPages(const CPanelElement* element);
+    // After a commit of the working list: pages whose element it no longer
+    // holds (an emptied static text) forget it, and the screen page shows
+    // instead of a page that lost its element.
+    void DropRemovedFromPages();
     // Fills the screen page from `screen` and shows only that page.
     void ShowScreenPage(const ScreenRecord& screen);
     // The project save of Save, Save As, the frame's close and File New;

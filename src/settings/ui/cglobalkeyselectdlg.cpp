@@ -2,6 +2,7 @@
 
 #include "model/panelkeys.h"
 #include "platform/message.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "res/stringtable.h"
 #include "settings/globalkeychoice.h"
@@ -26,6 +27,7 @@ int KeyCodeOfText(const QString& text)
 
 CGlobalKeySelectDlg::CGlobalKeySelectDlg(QWidget* parent) : QDialog(parent), m_nKeyCode(globalkeys::kDefaultKeyCode)
 {
+    setObjectName(QStringLiteral("226"));
     setWindowTitle(QStringLiteral("全局按钮按键选择"));
     auto* group = new QGroupBox(QStringLiteral(" 按键选择"));
     auto* row = new QHBoxLayout(group);
@@ -33,11 +35,8 @@ CGlobalKeySelectDlg::CGlobalKeySelectDlg(QWidget* parent) : QDialog(parent), m_n
     m_keyList = new platform::EventComboBox;
     m_keyList->setObjectName(QStringLiteral("1021"));
     row->addWidget(m_keyList);
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("2"));
+    QDialogButtonBox* buttons = platform::NewOkCancelBox(this);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "settings/ui/cpasswordleveldlg.h"
 
 #include "platform/message.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "settings/ui/ccharselectedit.h"
 
@@ -20,6 +21,7 @@ const std::array<int, kRows> CPasswordLevelDlg::kLevelIds = {1021, 1013, 1019, 1
 
 CPasswordLevelDlg::CPasswordLevelDlg(const userpasswords::PasswordRows& rows, QWidget* parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("209"));
     setWindowTitle(QStringLiteral("密码(等级)设定"));
     auto* group = new QGroupBox(QStringLiteral("密码(等级)设定"));
     auto* grid = new QGridLayout(group);
@@ -49,9 +51,8 @@ CPasswordLevelDlg::CPasswordLevelDlg(const userpasswords::PasswordRows& rows, QW
         connect(edit, &QLineEdit::textChanged, this, [this, i] { OnChangePassword(i); });
         connect(check, &QCheckBox::clicked, this, [this, i] { OnEnable(i); });
     }
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    QDialogButtonBox* buttons = platform::NewOkCancelBox(this);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
