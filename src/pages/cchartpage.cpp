@@ -4,6 +4,7 @@
 #include "model/czr24textdoc.h"
 #include "platform/gbk.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/namedcontrol.h"
 #include "platform/ui/textspinbutton.h"
 
 #include <QAbstractItemView>
@@ -86,9 +87,9 @@ CChartPage::CChartPage(IEditorContext& editor, QWidget* parent, chart::Kind kind
     auto* mode = new QGroupBox(QStringLiteral("模式"), this);
     auto* modeBox = new QVBoxLayout(mode);
     m_radioHex = new QRadioButton(QStringLiteral("HEX/BCD"), this);
-    m_radioHex->setObjectName(QString::number(ids.hex));
+    platform::Named(m_radioHex, ids.hex);
     m_radioDecimal = new QRadioButton(QStringLiteral("十进制"), this);
-    m_radioDecimal->setObjectName(QString::number(ids.decimal));
+    platform::Named(m_radioDecimal, ids.decimal);
     m_radioHex->setAutoExclusive(false);
     m_radioDecimal->setAutoExclusive(false);
     m_checkSigned = NewCheck(ids.sign, QStringLiteral("有符号数"));

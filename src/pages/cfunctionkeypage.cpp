@@ -9,6 +9,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/namedcontrol.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -97,7 +98,7 @@ void CFunctionKeyPage::CreateControls()
     auto* functions = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
         m_radioFunction[i] = new QRadioButton(QString::fromUtf8(kFunctionTexts[i]), keyBox);
-        m_radioFunction[i]->setObjectName(QString::number(kFunctionIds[i]));
+        platform::Named(m_radioFunction[i], kFunctionIds[i]);
         functions->addButton(m_radioFunction[i], i);
         keyGrid->addWidget(m_radioFunction[i], 4 + i, 0, 1, 2);
     }

@@ -4,6 +4,7 @@
 #include "model/czr24textdoc.h"
 #include "platform/ddxprompt.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/namedcontrol.h"
 #include "platform/ui/textspinbutton.h"
 
 #include <QCheckBox>
@@ -88,33 +89,22 @@ QGroupBox* CPropertyDlg::CreatePositionGroup()
 
 QLineEdit* CPropertyDlg::NewEdit(int id)
 {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::number(id));
-    return edit;
+    return platform::NewEdit(this, id);
 }
 
 platform::TextSpinButton* CPropertyDlg::NewSpin(int id, QLineEdit* buddy, int lo, int hi)
 {
-    auto* spin = new platform::TextSpinButton(this);
-    spin->setObjectName(QString::number(id));
-    spin->SetFormat(platform::kSignedNumber, 32);
-    spin->SetRange(lo, hi);
-    spin->SetBuddy(buddy);
-    return spin;
+    return platform::NewSpin(this, id, buddy, lo, hi);
 }
 
 QCheckBox* CPropertyDlg::NewCheck(int id, const QString& text)
 {
-    auto* box = new QCheckBox(text, this);
-    box->setObjectName(QString::number(id));
-    return box;
+    return platform::NewCheck(this, id, text);
 }
 
 platform::EventComboBox* CPropertyDlg::NewCombo(int id, bool editable)
 {
-    auto* combo = new platform::EventComboBox(editable, this);
-    combo->setObjectName(QString::number(id));
-    return combo;
+    return platform::NewCombo(this, id, editable);
 }
 
 void CPropertyDlg::OnEditChanged(QLineEdit* edit, void (CPropertyDlg::*handler)())

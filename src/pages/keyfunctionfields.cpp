@@ -1,6 +1,7 @@
 #include "pages/keyfunctionfields.h"
 
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/namedcontrol.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -21,38 +22,7 @@ void SetShown(const QList<QWidget*>& widgets, bool shown)
         w->setVisible(shown);
 }
 
-platform::EventComboBox* NewCombo(QWidget* parent, int id, bool editable = false)
-{
-    auto* combo = new platform::EventComboBox(editable, parent);
-    combo->setObjectName(QString::number(id));
-    return combo;
-}
-
 } // namespace
-
-QLabel* KeyFunctionFields::NewLabel(int id, const QString& text)
-{
-    auto* label = new QLabel(text, this);
-    label->setObjectName(QString::number(id));
-    return label;
-}
-
-QLineEdit* KeyFunctionFields::NewEdit(int id)
-{
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::number(id));
-    return edit;
-}
-
-platform::TextSpinButton* KeyFunctionFields::NewSpin(int id, QLineEdit* buddy, int lo, int hi)
-{
-    auto* spin = new platform::TextSpinButton(this);
-    spin->setObjectName(QString::number(id));
-    spin->SetFormat(platform::kSignedNumber, 32);
-    spin->SetRange(lo, hi);
-    spin->SetBuddy(buddy);
-    return spin;
-}
 
 KeyFunctionFields::KeyFunctionFields(QWidget* parent) : QGroupBox(parent)
 {
@@ -69,51 +39,51 @@ KeyFunctionFields::KeyFunctionFields(QWidget* parent) : QGroupBox(parent)
         }
         ++row;
     };
-    station = NewEdit(1002);
-    stationSpin = NewSpin(1011, station, 0, 255);
-    addRow(stationRow, NewLabel(1048, QStringLiteral("局号:")), station, stationSpin);
-    type = NewCombo(this, 1088);
-    addRow(addressRows, NewLabel(1047, QStringLiteral("类型:")), type);
-    group = NewCombo(this, 1089);
-    addRow(addressRows, NewLabel(1062, QStringLiteral("元件组名:")), group);
-    element = NewCombo(this, 1211, true);
-    addRow(addressRows, NewLabel(1063, QStringLiteral("元件名称:")), element);
+    station = platform::NewEdit(this, 1002);
+    stationSpin = platform::NewSpin(this, 1011, station, 0, 255);
+    addRow(stationRow, platform::NewLabel(this, 1048, QStringLiteral("局号:")), station, stationSpin);
+    type = platform::NewCombo(this, 1088);
+    addRow(addressRows, platform::NewLabel(this, 1047, QStringLiteral("类型:")), type);
+    group = platform::NewCombo(this, 1089);
+    addRow(addressRows, platform::NewLabel(this, 1062, QStringLiteral("元件组名:")), group);
+    element = platform::NewCombo(this, 1211, true);
+    addRow(addressRows, platform::NewLabel(this, 1063, QStringLiteral("元件名称:")), element);
 
     auto* coils = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
         coil[i] = new QRadioButton(QString::fromUtf8(kCoilTexts[i]), this);
-        coil[i]->setObjectName(QString::number(kCoilIds[i]));
+        platform::Named(coil[i], kCoilIds[i]);
         coils->addButton(coil[i], i);
         grid->addWidget(coil[i], row++, 0, 1, 3);
         coilRow << coil[i];
     }
 
-    target = NewEdit(1003);
-    addRow(targetRow, NewLabel(1043, QStringLiteral("跳转至画面:")), target, NewSpin(1037, target, 1, 65535));
+    target = platform::NewEdit(this, 1003);
+    addRow(targetRow, platform::NewLabel(this, 1043, QStringLiteral("跳转至画面:")), target, platform::NewSpin(this, 1037, target, 1, 65535));
 
-    format = NewCombo(this, 1092);
+    format = platform::NewCombo(this, 1092);
     format->addItems({QStringLiteral("HEX"), QStringLiteral("无符号"), QStringLiteral("有符号")});
     grid->addWidget(format, row++, 1, 1, 2);
     formatRow << format;
 
-    parameter = NewEdit(1000);
-    parameterSpin = NewSpin(1012, parameter, 0, 0);
-    addRow(parameterRow, NewLabel(1046, QStringLiteral("参数:")), parameter, parameterSpin);
-    count = NewEdit(1070);
-    countSpin = NewSpin(1076, count, 1, 2);
-    addRow(countRow, NewLabel(1176, QStringLiteral("寄存器个数:")), count, countSpin);
+    parameter = platform::NewEdit(this, 1000);
+    parameterSpin = platform::NewSpin(this, 1012, parameter, 0, 0);
+    addRow(parameterRow, platform::NewLabel(this, 1046, QStringLiteral("参数:")), parameter, parameterSpin);
+    count = platform::NewEdit(this, 1070);
+    countSpin = platform::NewSpin(this, 1076, count, 1, 2);
+    addRow(countRow, platform::NewLabel(this, 1176, QStringLiteral("寄存器个数:")), count, countSpin);
 
     auto* stepBox = new QGroupBox(QStringLiteral("加减值设定"), this);
     stepBox->setObjectName(QStringLiteral("1203"));
     auto* stepGrid = new QGridLayout(stepBox);
-    step = NewEdit(1206);
-    limit = NewEdit(1005);
+    step = platform::NewEdit(this, 1206);
+    limit = platform::NewEdit(this, 1005);
     step->setMaxLength(11);
     limit->setMaxLength(11);
-    stepSpin = NewSpin(1208, step, 1, 1);
-    limitSpin = NewSpin(1031, limit, 0, 0);
-    QLabel* stepLabel = NewLabel(1204, QStringLiteral("加/减值:"));
-    QLabel* limitLabel = NewLabel(1205, QStringLiteral("上/下限:"));
+    stepSpin = platform::NewSpin(this, 1208, step, 1, 1);
+    limitSpin = platform::NewSpin(this, 1031, limit, 0, 0);
+    QLabel* stepLabel = platform::NewLabel(this, 1204, QStringLiteral("加/减值:"));
+    QLabel* limitLabel = platform::NewLabel(this, 1205, QStringLiteral("上/下限:"));
     stepGrid->addWidget(stepLabel, 0, 0);
     stepGrid->addWidget(step, 0, 1);
     stepGrid->addWidget(stepSpin, 0, 2);

@@ -44,9 +44,4 @@ public:
 
     // The controls of each row.
     QList<QWidget*> stationRow, addressRows, coilRow, targetRow, formatRow, parameterRow, countRow, stepLimitRows;
-
-private:
-    QLabel* NewLabel(int id, const QString& text);
-    QLineEdit* NewEdit(int id);
-    platform::TextSpinButton* NewSpin(int id, QLineEdit* buddy, int lo, int hi);
 };

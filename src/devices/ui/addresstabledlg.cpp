@@ -14,6 +14,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/namedcontrol.h"
 #include "res/stringtable.h"
 
 #include <QCloseEvent>
@@ -61,7 +62,7 @@ CAddressTableDlg::CAddressTableDlg(IDeviceHost& host, QWidget* parent)
     int slot = 0;
     for (const Item& item : items) {
         QAction* action = item.menu->addAction(QString::fromUtf8(item.label));
-        action->setObjectName(QString::number(item.id));
+        platform::Named(action, item.id);
         if (item.id != 2)
             m_actions[slot++] = action;
         switch (item.id) {

@@ -2,6 +2,7 @@
 
 #include "devices/devicedialogsettings.h"
 #include "platform/message.h"
+#include "platform/ui/namedcontrol.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -28,7 +29,7 @@ QButtonGroup* AddGroup(CCommParamDlg* dlg, QLayout* layout, const QString& title
     int position = 0;
     for (const Radio& r : radios) {
         auto* button = new QRadioButton(QString::fromUtf8(r.text), box);
-        button->setObjectName(QString::number(r.id));
+        platform::Named(button, r.id);
         row->addWidget(button);
         group->addButton(button, position++);
         QObject::connect(button, &QRadioButton::clicked, dlg, r.handler);

@@ -2,6 +2,7 @@
 
 #include "download/simulation.h"
 #include "platform/fonts.h"
+#include "platform/ui/namedcontrol.h"
 #include "res/panelpictures.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ CSimulatorDlg::CSimulatorDlg(CSimulation& sim, QWidget* parent)
     m_keys->beep = [] { QApplication::beep(); };
     for (const ButtonDef& b : kButtons) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
-        button->setObjectName(QString::number(b.id));
+        platform::Named(button, b.id);
         button->setVisible(false);
         const int id = b.id;
         connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id); });

@@ -6,6 +6,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/namedcontrol.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 #include "settings/alarmrules.h"
@@ -13,8 +14,6 @@
 #include "settings/systemsettings.h"
 #include "settings/ui/celementselectdlg.h"
 #include "settings/ui/listselchange.h"
-#include "settings/ui/namedcontrol.h"
-
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,14 +30,14 @@ using namespace regcopy;
 namespace {
 QLineEdit* NumberEdit(const char* id, QWidget* parent)
 {
-    auto* e = Named(new QLineEdit(parent), id);
+    auto* e = platform::Named(new QLineEdit(parent), id);
     e->setFixedWidth(50);
     return e;
 }
 
 platform::TextSpinButton* Spin(const char* id, QLineEdit* buddy, int hi, QWidget* parent)
 {
-    auto* s = Named(new platform::TextSpinButton(parent), id);
+    auto* s = platform::Named(new platform::TextSpinButton(parent), id);
     s->SetBuddy(buddy);
     s->SetFormat(platform::kUnsignedNumber, 16);
     s->SetRange(1, hi);
@@ -85,8 +84,8 @@ QGroupBox* PortGroup(QWidget* parent, QRadioButton*& rs485, const char* rs485Id,
 {
     auto* group = new QGroupBox(QStringLiteral("通信口"), parent);
     auto* row = new QHBoxLayout(group);
-    rs485 = Named(new QRadioButton(QStringLiteral("RS485"), group), rs485Id);
-    com1 = Named(new QRadioButton(QStringLiteral("COM1"), group), com1Id);
+    rs485 = platform::Named(new QRadioButton(QStringLiteral("RS485"), group), rs485Id);
+    com1 = platform::Named(new QRadioButton(QStringLiteral("COM1"), group), com1Id);
     row->addWidget(rs485);
     row->addWidget(com1);
     return group;
@@ -114,7 +113,7 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     auto* body = new QVBoxLayout(outer);
     top->addWidget(outer);
 
-    m_groupNumberBox = Named(new platform::EventComboBox(false, outer), "1241");
+    m_groupNumberBox = platform::Named(new platform::EventComboBox(false, outer), "1241");
     m_groupNumberBox->addItems({QStringLiteral("第一组"), QStringLiteral("第二组"), QStringLiteral("第三组")});
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(new QLabel(QStringLiteral("组号:"), outer));
@@ -130,8 +129,8 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     src->addWidget(new QLabel(QStringLiteral("局号:"), source), 0, 0);
     src->addLayout(EditWithSpin(m_sourceStationEdit, m_sourceStationSpin), 0, 1);
     src->addWidget(PortGroup(source, m_sourceRs485, "1200", m_sourceCom1, "1018"), 0, 2, 2, 2);
-    m_sourceGroupList = Named(new platform::EventComboBox(false, source), "1247");
-    m_sourceStartBox = Named(new platform::EventComboBox(true, source), "1235");
+    m_sourceGroupList = platform::Named(new platform::EventComboBox(false, source), "1247");
+    m_sourceStartBox = platform::Named(new platform::EventComboBox(true, source), "1235");
     src->addWidget(new QLabel(QStringLiteral("组名:"), source), 2, 0);
     src->addWidget(m_sourceGroupList, 2, 1);
     src->addWidget(new QLabel(QStringLiteral("起始元件名:"), source), 2, 2);
@@ -150,8 +149,8 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     dst->addWidget(new QLabel(QStringLiteral("局号:"), target), 0, 0);
     dst->addLayout(EditWithSpin(m_targetStationEdit, m_spin), 0, 1);
     dst->addWidget(PortGroup(target, m_targetRs485, "1201", m_targetCom1, "1019"), 0, 2, 2, 2);
-    m_targetGroupList = Named(new platform::EventComboBox(false, target), "1246");
-    m_targetStartBox = Named(new platform::EventComboBox(true, target), "1022");
+    m_targetGroupList = platform::Named(new platform::EventComboBox(false, target), "1246");
+    m_targetStartBox = platform::Named(new platform::EventComboBox(true, target), "1022");
     dst->addWidget(new QLabel(QStringLiteral("组名:"), target), 2, 0);
     dst->addWidget(m_targetGroupList, 2, 1);
     dst->addWidget(new QLabel(QStringLiteral("起始元件名:"), target), 2, 2);
@@ -160,20 +159,20 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     m_targetCountSpin = Spin("1038", m_targetCountEdit, limit, target);
     dst->addWidget(new QLabel(QStringLiteral("元件个数:"), target), 3, 0);
     dst->addLayout(EditWithSpin(m_targetCountEdit, m_targetCountSpin), 3, 1);
-    m_newButton = Named(new QPushButton(QStringLiteral("新建"), target), "1001");
-    m_deleteButton = Named(new QPushButton(QStringLiteral("删除"), target), "1002");
+    m_newButton = platform::Named(new QPushButton(QStringLiteral("新建"), target), "1001");
+    m_deleteButton = platform::Named(new QPushButton(QStringLiteral("删除"), target), "1002");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_newButton);
     buttons->addWidget(m_deleteButton);
     buttons->addStretch();
     dst->addLayout(buttons, 3, 2, 1, 2);
-    m_list = Named(new CAddressGridCtrl(target), "1026");
+    m_list = platform::Named(new CAddressGridCtrl(target), "1026");
     m_list->setMinimumHeight(140);
     dst->addWidget(m_list, 4, 0, 1, 4);
     body->addWidget(target);
 
-    auto* ok = Named(new QPushButton(QStringLiteral("确定"), this), "1");
-    auto* cancel = Named(new QPushButton(QStringLiteral("取消"), this), "2");
+    auto* ok = platform::Named(new QPushButton(QStringLiteral("确定"), this), "1");
+    auto* cancel = platform::Named(new QPushButton(QStringLiteral("取消"), this), "2");
     ok->setDefault(true);
     auto* okRow = new QHBoxLayout;
     okRow->addStretch();

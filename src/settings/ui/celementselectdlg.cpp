@@ -5,11 +5,10 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/namedcontrol.h"
 #include "platform/ui/textspinbutton.h"
 #include "settings/systemsettings.h"
 #include "settings/ui/listselchange.h"
-#include "settings/ui/namedcontrol.h"
-
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,9 +27,9 @@ CElementSelectDlg::CElementSelectDlg(CZR24TextDoc& doc, QWidget* parent) : QDial
     setWindowTitle(QStringLiteral("Dialog"));
     auto* grid = new QGridLayout(this);
 
-    m_stationEdit = Named(new QLineEdit(this), "1237");
+    m_stationEdit = platform::Named(new QLineEdit(this), "1237");
     m_stationEdit->setFixedWidth(60);
-    m_stationSpin = Named(new platform::TextSpinButton(this), "1234");
+    m_stationSpin = platform::Named(new platform::TextSpinButton(this), "1234");
     m_stationSpin->SetBuddy(m_stationEdit);
     m_stationSpin->SetFormat(platform::kUnsignedNumber, 16);
     auto* station = new QHBoxLayout;
@@ -42,21 +41,21 @@ CElementSelectDlg::CElementSelectDlg(CZR24TextDoc& doc, QWidget* parent) : QDial
 
     auto* ports = new QGroupBox(QStringLiteral("通信口"), this);
     auto* portRow = new QHBoxLayout(ports);
-    m_rs485 = Named(new QRadioButton(QStringLiteral("RS485"), ports), "1201");
-    m_com1 = Named(new QRadioButton(QStringLiteral("COM1"), ports), "1019");
+    m_rs485 = platform::Named(new QRadioButton(QStringLiteral("RS485"), ports), "1201");
+    m_com1 = platform::Named(new QRadioButton(QStringLiteral("COM1"), ports), "1019");
     portRow->addWidget(m_rs485);
     portRow->addWidget(m_com1);
     grid->addWidget(ports, 1, 0, 1, 2);
 
-    m_groupList = Named(new platform::EventComboBox(false, this), "1246");
-    m_startBox = Named(new platform::EventComboBox(true, this), "1022");
+    m_groupList = platform::Named(new platform::EventComboBox(false, this), "1246");
+    m_startBox = platform::Named(new platform::EventComboBox(true, this), "1022");
     grid->addWidget(new QLabel(QStringLiteral("组名:"), this), 2, 0);
     grid->addWidget(m_groupList, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("起始元件名:"), this), 3, 0);
     grid->addWidget(m_startBox, 3, 1);
 
-    auto* ok = Named(new QPushButton(QStringLiteral("确定"), this), "1");
-    auto* cancel = Named(new QPushButton(QStringLiteral("取消"), this), "2");
+    auto* ok = platform::Named(new QPushButton(QStringLiteral("确定"), this), "1");
+    auto* cancel = platform::Named(new QPushButton(QStringLiteral("取消"), this), "2");
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);

@@ -10,6 +10,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/namedcontrol.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
@@ -131,7 +132,7 @@ void CGlobalButtonsDlg::CreateControls()
     auto* functions = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
         m_functionRadio[i] = new QRadioButton(QString::fromUtf8(kFunctionTexts[i]), functionBox);
-        m_functionRadio[i]->setObjectName(QString::number(kFunctionIds[i]));
+        platform::Named(m_functionRadio[i], kFunctionIds[i]);
         functions->addButton(m_functionRadio[i], i);
         functionLayout->addWidget(m_functionRadio[i]);
     }
@@ -155,7 +156,7 @@ void CGlobalButtonsDlg::CreateControls()
     const char* const portTexts[2] = {"RS485", "COM1"};
     for (int i = 0; i < 2; ++i) {
         m_portRadio[i] = new QRadioButton(QString::fromLatin1(portTexts[i]), portGroup);
-        m_portRadio[i]->setObjectName(QString::number(portIds[i]));
+        platform::Named(m_portRadio[i], portIds[i]);
         ports->addButton(m_portRadio[i], i);
         portLayout->addWidget(m_portRadio[i]);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/namedcontrol.h"
 #include "platform/ui/eventcombobox.h"
 #include "settings/ui/ccharselectedit.h"
 
@@ -31,12 +32,12 @@ CPasswordLevelDlg::CPasswordLevelDlg(const userpasswords::PasswordRows& rows, QW
         const userpasswords::PasswordRow& row = rows[size_t(i)];
         grid->addWidget(new QLabel(QStringLiteral("%1:").arg(i + 1)), i + 1, 0);
         auto* check = m_check[size_t(i)] = new QCheckBox;
-        check->setObjectName(QString::number(kCheckIds[size_t(i)]));
+        platform::Named(check, kCheckIds[size_t(i)]);
         auto* edit = m_edit[size_t(i)] = new CCharSelectEdit;
-        edit->setObjectName(QString::number(kEditIds[size_t(i)]));
+        platform::Named(edit, kEditIds[size_t(i)]);
         edit->setMaxLength(userpasswords::kPasswordLength);
         auto* level = m_level[size_t(i)] = new platform::EventComboBox;
-        level->setObjectName(QString::number(kLevelIds[size_t(i)]));
+        platform::Named(level, kLevelIds[size_t(i)]);
         level->addItems({QStringLiteral("低级"), QStringLiteral("中级"), QStringLiteral("高级")});
         grid->addWidget(check, i + 1, 1);
         grid->addWidget(edit, i + 1, 2);

@@ -4,10 +4,9 @@
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/namedcontrol.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
-#include "settings/ui/namedcontrol.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,14 +26,14 @@ using platform::ToGbk;
 namespace {
 QLineEdit* NumberEdit(const char* id, QWidget* parent)
 {
-    auto* e = Named(new QLineEdit(parent), id);
+    auto* e = platform::Named(new QLineEdit(parent), id);
     e->setFixedWidth(70);
     return e;
 }
 
 platform::TextSpinButton* Spin(const char* id, QLineEdit* buddy, int lo, int hi, QWidget* parent)
 {
-    auto* s = Named(new platform::TextSpinButton(parent), id);
+    auto* s = platform::Named(new platform::TextSpinButton(parent), id);
     s->SetBuddy(buddy);
     s->SetFormat(platform::kUnsignedNumber, 32);
     s->SetRange(lo, hi);
@@ -75,22 +74,22 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
 
     auto* saver = new QGroupBox(QStringLiteral("屏幕保护"), system);
     auto* sav = new QVBoxLayout(saver);
-    m_saverTimeBox = Named(new QComboBox(saver), "1120");
+    m_saverTimeBox = platform::Named(new QComboBox(saver), "1120");
     for (const char* t :
          {"无", "3分钟后", "5分钟后", "10分钟后", "15分钟后", "20分钟后", "30分钟后", "45分钟后", "一小时后"})
         m_saverTimeBox->addItem(QString::fromUtf8(t));
     sav->addWidget(Row(saver, {new QLabel(QStringLiteral("屏幕保护时间:")), m_saverTimeBox}));
-    m_showScreen = Named(new QRadioButton(QStringLiteral("显示画面:")), "1127");
+    m_showScreen = platform::Named(new QRadioButton(QStringLiteral("显示画面:")), "1127");
     m_saverScreenEdit = NumberEdit("1122", saver);
     m_saverScreenSpin = Spin("1123", m_saverScreenEdit, kMinScreen, kMaxScreen, saver);
     sav->addWidget(Row(saver, {m_showScreen, m_saverScreenEdit, m_saverScreenSpin}));
-    m_backlightOff = Named(new QRadioButton(QStringLiteral("关闭背景光"), saver), "1121");
+    m_backlightOff = platform::Named(new QRadioButton(QStringLiteral("关闭背景光"), saver), "1121");
     sav->addWidget(m_backlightOff);
     sys->addWidget(saver);
 
     auto* lock = new QGroupBox(QStringLiteral("工程加密"), system);
     auto* lk = new QVBoxLayout(lock);
-    m_encryptCheck = Named(new QCheckBox(QStringLiteral("加密工程"), lock), "1231");
+    m_encryptCheck = platform::Named(new QCheckBox(QStringLiteral("加密工程"), lock), "1231");
     lk->addWidget(m_encryptCheck);
     m_passwordEdit = NumberEdit("1250", lock);
     m_passwordEdit->setValidator(
@@ -107,36 +106,36 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     auto* ctl = new QVBoxLayout(control);
     auto* exchange = new QGroupBox(QStringLiteral("画面交互控制"), control);
     auto* ex = new QVBoxLayout(exchange);
-    m_groupBox = Named(new platform::EventComboBox(false, exchange), "1089");
+    m_groupBox = platform::Named(new platform::EventComboBox(false, exchange), "1089");
     m_groupBox->setMinimumWidth(90);
-    m_elementBox = Named(new platform::EventComboBox(true, exchange), "1212");
+    m_elementBox = platform::Named(new platform::EventComboBox(true, exchange), "1212");
     m_elementBox->setMinimumWidth(90);
     ex->addWidget(Row(exchange, {new QLabel(QStringLiteral("元件组名:")), m_groupBox,
                                  new QLabel(QStringLiteral("元件名:")), m_elementBox}));
     m_stationEdit = NumberEdit("1061", exchange);
     m_stationSpin = Spin("1075", m_stationEdit, kMinStation, kMaxStation, exchange);
-    m_portGroup = Named(new QGroupBox(QStringLiteral("通信口"), exchange), "1225");
+    m_portGroup = platform::Named(new QGroupBox(QStringLiteral("通信口"), exchange), "1225");
     auto* ports = new QHBoxLayout(m_portGroup);
-    m_rs232 = Named(new QRadioButton(QStringLiteral("RS232"), m_portGroup), "1227");
-    m_rs485 = Named(new QRadioButton(QStringLiteral("RS485"), m_portGroup), "1165");
+    m_rs232 = platform::Named(new QRadioButton(QStringLiteral("RS232"), m_portGroup), "1227");
+    m_rs485 = platform::Named(new QRadioButton(QStringLiteral("RS485"), m_portGroup), "1165");
     ports->addWidget(m_rs232);
     ports->addWidget(m_rs485);
     ex->addWidget(Row(exchange, {new QLabel(QStringLiteral("局号:")), m_stationEdit, m_stationSpin, m_portGroup}));
-    m_autoSwitchCheck = Named(new QCheckBox(QStringLiteral("自动变换显示画面:")), "1014");
-    m_autoSwitchText = Named(new QLabel, "1108");
-    m_autoSwitchArrow = Named(new QLabel(QStringLiteral("(VX4600 <- PLC)")), "1128");
+    m_autoSwitchCheck = platform::Named(new QCheckBox(QStringLiteral("自动变换显示画面:")), "1014");
+    m_autoSwitchText = platform::Named(new QLabel, "1108");
+    m_autoSwitchArrow = platform::Named(new QLabel(QStringLiteral("(VX4600 <- PLC)")), "1128");
     ex->addWidget(Row(exchange, {m_autoSwitchCheck, m_autoSwitchText, m_autoSwitchArrow}));
-    m_clearCheck = Named(new QCheckBox(QStringLiteral("变换后清零"), exchange), "1230");
+    m_clearCheck = platform::Named(new QCheckBox(QStringLiteral("变换后清零"), exchange), "1230");
     ex->addWidget(m_clearCheck);
-    m_reportCheck = Named(new QCheckBox(QStringLiteral("报告当前画面号:")), "1015");
-    m_reportText = Named(new QLabel, "1109");
-    m_reportArrow = Named(new QLabel(QStringLiteral("(VX4600 -> PLC)")), "1130");
+    m_reportCheck = platform::Named(new QCheckBox(QStringLiteral("报告当前画面号:")), "1015");
+    m_reportText = platform::Named(new QLabel, "1109");
+    m_reportArrow = platform::Named(new QLabel(QStringLiteral("(VX4600 -> PLC)")), "1130");
     ex->addWidget(Row(exchange, {m_reportCheck, m_reportText, m_reportArrow}));
     ctl->addWidget(exchange);
     top->addWidget(control);
 
-    auto* ok = Named(new QPushButton(QStringLiteral("确定")), "1");
-    auto* cancel = Named(new QPushButton(QStringLiteral("取消")), "2");
+    auto* ok = platform::Named(new QPushButton(QStringLiteral("确定")), "1");
+    auto* cancel = platform::Named(new QPushButton(QStringLiteral("取消")), "2");
     ok->setDefault(true);
     top->addWidget(Row(this, {ok, cancel}));
 
