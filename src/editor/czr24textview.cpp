@@ -433,26 +433,25 @@ void CZR24TextView::OnGlobalButtons()
 
 void CZR24TextView::OnPresetDynText()
 {
-    CPresetDynTextDlg dlg(*m_pFrame, m_pFrame->DialogParent());
-    if (dlg.DoModal() != platform::IDOK)
-        return;
-    CZR24TextDoc& doc = *m_pDocument;
-    // The file is left alone when nothing changed.
-    const bool changed = EncodePresetDynTexts(dlg.Presets()) != EncodePresetDynTexts(doc.m_presetDynTexts);
-    doc.m_presetDynTexts = dlg.Presets();
-    if (changed && !WritePresetDynTexts(m_pFrame->ProgramFolder(), doc.m_strDeviceName, doc.m_presetDynTexts))
-        platform::ShowMessage(61226);
+    RunPresetEditor<CPresetDynTextDlg>(m_pDocument->m_presetDynTexts, EncodePresetDynTexts, WritePresetDynTexts);
 }
 
 void CZR24TextView::OnPresetRegister()
 {
-    CPresetRegisterDlg dlg(*m_pFrame, m_pFrame->DialogParent());
+    RunPresetEditor<CPresetRegisterDlg>(m_pDocument->m_presetRegisters, EncodePresetRegisters, WritePresetRegisters);
+}
+
+template <typename Dialog, typename Presets>
+void CZR24TextView::RunPresetEditor(Presets& presets, QByteArray (*encode)(const Presets&),
+                                    bool (*write)(const QString&, const QByteArray&, const Presets&))
+{
+    Dialog dlg(*m_pFrame, m_pFrame->DialogParent());
     if (dlg.DoModal() != platform::IDOK)
         return;
-    CZR24TextDoc& doc = *m_pDocument;
-    const bool changed = EncodePresetRegisters(dlg.Presets()) != EncodePresetRegisters(doc.m_presetRegisters);
-    doc.m_presetRegisters = dlg.Presets();
-    if (changed && !WritePresetRegisters(m_pFrame->ProgramFolder(), doc.m_strDeviceName, doc.m_presetRegisters))
+    // The file is left alone when nothing changed.
+    const bool changed = encode(dlg.Presets()) != encode(presets);
+    presets = dlg.Presets();
+    if (changed && !write(m_pFrame->ProgramFolder(), m_pDocument->m_strDeviceName, presets))
         platform::ShowMessage(61226);
 }
 

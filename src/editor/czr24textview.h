@@ -166,6 +166,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Runs a preset editor of the device: after OK the project takes its
+    // presets and, when they changed, the device's file is written again.
+    template <typename Dialog, typename Presets>
+    void RunPresetEditor(Presets& presets, QByteArray (*encode)(const Presets&),
+                         bool (*write)(const QString&, const QByteArray&, const Presets&));
     // Canvas and page geometry for the client rectangle.
     void Layout();
     // The nine pages and the canvas, made by the first File New.
