@@ -49,9 +49,7 @@ void CAddressPage::OnChangeStation()
 void CAddressPage::AddAddressRows(QGridLayout* grid, QWidget* type, QWidget* group, QWidget* element)
 {
     QWidget* box = grid->parentWidget();
-    grid->addWidget(new QLabel(QStringLiteral("局号:"), box), 0, 0);
-    grid->addWidget(m_editStation, 0, 1);
-    grid->addWidget(m_spinStation, 0, 2);
+    AddLabelledRow(grid, 0, QStringLiteral("局号:"), m_editStation, m_spinStation);
     grid->addWidget(new QLabel(QStringLiteral("类型:"), box), 1, 0);
     grid->addWidget(type, 1, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("元件组名:"), box), 2, 0);

@@ -37,12 +37,8 @@ CChartPage::CChartPage(IEditorContext& editor, QWidget* parent, chart::Kind kind
     m_editHeight = NewEdit(1041);
     m_spinWidth = NewSpin(1011, m_editWidth, 16, kPanelWidth);
     m_spinHeight = NewSpin(1012, m_editHeight, 16, kPanelHeight);
-    m_sizeGrid->addWidget(new QLabel(QStringLiteral("宽:"), size), 0, 0);
-    m_sizeGrid->addWidget(m_editWidth, 0, 1);
-    m_sizeGrid->addWidget(m_spinWidth, 0, 2);
-    m_sizeGrid->addWidget(new QLabel(QStringLiteral("高:"), size), 1, 0);
-    m_sizeGrid->addWidget(m_editHeight, 1, 1);
-    m_sizeGrid->addWidget(m_spinHeight, 1, 2);
+    AddLabelledRow(m_sizeGrid, 0, QStringLiteral("宽:"), m_editWidth, m_spinWidth);
+    AddLabelledRow(m_sizeGrid, 1, QStringLiteral("高:"), m_editHeight, m_spinHeight);
     m_frame->layout()->addWidget(size);
 
     auto* show = new QGroupBox(QStringLiteral("显示"), this);
@@ -53,12 +49,8 @@ CChartPage::CChartPage(IEditorContext& editor, QWidget* parent, chart::Kind kind
     m_spinZero = NewSpin(ids.zeroSpin, m_editZero, 0, 2147483646);
     m_spinFull->SetAutoStep(false);
     m_spinZero->SetAutoStep(false);
-    m_showGrid->addWidget(new QLabel(QStringLiteral("满额度值:"), show), 0, 0);
-    m_showGrid->addWidget(m_editFull, 0, 1);
-    m_showGrid->addWidget(m_spinFull, 0, 2);
-    m_showGrid->addWidget(new QLabel(QStringLiteral("零额度值:"), show), 1, 0);
-    m_showGrid->addWidget(m_editZero, 1, 1);
-    m_showGrid->addWidget(m_spinZero, 1, 2);
+    AddLabelledRow(m_showGrid, 0, QStringLiteral("满额度值:"), m_editFull, m_spinFull);
+    AddLabelledRow(m_showGrid, 1, QStringLiteral("零额度值:"), m_editZero, m_spinZero);
     m_frame->layout()->addWidget(show);
 
     auto* reg = new QGroupBox(QStringLiteral("寄存器"), this);
@@ -70,14 +62,10 @@ CChartPage::CChartPage(IEditorContext& editor, QWidget* parent, chart::Kind kind
     m_spinCount = NewSpin(ids.countSpin, m_editCount, 1, 2);
     m_comboGroup = NewCombo(ids.group);
     m_comboElement = NewCombo(1212, true);
-    grid->addWidget(new QLabel(QStringLiteral("局号:"), reg), 0, 0);
-    grid->addWidget(m_editStation, 0, 1);
-    grid->addWidget(m_spinStation, 0, 2);
+    AddLabelledRow(grid, 0, QStringLiteral("局号:"), m_editStation, m_spinStation);
     grid->addWidget(new QLabel(QStringLiteral("类型:"), reg), 1, 0);
     grid->addWidget(m_comboType, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("寄存器个数:"), reg), 2, 0);
-    grid->addWidget(m_editCount, 2, 1);
-    grid->addWidget(m_spinCount, 2, 2);
+    AddLabelledRow(grid, 2, QStringLiteral("寄存器个数:"), m_editCount, m_spinCount);
     grid->addWidget(new QLabel(QStringLiteral("元件组名:"), reg), 3, 0);
     grid->addWidget(m_comboGroup, 3, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("元件名称:"), reg), 4, 0);

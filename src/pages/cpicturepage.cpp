@@ -19,10 +19,8 @@ CPicturePage::CPicturePage(IEditorContext& editor, QWidget* parent) : CPropertyD
     m_editHeight = NewEdit(1003);
     m_editWidth->setEnabled(false);
     m_editHeight->setEnabled(false);
-    grid->addWidget(new QLabel(QStringLiteral("宽:"), size), 0, 0);
-    grid->addWidget(m_editWidth, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("高:"), size), 1, 0);
-    grid->addWidget(m_editHeight, 1, 1);
+    AddLabelledRow(grid, 0, QStringLiteral("宽:"), m_editWidth);
+    AddLabelledRow(grid, 1, QStringLiteral("高:"), m_editHeight);
     frame->layout()->addWidget(size);
     UpdateData(false);
 }

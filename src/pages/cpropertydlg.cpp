@@ -76,15 +76,19 @@ QGroupBox* CPropertyDlg::CreatePositionGroup()
     m_editY = NewEdit(1030);
     m_spinX = NewSpin(1009, m_editX, 0, kPanelWidth);
     m_spinY = NewSpin(1010, m_editY, 0, kPanelHeight);
-    grid->addWidget(new QLabel(QStringLiteral("X:"), group), 0, 0);
-    grid->addWidget(m_editX, 0, 1);
-    grid->addWidget(m_spinX, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Y:"), group), 1, 0);
-    grid->addWidget(m_editY, 1, 1);
-    grid->addWidget(m_spinY, 1, 2);
+    AddLabelledRow(grid, 0, QStringLiteral("X:"), m_editX, m_spinX);
+    AddLabelledRow(grid, 1, QStringLiteral("Y:"), m_editY, m_spinY);
     OnEditChanged(m_editX, &CPropertyDlg::OnChangeX);
     OnEditChanged(m_editY, &CPropertyDlg::OnChangeY);
     return group;
+}
+
+void CPropertyDlg::AddLabelledRow(QGridLayout* grid, int row, const QString& label, QWidget* field, QWidget* spin)
+{
+    grid->addWidget(new QLabel(label, grid->parentWidget()), row, 0);
+    grid->addWidget(field, row, 1);
+    if (spin)
+        grid->addWidget(spin, row, 2);
 }
 
 QLineEdit* CPropertyDlg::NewEdit(int id)

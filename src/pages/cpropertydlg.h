@@ -6,6 +6,7 @@
 class CPanelElement;
 class QCheckBox;
 class QGroupBox;
+class QGridLayout;
 class QLineEdit;
 namespace platform {
 class EventComboBox;
@@ -86,6 +87,9 @@ protected:
     // Group box "坐标" with "X:" 1029 / spin 1009 (0..192) and "Y:" 1030 /
     // spin 1010 (0..64); their change notifications run OnChangePosition.
     QGroupBox* CreatePositionGroup();
+    // A row of `grid`: the label in column 0, the field in 1, a spin in 2.
+    static void AddLabelledRow(QGridLayout* grid, int row, const QString& label, QWidget* field,
+                               QWidget* spin = nullptr);
     QLineEdit* NewEdit(int id);
     platform::TextSpinButton* NewSpin(int id, QLineEdit* buddy, int lo, int hi);
     QCheckBox* NewCheck(int id, const QString& text);

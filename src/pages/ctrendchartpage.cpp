@@ -15,13 +15,9 @@ CTrendChartPage::CTrendChartPage(IEditorContext& editor, QWidget* parent)
     setObjectName(QStringLiteral("138"));
     m_editPoints = NewEdit(1015);
     m_editInterval = NewEdit(1024);
-    m_showGrid->addWidget(new QLabel(QStringLiteral("数据采集:"), this), 2, 0);
-    m_showGrid->addWidget(m_editPoints, 2, 1);
-    m_showGrid->addWidget(NewSpin(1023, m_editPoints, 2, 190), 2, 2);
+    AddLabelledRow(m_showGrid, 2, QStringLiteral("数据采集:"), m_editPoints, NewSpin(1023, m_editPoints, 2, 190));
     m_showGrid->addWidget(new QLabel(QStringLiteral("点"), this), 2, 3);
-    m_showGrid->addWidget(new QLabel(QStringLiteral("采样间隔:"), this), 3, 0);
-    m_showGrid->addWidget(m_editInterval, 3, 1);
-    m_showGrid->addWidget(NewSpin(1025, m_editInterval, 1, 65535), 3, 2);
+    AddLabelledRow(m_showGrid, 3, QStringLiteral("采样间隔:"), m_editInterval, NewSpin(1025, m_editInterval, 1, 65535));
     m_showGrid->addWidget(new QLabel(QStringLiteral("秒"), this), 3, 3);
     OnEditChanged(m_editPoints, &CTrendChartPage::OnChangeDataPoints);
     OnEditChanged(m_editInterval, &CTrendChartPage::OnChangeInterval);
