@@ -2,7 +2,7 @@
 
 #include "model/elementpageshooks.h"
 #include "model/panelkeys.h"
-#include "res/panelpictures.h"
+#include "platform/panelpictures.h"
 
 void CFunctionKeyElement::Draw(int left, int top, int right, int bottom, QPainter* dc)
 {
@@ -14,7 +14,7 @@ void CFunctionKeyElement::Draw(int left, int top, int right, int bottom, QPainte
     // The hand in the left half, the key in the right half.
     const double half = double(float(m_width) * c.fx) * 0.5;
     const int handRight = int(half + c.left);
-    DrawPicture(dc, res::LoadPicture(res::kHandPicture), QRect(c.left, c.top, handRight - c.left, c.bottom - c.top));
+    DrawPicture(dc, platform::LoadPicture(platform::kHandPicture), QRect(c.left, c.top, handRight - c.left, c.bottom - c.top));
     const int keyLeft = int(float(m_x + m_width / 2) * c.fx);
     const int keyRight = int(half + keyLeft);
     DrawKeyPicture(dc, m_nKey, QRect(keyLeft, c.top, keyRight - keyLeft, c.bottom - c.top));
@@ -22,10 +22,10 @@ void CFunctionKeyElement::Draw(int left, int top, int right, int bottom, QPainte
 
 void CFunctionKeyElement::DrawKeyPicture(QPainter* dc, int key, const QRect& rect) const
 {
-    const res::KeyLook look = IsInvisible() ? res::kKeyInvisible : IsInverse() ? res::kKeyInverse : res::kKeyNormal;
-    const int id = res::KeyPictureId(key, look);
+    const platform::KeyLook look = IsInvisible() ? platform::kKeyInvisible : IsInverse() ? platform::kKeyInverse : platform::kKeyNormal;
+    const int id = platform::KeyPictureId(key, look);
     if (id >= 0)
-        DrawPicture(dc, res::LoadPicture(id), rect);
+        DrawPicture(dc, platform::LoadPicture(id), rect);
 }
 
 void CFunctionKeyElement::SetFunction(int function)

@@ -1,6 +1,6 @@
 #include "model/cindicatorlampelement.h"
 
-#include "res/panelpictures.h"
+#include "platform/panelpictures.h"
 
 void CIndicatorLampElement::Draw(int left, int top, int right, int bottom, QPainter* dc)
 {
@@ -11,9 +11,9 @@ void CIndicatorLampElement::DrawLampBitmap(QPainter* dc, const QRect& rect) cons
 {
     // Lit: a set state under positive logic, a clear one under any other.
     const bool lit = m_nLogic == 1 ? m_nState != 0 : m_nState == 0;
-    const int id = m_nShape != 0 ? (lit ? res::kLampRoundLit : res::kLampRoundDark)
-                                 : (lit ? res::kLampSquareLit : res::kLampSquareDark);
-    DrawPicture(dc, res::LoadPicture(id), rect);
+    const int id = m_nShape != 0 ? (lit ? platform::kLampRoundLit : platform::kLampRoundDark)
+                                 : (lit ? platform::kLampSquareLit : platform::kLampSquareDark);
+    DrawPicture(dc, platform::LoadPicture(id), rect);
 }
 
 bool CIndicatorLampElement::WriteRecord(RecordWriter& out, const AddressContext& ctx) const

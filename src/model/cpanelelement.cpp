@@ -3,7 +3,7 @@
 #include "model/numbertext.h"
 #include "platform/fonts.h"
 #include "platform/gbk.h"
-#include "res/panelpictures.h"
+#include "platform/panelpictures.h"
 #include "res/stringtable.h"
 
 #include <QFontMetrics>
@@ -25,7 +25,7 @@ CPanelElement::CanvasRect CPanelElement::ToCanvas(int left, int top, int right, 
 
 void CPanelElement::DrawPicture(QPainter* dc, const QImage& picture, const QRect& target)
 {
-    const QImage stretched = res::StretchPicture(picture, target.width(), target.height());
+    const QImage stretched = platform::StretchPicture(picture, target.width(), target.height());
     if (!stretched.isNull())
         dc->drawImage(target.topLeft(), stretched);
 }

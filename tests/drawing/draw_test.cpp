@@ -8,7 +8,7 @@
 #include "model/cregisterelement.h"
 #include "model/ctextelement.h"
 #include "platform/gbk.h"
-#include "res/panelpictures.h"
+#include "platform/panelpictures.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ QRectF GdiRect(int l, int t, int r, int b) { return QRectF(l, t, r - l - 1, b - 
 // Target rectangle (L, T, R, B) of a picture.
 QRectF Edges(int l, int t, int r, int b) { return QRectF(l, t, r - l, b - t); }
 
-QImage Stretched(int id, const QRectF& r) { return res::StretchPicture(res::LoadPicture(id), int(r.width()), int(r.height())); }
+QImage Stretched(int id, const QRectF& r) { return platform::StretchPicture(platform::LoadPicture(id), int(r.width()), int(r.height())); }
 
 template <typename E> void Place(E& e, int x, int y, int w, int h)
 {
@@ -87,12 +87,12 @@ TEST(ElementDrawing, PanelIsStretchedOverTheClientSize)
 
 TEST(FunctionKeyDrawing, PictureFollowsInvisibleThenInverse)
 {
-    struct Case { bool inverse, invisible; res::KeyLook look; };
+    struct Case { bool inverse, invisible; platform::KeyLook look; };
     const Case cases[] = {
-        {false, false, res::kKeyNormal},
-        {true, false, res::kKeyInverse},
-        {false, true, res::kKeyInvisible},
-        {true, true, res::kKeyInvisible},
+        {false, false, platform::kKeyNormal},
+        {true, false, platform::kKeyInverse},
+        {false, true, platform::kKeyInvisible},
+        {true, true, platform::kKeyInvisible},
     };
     for (const Case& c : cases)
         for (int code : {0, 11, 23}) {
@@ -103,7 +103,7 @@ TEST(FunctionKeyDrawing, PictureFollowsInvisibleThenInverse)
             key.SetInvisible(c.invisible);
             const auto images = OfKind(Record(key, kEditorCanvas), PaintOp::Image);
             ASSERT_EQ(images.size(), 1u);
-            EXPECT_EQ(images[0].image, Stretched(res::KeyPictureId(code, c.look), images[0].rect))
+            EXPECT_EQ(images[0].image, Stretched(platform::KeyPictureId(code, c.look), images[0].rect))
                 << "key " << code << " inverse " << c.inverse << " invisible " << c.invisible;
         }
     for (int code : {-1, 24, 99}) {
@@ -130,9 +130,9 @@ TEST(FunctionKeyDrawing, HandTakesTheLeftHalf)
         const auto images = OfKind(Record(key, kEditorCanvas), PaintOp::Image);
         ASSERT_EQ(images.size(), 2u);
         EXPECT_EQ(images[0].rect, c.hand) << c.width;
-        EXPECT_EQ(images[0].image, Stretched(res::kHandPicture, c.hand));
+        EXPECT_EQ(images[0].image, Stretched(platform::kHandPicture, c.hand));
         EXPECT_EQ(images[1].rect, c.key) << c.width;
-        EXPECT_EQ(images[1].image, Stretched(res::KeyPictureId(6, res::kKeyNormal), c.key));
+        EXPECT_EQ(images[1].image, Stretched(platform::KeyPictureId(6, platform::kKeyNormal), c.key));
     }
 }
 
@@ -140,10 +140,10 @@ TEST(LampDrawing, PictureForShapeLogicAndState)
 {
     struct Case { int shape, logic, state, id; };
     const Case cases[] = {
-        {1, 1, 1, res::kLampRoundLit},   {1, 0, 1, res::kLampRoundDark},
-        {0, 1, 1, res::kLampSquareLit},  {0, 0, 1, res::kLampSquareDark},
-        {1, 1, 0, res::kLampRoundDark},  {1, 0, 0, res::kLampRoundLit},
-        {2, 2, 0, res::kLampRoundLit},   {0, 2, 5, res::kLampSquareDark}, // any other logic: lit when clear
+        {1, 1, 1, platform::kLampRoundLit},   {1, 0, 1, platform::kLampRoundDark},
+        {0, 1, 1, platform::kLampSquareLit},  {0, 0, 1, platform::kLampSquareDark},
+        {1, 1, 0, platform::kLampRoundDark},  {1, 0, 0, platform::kLampRoundLit},
+        {2, 2, 0, platform::kLampRoundLit},   {0, 2, 5, platform::kLampSquareDark}, // any other logic: lit when clear
     };
     for (const Case& c : cases) {
         CIndicatorLampElement lamp;
@@ -376,7 +376,7 @@ TEST(PictureDrawing, StretchedIntoItsRectangle)
     const auto images = OfKind(Record(picture, kEditorCanvas), PaintOp::Image);
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0].rect, Edges(25, 22, 65, 44));
-    EXPECT_EQ(images[0].image, res::StretchPicture(picture.m_bitmap, 40, 22));
+    EXPECT_EQ(images[0].image, platform::StretchPicture(picture.m_bitmap, 40, 22));
     EXPECT_EQ(images[0].image.pixel(19, 10), qRgb(255, 0, 0));
     EXPECT_EQ(images[0].image.pixel(21, 10), qRgb(0, 0, 0));
 }

@@ -1,6 +1,6 @@
 #include "artifacts.h"
 #include "platform/fonts.h"
-#include "res/panelpictures.h"
+#include "platform/panelpictures.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -8,7 +8,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-using namespace res;
+using namespace platform;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "download/simulation.h"
 #include "platform/fonts.h"
 #include "platform/ui/namedcontrol.h"
-#include "res/panelpictures.h"
+#include "platform/panelpictures.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -52,8 +52,8 @@ QImage DrawPanelPicture()
     // Every key's face in its area of the key table.
     for (const PanelKeyArea& a : PanelKeyAreas()) {
         const QRect area(a.left, a.top, a.right - a.left + 1, a.bottom - a.top + 1);
-        const QImage face = res::LoadPicture(res::KeyPictureId(a.key, res::kKeyNormal));
-        p.drawImage(area.topLeft(), res::StretchPicture(face, area.width(), area.height()));
+        const QImage face = platform::LoadPicture(platform::KeyPictureId(a.key, platform::kKeyNormal));
+        p.drawImage(area.topLeft(), platform::StretchPicture(face, area.width(), area.height()));
     }
     return image;
 }
@@ -119,10 +119,10 @@ void CSimulatorDlg::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), QColor(214, 211, 206));
     p.drawImage(0, 0, PanelPicture());
-    const QImage face = res::LoadPicture(res::KeyPictureId(20, m_bF1Pressed ? res::kKeyInverse : res::kKeyNormal));
+    const QImage face = platform::LoadPicture(platform::KeyPictureId(20, m_bF1Pressed ? platform::kKeyInverse : platform::kKeyNormal));
     const PanelKeyArea& f1 = *PanelKeyAt(kF1Area.center());
     p.fillRect(kF1Area, QColor(176, 180, 186));
-    p.drawImage(QPoint(f1.left, f1.top), res::StretchPicture(face, f1.right - f1.left + 1, f1.bottom - f1.top + 1));
+    p.drawImage(QPoint(f1.left, f1.top), platform::StretchPicture(face, f1.right - f1.left + 1, f1.bottom - f1.top + 1));
 }
 
 void CSimulatorDlg::mousePressEvent(QMouseEvent* e)

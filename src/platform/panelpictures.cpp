@@ -1,4 +1,4 @@
-#include "res/panelpictures.h"
+#include "platform/panelpictures.h"
 
 #include "platform/fonts.h"
 
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace res {
+namespace platform {
 
 namespace {
 
@@ -74,7 +74,7 @@ QImage KeySymbol(int code)
     }
     const QString label = QString::fromLatin1(kKeyLabels[code]);
     const int pixels = label.size() == 1 ? 28 : label.size() == 2 || code == 18 ? 22 : 16; // '+/-' is narrow
-    QFont font = platform::PanelFont(QStringLiteral("Arial"), pixels);
+    QFont font = PanelFont(QStringLiteral("Arial"), pixels);
     font.setWeight(QFont::Bold);
     p.setFont(font);
     p.setPen(QColor(kBlack));
@@ -264,4 +264,4 @@ QImage StretchPicture(const QImage& picture, int width, int height)
     return target;
 }
 
-} // namespace res
+} // namespace platform

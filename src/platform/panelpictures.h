@@ -4,7 +4,7 @@
 // The pictures the elements draw on the canvas: 24 key faces in three looks,
 // the pointing hand and four lamps, each 48 x 48, drawn once by our own code the
 // first time they are asked for and kept by resource id.
-namespace res {
+namespace platform {
 
 // Looks of a key picture.
 enum KeyLook { kKeyNormal = 0, kKeyInverse = 1, kKeyInvisible = 2 };
@@ -34,4 +34,4 @@ const QImage& LoadPicture(int id);
 // A null image for an empty size.
 QImage StretchPicture(const QImage& picture, int width, int height);
 
-} // namespace res
+} // namespace platform
