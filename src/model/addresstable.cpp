@@ -76,6 +76,15 @@ bool HasSecondRegister(const ElementGroup& group, int address, bool orNextButOne
     return false;
 }
 
+bool HasSecondRegister(const AddressTable& table, const QByteArray& group, const QByteArray& element)
+{
+    const int index = GroupIndexOf(table, group);
+    const int address = AddressOfElement(table, group, element);
+    if (index < 0 || address < 0)
+        return false;
+    return HasSecondRegister(table[size_t(index)], address);
+}
+
 void BindToFirstElement(const AddressTable& table, int width, QByteArray& group, QByteArray& element)
 {
     if (group.isEmpty()) {

@@ -54,6 +54,9 @@ int GroupCoilFlag(const AddressTable& table, const QByteArray& group);
 // Whether the group holds an element at address + 1 (or, with `orNextButOne`,
 // at address + 2): the second register of a pair.
 bool HasSecondRegister(const ElementGroup& group, int address, bool orNextButOne = false);
+// Whether the first group named `group` holds an element at the address one
+// above that of its element `element`; false when either is missing.
+bool HasSecondRegister(const AddressTable& table, const QByteArray& group, const QByteArray& element);
 
 // Binds a new element of data width `width` (0 bit, 16, 32): an empty group
 // name becomes that of the table's first group of the width, then an empty

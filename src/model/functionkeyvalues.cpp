@@ -137,25 +137,4 @@ int RegisterCountOf(const QByteArray& text, int dataWidth, bool hasSecondRegiste
     return int(*count);
 }
 
-bool HasSecondRegister(const AddressTable& table, const QByteArray& group, const QByteArray& element)
-{
-    const int index = GroupIndexOf(table, group);
-    const int address = AddressOfElement(table, group, element);
-    if (index < 0 || address < 0)
-        return false;
-    return HasSecondRegister(table[size_t(index)], address);
-}
-
-std::vector<int> PasswordLevelIds(int maxLevel)
-{
-    if (maxLevel == 0)
-        return {61380};
-    if (maxLevel < 0 || maxLevel > 3)
-        return {};
-    std::vector<int> ids;
-    for (int level = 1; level <= maxLevel; ++level)
-        ids.push_back(61380 + level); // 61381 "低级", 61382 "中级", 61383 "高级"
-    return ids;
-}
-
 } // namespace functionkey

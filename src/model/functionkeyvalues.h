@@ -78,13 +78,5 @@ ValueTexts ClampToBits(const ValueTexts& texts, platform::NumberFormat format, i
 // The register count a text asks for: 1, or 2 when the element is 16-bit
 // and its group holds the second register; 0 when refused.
 int RegisterCountOf(const QByteArray& text, int dataWidth, bool hasSecondRegister);
-// True when group `group` holds an element whose address is one above that
-// of element `element` (the second register of a two-register value).
-bool HasSecondRegister(const AddressTable& table, const QByteArray& group, const QByteArray& element);
-
-// String ids of the password-level list for the project's highest user level
-// (0-3): "无密码" alone while there are no users, else the levels up to it.
-// Empty for any other value.
-std::vector<int> PasswordLevelIds(int maxLevel);
 
 } // namespace functionkey

@@ -6,6 +6,8 @@
 #include "model/functionkeyvalues.h"
 #include "model/numbertext.h"
 
+#include <algorithm>
+
 bool BuildAlarmRecord(const AddressTable& table, const AlarmSegment& seg, AlarmDownloadRecord& record)
 {
     if (seg.entries.size() < 2)
@@ -44,6 +46,26 @@ void RebuildAlarmRecords(CZR24TextDoc& doc)
         if (BuildAlarmRecord(doc.m_addressTable, seg, rec))
             doc.m_alarmRecords.push_back(std::move(rec));
     }
+}
+
+int MaxPasswordLevel(const std::vector<UserPassword>& users)
+{
+    int max = 0;
+    for (const UserPassword& u : users)
+        max = std::max(max, u.level);
+    return max;
+}
+
+std::vector<int> PasswordLevelIds(int maxLevel)
+{
+    if (maxLevel == 0)
+        return {61380};
+    if (maxLevel < 0 || maxLevel > 3)
+        return {};
+    std::vector<int> ids;
+    for (int level = 1; level <= maxLevel; ++level)
+        ids.push_back(61380 + level); // 61381 "低级", 61382 "中级", 61383 "高级"
+    return ids;
 }
 
 void ClampPasswordLevels(CZR24TextDoc& doc)

@@ -94,6 +94,17 @@ struct UserPassword {
     QByteArray password;
 };
 
+// The highest level of `users`; 0 without users.
+int MaxPasswordLevel(const std::vector<UserPassword>& users);
+
+// String ids of the password-level list for the project's highest user level
+// (0-3): "无密码" alone while there are no users, else the levels up to it.
+// Empty for any other value.
+std::vector<int> PasswordLevelIds(int maxLevel);
+
+// The station numbers a controller can have.
+inline constexpr int kMinStation = 1, kMaxStation = 255;
+
 // One destination of a register-copy group.
 struct RegisterCopyItem {
     int station = 0;

@@ -398,11 +398,11 @@ bool ReadUsers(RecordReader& r, CZR24TextDoc& doc)
         u.user = r.U8();
         u.level = r.U8();
         u.password = QByteArray::number(r.LE16()).rightJustified(4, '0');
-        doc.m_nMaxPasswordLevel = std::max(doc.m_nMaxPasswordLevel, u.level);
         doc.m_userPasswords.push_back(std::move(u));
     }
     if (!r.Ok())
         return false;
+    doc.m_nMaxPasswordLevel = MaxPasswordLevel(doc.m_userPasswords);
     // The screen read last is the working list the clamp commits.
     if (const ScreenRecord* last = doc.FindScreen(doc.m_nCurrentScreen))
         doc.m_elements = last->elements;

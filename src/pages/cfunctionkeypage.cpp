@@ -4,6 +4,7 @@
 #include "model/czr24textdoc.h"
 #include "model/functionkeyvalues.h"
 #include "model/panelkeys.h"
+#include "model/panelrecords.h"
 #include "pages/keyfunctionfields.h"
 #include "pages/pageshooks.h"
 #include "platform/gbk.h"
@@ -55,7 +56,7 @@ CFunctionKeyPage::CFunctionKeyPage(IEditorContext& editor, QWidget* parent) : CA
     m_address->SetNameCheck([this](const QByteArray& name) {
         const CFunctionKeyElement* key = ElementOfPage();
         return !key || key->m_nRegisterCount != 2 ||
-               functionkey::HasSecondRegister(Document().m_addressTable, key->m_strGroup, name);
+               HasSecondRegister(Document().m_addressTable, key->m_strGroup, name);
     });
     ConnectHandlers();
 
@@ -336,7 +337,7 @@ void CFunctionKeyPage::ShowPasswordFlag()
     if (!key)
         return;
     m_checkPassword->setChecked(key->IsPasswordProtected());
-    const std::vector<int> ids = functionkey::PasswordLevelIds(Document().m_nMaxPasswordLevel);
+    const std::vector<int> ids = PasswordLevelIds(Document().m_nMaxPasswordLevel);
     if (!ids.empty()) {
         const QSignalBlocker block(m_comboLevel);
         m_comboLevel->clear();
@@ -704,7 +705,7 @@ void CFunctionKeyPage::OnChangeRegisterCount()
     }
     const int count = functionkey::RegisterCountOf(
         m_strRegisterCount.trimmed(), key->m_nDataWidth,
-        functionkey::HasSecondRegister(Document().m_addressTable, key->m_strGroup, key->m_strElement));
+        HasSecondRegister(Document().m_addressTable, key->m_strGroup, key->m_strElement));
     const bool changed = count != 0 && count != key->m_nRegisterCount;
     if (count != 0) {
         key->m_nRegisterCount = count;

@@ -4,7 +4,7 @@
 #include "model/cfunctionkeyelement.h"
 #include "model/cregisterelement.h"
 #include "model/czr24textdoc.h"
-#include "model/functionkeyvalues.h"
+#include "model/panelrecords.h"
 #include "model/panelkeys.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
@@ -437,7 +437,7 @@ void CRegisterPage::ShowPasswordLevel()
     if (!e)
         return;
     // The list offers the levels the project's users define.
-    const std::vector<int> ids = functionkey::PasswordLevelIds(Document().m_nMaxPasswordLevel);
+    const std::vector<int> ids = PasswordLevelIds(Document().m_nMaxPasswordLevel);
     if (!ids.empty()) {
         m_comboLevel->clear();
         for (int id : ids)

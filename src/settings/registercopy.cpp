@@ -1,7 +1,5 @@
 #include "settings/registercopy.h"
 
-#include "settings/systemsettings.h"
-
 namespace regcopy {
 
 int MaxElementCount(const QByteArray& deviceName)
@@ -20,7 +18,7 @@ bool ElementCountAccepted(const QByteArray& deviceName, int count)
 
 bool StationAccepted(int station)
 {
-    return station >= syssettings::kMinStation && station <= syssettings::kMaxStation;
+    return station >= kMinStation && station <= kMaxStation;
 }
 
 RegisterCopyGroup* CurrentGroup(std::vector<RegisterCopyGroup>& groups, int groupNumber)

@@ -3,6 +3,7 @@
 // ranges of its numbers, the control register pair and the enable rule of
 // the screen-exchange controls.
 #include "model/addresstable.h"
+#include "model/panelrecords.h" // the station limits
 
 #include <QByteArray>
 #include <vector>
@@ -12,7 +13,6 @@ class CZR24TextDoc;
 namespace syssettings {
 
 inline constexpr int kMinScreen = 1, kMaxScreen = 65535;
-inline constexpr int kMinStation = 1, kMaxStation = 255;
 inline constexpr int kMinTimeout = 100, kMaxTimeout = 1000;
 // The label asks for 4 digits and the panel keeps 16 bits.
 inline constexpr int kMinPassword = 0, kMaxPassword = 9999;

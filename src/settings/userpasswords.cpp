@@ -26,7 +26,6 @@ PasswordRows RowsFromProject(const CZR24TextDoc& doc)
 void ApplyRows(CZR24TextDoc& doc, const PasswordRows& rows)
 {
     doc.m_userPasswords.clear();
-    doc.m_nMaxPasswordLevel = 0;
     for (int i = 0; i < kRows; ++i) {
         const PasswordRow& row = rows[size_t(i)];
         if (!row.enabled)
@@ -35,9 +34,9 @@ void ApplyRows(CZR24TextDoc& doc, const PasswordRows& rows)
         u.user = i + 1;
         u.level = std::clamp(row.level, 1, 3);
         u.password = row.password;
-        doc.m_nMaxPasswordLevel = std::max(doc.m_nMaxPasswordLevel, u.level);
         doc.m_userPasswords.push_back(std::move(u));
     }
+    doc.m_nMaxPasswordLevel = MaxPasswordLevel(doc.m_userPasswords);
     ClampPasswordLevels(doc);
 }
 

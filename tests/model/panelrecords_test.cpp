@@ -122,3 +122,11 @@ TEST(PanelRecords, ClampPasswordLevelsOfElements)
         EXPECT_EQ(uncommitted->m_nPasswordLevel, c.kept) << c.maxLevel << " " << c.level;
     }
 }
+
+TEST(PanelRecords, PasswordLevelsUpToTheHighestUserLevel)
+{
+    EXPECT_EQ(PasswordLevelIds(0), std::vector<int>{61380});
+    EXPECT_EQ(PasswordLevelIds(2), (std::vector<int>{61381, 61382}));
+    EXPECT_EQ(PasswordLevelIds(3), (std::vector<int>{61381, 61382, 61383}));
+    EXPECT_TRUE(PasswordLevelIds(4).empty());
+}

@@ -189,12 +189,4 @@ TEST(FunctionKeyValues, TwoRegistersNeedTheSecondRegisterAndA16BitElement)
         EXPECT_EQ(RegisterCountOf(c.text, c.width, c.second), c.count) << c.text << " " << c.width;
 }
 
-TEST(FunctionKeyValues, PasswordLevelsUpToTheHighestUserLevel)
-{
-    EXPECT_EQ(PasswordLevelIds(0), std::vector<int>{61380});
-    EXPECT_EQ(PasswordLevelIds(2), (std::vector<int>{61381, 61382}));
-    EXPECT_EQ(PasswordLevelIds(3), (std::vector<int>{61381, 61382, 61383}));
-    EXPECT_TRUE(PasswordLevelIds(4).empty());
-}
-
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "devices/ui/presetdialogparts.h"
 #include "devices/ui/presetelementselector.h"
+#include "model/addresstable.h"
 #include "model/czr24textdoc.h"
-#include "model/functionkeyvalues.h"
 #include "pages/ieditorcontext.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
@@ -121,7 +121,7 @@ int CPresetRegisterDlg::AddressOf(const QByteArray& group, const QByteArray& ele
 
 bool CPresetRegisterDlg::PairAvailable(const QByteArray& group, const QByteArray& element) const
 {
-    return functionkey::HasSecondRegister(m_editor.Document().m_addressTable, group, element);
+    return HasSecondRegister(m_editor.Document().m_addressTable, group, element);
 }
 
 qint32& CPresetRegisterDlg::RangeValue(int range)

@@ -125,7 +125,7 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     auto* source = new QGroupBox(QStringLiteral("复制源:"), outer);
     auto* src = new QGridLayout(source);
     m_sourceStationEdit = NumberEdit("1233", source);
-    m_sourceStationSpin = Spin("1234", m_sourceStationEdit, syssettings::kMaxStation, source);
+    m_sourceStationSpin = Spin("1234", m_sourceStationEdit, kMaxStation, source);
     src->addWidget(new QLabel(QStringLiteral("局号:"), source), 0, 0);
     src->addLayout(EditWithSpin(m_sourceStationEdit, m_sourceStationSpin), 0, 1);
     src->addWidget(PortGroup(source, m_sourceRs485, "1200", m_sourceCom1, "1018"), 0, 2, 2, 2);
@@ -145,7 +145,7 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     auto* target = new QGroupBox(QStringLiteral("复制到列表"), outer);
     auto* dst = new QGridLayout(target);
     m_targetStationEdit = NumberEdit("1237", target);
-    m_spin = Spin("1238", m_targetStationEdit, syssettings::kMaxStation, target);
+    m_spin = Spin("1238", m_targetStationEdit, kMaxStation, target);
     dst->addWidget(new QLabel(QStringLiteral("局号:"), target), 0, 0);
     dst->addLayout(EditWithSpin(m_targetStationEdit, m_spin), 0, 1);
     dst->addWidget(PortGroup(target, m_targetRs485, "1201", m_targetCom1, "1019"), 0, 2, 2, 2);

@@ -1,13 +1,13 @@
 #include "settings/ui/celementselectdlg.h"
 
 #include "model/czr24textdoc.h"
+#include "model/panelrecords.h"
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/textspinbutton.h"
-#include "settings/systemsettings.h"
 #include "settings/ui/listselchange.h"
 #include <QGridLayout>
 #include <QGroupBox>
@@ -90,7 +90,7 @@ void CElementSelectDlg::OnInitDialog()
     m_groupList->blockSignals(blocked);
     m_strGroupName = ToGbk(m_groupList->SelectedText());
     m_startCombo->Fill();
-    m_stationSpin->SetRange(syssettings::kMinStation, syssettings::kMaxStation);
+    m_stationSpin->SetRange(kMinStation, kMaxStation);
     ShowFields();
     m_bInitialised = 1;
 }
@@ -99,7 +99,7 @@ bool CElementSelectDlg::ReadFields()
 {
     int station = 0;
     if (!platform::DdxInt(m_stationEdit->text(), station) ||
-        !platform::DdvMinMax(station, syssettings::kMinStation, syssettings::kMaxStation))
+        !platform::DdvMinMax(station, kMinStation, kMaxStation))
         return false;
     m_nStation = station;
     m_nPort = m_com1->isChecked() ? 1 : 0;

@@ -73,7 +73,7 @@ CGlobalButtonsDlg::CGlobalButtonsDlg(IEditorContext& editor, QWidget* parent) : 
     m_address->SetNameCheck([this](const QByteArray& name) {
         const GlobalButton* b = Current();
         return !b || b->registerCount != 2 ||
-               functionkey::HasSecondRegister(m_editor.Document().m_addressTable, b->group, name);
+               HasSecondRegister(m_editor.Document().m_addressTable, b->group, name);
     });
     ConnectHandlers();
     m_runKeyChoice = [this](CGlobalKeySelectDlg& dlg) {
@@ -621,7 +621,7 @@ void CGlobalButtonsDlg::OnChangeRegisterCount()
     }
     const int count =
         RegisterCountOf(m_strRegisterCount, b->dataWidth,
-                        functionkey::HasSecondRegister(m_editor.Document().m_addressTable, b->group, b->element));
+                        HasSecondRegister(m_editor.Document().m_addressTable, b->group, b->element));
     if (count != 0)
         b->registerCount = count;
     else
