@@ -1,6 +1,7 @@
 #include "devices/ui/presetdyntextrows.h"
 
 #include "model/ctextelement.h"
+#include "platform/numberformat.h"
 
 #include <algorithm>
 
@@ -91,7 +92,7 @@ void StoreRows(std::vector<PresetDynText>& presets, const Key& key, const Rows& 
         QByteArray stored;
         if (row.text.isEmpty() || valuetext::ReadCellValue(row.value, mode, &stored) != valuetext::CellValue::Value)
             continue;
-        entries.emplace_back(int(stored.toLongLong() & 0xFFFF), row.text);
+        entries.emplace_back(int(platform::ParseDecimalText(stored).value_or(0) & 0xFFFF), row.text);
     }
     const int found = FindPreset(presets, key);
     if (found >= 0) {

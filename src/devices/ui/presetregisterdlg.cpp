@@ -7,6 +7,7 @@
 #include "pages/ieditorcontext.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/numberformat.h"
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/textspinbutton.h"
@@ -196,7 +197,7 @@ void CPresetRegisterDlg::OnChangeDigits()
     const auto digits = platform::ParseDecimalText(ToGbk(m_editDigits->text()));
     if (!digits || !SetDigits(m_fields, m_nWidth, int(*digits)))
         ShowFields();
-    else if (m_editDecimals->text().toInt() != m_fields.decimals)
+    else if (platform::ParseDecimalText(ToGbk(m_editDecimals->text())).value_or(0) != m_fields.decimals)
         ShowFields();
 }
 
@@ -207,7 +208,7 @@ void CPresetRegisterDlg::OnChangeDecimals()
     const auto decimals = platform::ParseDecimalText(ToGbk(m_editDecimals->text()));
     if (!decimals || !SetDecimals(m_fields, m_nWidth, int(*decimals)))
         ShowFields();
-    else if (m_editDigits->text().toInt() != m_fields.digits)
+    else if (platform::ParseDecimalText(ToGbk(m_editDigits->text())).value_or(0) != m_fields.digits)
         ShowFields();
 }
 

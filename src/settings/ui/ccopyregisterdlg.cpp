@@ -5,6 +5,7 @@
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/numberformat.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/textspinbutton.h"
@@ -415,7 +416,7 @@ void CCopyRegisterDlg::OnNew()
 void CCopyRegisterDlg::ShowRow(int row)
 {
     EnableTargetControls(true);
-    m_nTargetStation = m_list->GetItemText(row, kStationColumn).toInt();
+    m_nTargetStation = int(platform::ParseDecimalText(m_list->GetItemText(row, kStationColumn)).value_or(0));
     const QByteArray group = m_list->GetItemText(row, kGroupColumn);
     const int entry = m_targetGroupList->findText(FromGbk(group), Qt::MatchExactly | Qt::MatchCaseSensitive);
     SelectEntry(m_targetGroupList, entry);
@@ -424,7 +425,8 @@ void CCopyRegisterDlg::ShowRow(int row)
     const QByteArray start = m_list->GetItemText(row, kStartColumn);
     SelectExact(m_targetStartBox, start);
     m_name.typed = start;
-    m_nElementCount = m_nTargetCount = m_list->GetItemText(row, kCountColumn).toInt();
+    m_nElementCount = m_nTargetCount =
+        int(platform::ParseDecimalText(m_list->GetItemText(row, kCountColumn)).value_or(0));
     m_nTargetPort = PortOfText(m_list->GetItemText(row, kPortColumn));
     ShowFields();
 }
