@@ -2,6 +2,7 @@
 
 #include "devices/devicedialogsettings.h"
 #include "platform/message.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/namedcontrol.h"
 
 #include <QButtonGroup>
@@ -66,13 +67,12 @@ CCommParamDlg::CCommParamDlg(DeviceDialogSettings& settings, QWidget* parent)
     m_parity = AddGroup(this, layout, QStringLiteral("校验位"),
                         {{1044, "无校验", &D::OnParityNone}, {1045, "奇校验", &D::OnParityOdd},
                          {1111, "偶校验", &D::OnParityEven}});
+    const platform::DialogButtons okCancel = platform::NewOkCancel(this);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    ok->setObjectName("1");
-    cancel->setObjectName("2");
-    connect(ok, &QPushButton::clicked, this, &CCommParamDlg::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addButton(okCancel.ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(okCancel.cancel, QDialogButtonBox::RejectRole);
+    connect(okCancel.ok, &QPushButton::clicked, this, &CCommParamDlg::OnOK);
+    connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
 }
 

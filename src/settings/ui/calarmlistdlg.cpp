@@ -3,6 +3,7 @@
 #include "model/czr24textdoc.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/textspinbutton.h"
 #include "settings/alarmrules.h"
@@ -58,12 +59,12 @@ CAlarmListDlg::CAlarmListDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(paren
     m_rs485 = Place(new QRadioButton(QStringLiteral("RS485"), this), "1018", Du(139, 55, 32, 10));
     m_pGrid = new CAlarmListCtrl(doc.m_addressTable, this);
     m_pGrid->move(Du(6, 70, 0, 0).topLeft());
-    auto* ok = Place(new QPushButton(QStringLiteral("确定"), this), "1", Du(18, 260, 33, 13));
-    auto* cancel = Place(new QPushButton(QStringLiteral("取消"), this), "2", Du(133, 260, 33, 13));
-    ok->setDefault(true);
+    const platform::DialogButtons okCancel = platform::NewOkCancel(this);
+    Place(okCancel.ok, nullptr, Du(18, 260, 33, 13));
+    Place(okCancel.cancel, nullptr, Du(133, 260, 33, 13));
 
-    connect(ok, &QPushButton::clicked, this, &CAlarmListDlg::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &CAlarmListDlg::OnCancel);
+    connect(okCancel.ok, &QPushButton::clicked, this, &CAlarmListDlg::OnOK);
+    connect(okCancel.cancel, &QPushButton::clicked, this, &CAlarmListDlg::OnCancel);
     // A pick in an open list sets its index once the list has closed: the
     // close-ups are handled after that.
     connect(m_segmentBox, &platform::EventComboBox::SelChange, this, [this](bool open) {

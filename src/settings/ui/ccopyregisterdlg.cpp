@@ -6,6 +6,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/numberformat.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/textspinbutton.h"
@@ -172,14 +173,7 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     dst->addWidget(m_list, 4, 0, 1, 4);
     body->addWidget(target);
 
-    auto* ok = platform::Named(new QPushButton(QStringLiteral("确定"), this), "1");
-    auto* cancel = platform::Named(new QPushButton(QStringLiteral("取消"), this), "2");
-    ok->setDefault(true);
-    auto* okRow = new QHBoxLayout;
-    okRow->addStretch();
-    okRow->addWidget(ok);
-    okRow->addWidget(cancel);
-    top->addLayout(okRow);
+    const platform::DialogButtons okCancel = platform::AddOkCancelRow(this, top);
 
     const auto markModified = [this] { m_doc.m_bDirty = 1; };
     // The source start element is the current group's.
@@ -217,8 +211,8 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     m_targetStart = new TypedElementCombo(m_targetStartBox, m_targetGroupList, m_doc.m_addressTable, m_name,
                                           markModified, std::move(targetRules), this);
 
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okCancel.ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_newButton, &QPushButton::clicked, this, &CCopyRegisterDlg::OnNew);
     connect(m_deleteButton, &QPushButton::clicked, this, &CCopyRegisterDlg::OnDelete);
     connect(m_sourceStationEdit, &QLineEdit::textChanged, this, &CCopyRegisterDlg::OnChangeSourceStation);

@@ -5,6 +5,7 @@
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/textspinbutton.h"
@@ -54,12 +55,10 @@ CElementSelectDlg::CElementSelectDlg(CZR24TextDoc& doc, QWidget* parent) : QDial
     grid->addWidget(new QLabel(QStringLiteral("起始元件名:"), this), 3, 0);
     grid->addWidget(m_startBox, 3, 1);
 
-    auto* ok = platform::Named(new QPushButton(QStringLiteral("确定"), this), "1");
-    auto* cancel = platform::Named(new QPushButton(QStringLiteral("取消"), this), "2");
-    ok->setDefault(true);
+    const platform::DialogButtons okCancel = platform::NewOkCancel(this);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    buttons->addWidget(okCancel.ok);
+    buttons->addWidget(okCancel.cancel);
     grid->addLayout(buttons, 4, 0, 1, 2);
 
     // The picker's combo stores nothing of its own and reverts to the
@@ -67,8 +66,8 @@ CElementSelectDlg::CElementSelectDlg(CZR24TextDoc& doc, QWidget* parent) : QDial
     m_startCombo = new TypedElementCombo(
         m_startBox, m_groupList, m_doc.m_addressTable, m_name, [this] { m_doc.m_bDirty = 1; }, {}, this);
 
-    connect(ok, &QPushButton::clicked, this, &CElementSelectDlg::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okCancel.ok, &QPushButton::clicked, this, &CElementSelectDlg::OnOK);
+    connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_stationEdit, &QLineEdit::textChanged, this, &CElementSelectDlg::OnChangeStation);
     OnListSelChange(m_groupList, this, [this] { OnSelchangeGroup(); });
     OnInitDialog();

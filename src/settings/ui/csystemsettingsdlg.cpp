@@ -3,6 +3,7 @@
 #include "model/czr24textdoc.h"
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
+#include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/textspinbutton.h"
@@ -134,13 +135,11 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     ctl->addWidget(exchange);
     top->addWidget(control);
 
-    auto* ok = platform::Named(new QPushButton(QStringLiteral("确定")), "1");
-    auto* cancel = platform::Named(new QPushButton(QStringLiteral("取消")), "2");
-    ok->setDefault(true);
-    top->addWidget(Row(this, {ok, cancel}));
+    const platform::DialogButtons okCancel = platform::NewOkCancel(this);
+    top->addWidget(Row(this, {okCancel.ok, okCancel.cancel}));
 
-    connect(ok, &QPushButton::clicked, this, &CSystemSettingsDlg::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okCancel.ok, &QPushButton::clicked, this, &CSystemSettingsDlg::OnOK);
+    connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_showScreen, &QRadioButton::clicked, this, &CSystemSettingsDlg::OnShowScreen);
     connect(m_backlightOff, &QRadioButton::clicked, this, &CSystemSettingsDlg::OnBacklightOff);
     connect(m_saverTimeBox, &QComboBox::activated, this, &CSystemSettingsDlg::OnSelchangeSaverTime);
