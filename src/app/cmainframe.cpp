@@ -330,7 +330,7 @@ void CMainFrame::OnTreeSelChanged()
         // when no device is named; the address-table editor follows its OK.
         if (m_bTreeClick && m_pView && m_pView->GetCanvas()) {
             CZR24TextView* view = m_pView;
-            EditorDeviceHost host(*this, view, [view] { view->RefreshElementPages(); });
+            EditorDeviceHost host(*this, view, [view] { view->OnAddressTableChanged(); });
             if (m_pDocument->m_strDeviceName.isEmpty()) {
                 CDeviceInfoDlg info(host, this);
                 if (info.DoModal() != platform::IDOK)

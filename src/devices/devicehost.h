@@ -20,8 +20,9 @@ public:
     virtual void SetAddressTableMode(int mode) = 0;
     // True once the editor (canvas and pages) exists.
     virtual bool HasCanvas() const = 0;
-    // Re-binds every element of every screen to the current address table.
-    virtual void RefreshElementPages() = 0;
+    // The address table was replaced or edited: the editor cancels what edits
+    // the old table and re-binds every element of every screen to the new one.
+    virtual void OnAddressTableChanged() = 0;
     // The editor's pages; nullptr while the editor does not exist.
     virtual IPageBinding* Pages() = 0;
 };

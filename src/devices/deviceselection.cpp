@@ -57,7 +57,7 @@ void ResetProjectForNewDevice(IDeviceHost& host)
     doc.m_registerCopyGroups.clear();
     doc.m_userPasswords.clear();
     doc.m_bDeviceChanged = 1;
-    host.RefreshElementPages();
+    host.OnAddressTableChanged();
     doc.m_bDeviceChanged = 0;
     if (pages) {
         for (const PageReset& r : kPageResets) {

@@ -21,7 +21,7 @@ bool CGlyphDownloadSession::Run()
     const std::vector<uint8_t> glyphs = fontfile::BuildGlyphBuffer(m_table, font);
     font.close();
 
-    if (!OpenPageLink(m_link, m_settings))
+    if (!OpenPageAndGlyphPort(m_link, m_settings))
         return false;
     const bool ok = Exchange(glyphs);
     m_link.Close();

@@ -31,7 +31,7 @@ bool CPageDownloadSession::ReadPageBuffer(const QString& path, std::vector<unsig
     return true;
 }
 
-bool OpenPageLink(CSerialLink& link, const PageLinkSettings& settings)
+bool OpenPageAndGlyphPort(CSerialLink& link, const PageLinkSettings& settings)
 {
     if (link.InitComm(settings.portName, 19200, 8, 0, 2.0f, settings.replyTimeoutMs, 2048, 2048) != 0)
         return true;
@@ -42,7 +42,7 @@ bool OpenPageLink(CSerialLink& link, const PageLinkSettings& settings)
 
 bool CPageDownloadSession::Run()
 {
-    if (!OpenPageLink(m_link, m_settings))
+    if (!OpenPageAndGlyphPort(m_link, m_settings))
         return false;
     const bool ok = Exchange();
     m_link.Close();

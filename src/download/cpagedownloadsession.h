@@ -19,7 +19,7 @@ struct PageLinkSettings {
 // Opens the port of the page and glyph downloads: 19200 baud, 8 data bits, no
 // parity, 2 stop bits, the settings' reply time-out. False after message 61208,
 // the port closed.
-bool OpenPageLink(CSerialLink& link, const PageLinkSettings& settings);
+bool OpenPageAndGlyphPort(CSerialLink& link, const PageLinkSettings& settings);
 
 // An inclusive range of page numbers.
 struct PageRange {

@@ -335,7 +335,7 @@ void CZR24TextView::ResetProject()
 
 int CZR24TextView::RunDeviceSelectDlg()
 {
-    EditorDeviceHost host(*m_pFrame, this, [this] { RefreshElementPages(); });
+    EditorDeviceHost host(*m_pFrame, this, [this] { OnAddressTableChanged(); });
     CDeviceSelectDlg dlg(host, DeviceDialogSettings::Instance(), m_pFrame->DialogParent());
     return dlg.DoModal();
 }
@@ -625,7 +625,7 @@ void CZR24TextView::GoToElement(int row, int index, int kind)
     m_pCanvas->update();
 }
 
-void CZR24TextView::RefreshElementPages()
+void CZR24TextView::OnAddressTableChanged()
 {
     // An open alarm list edits segments of the table that has just changed.
     if (m_pAlarmListDlg)

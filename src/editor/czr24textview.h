@@ -73,10 +73,11 @@ public:
     // Makes screen `row` of the screen list current and selects its element
     // `index` of type code `kind`, showing its page (a picture: no page).
     void GoToElement(int row, int index, int kind);
-    // Re-binds every element of every screen to the address table after a
-    // device or address-table change and refills the pages' group boxes;
+    // Follows a device or address-table change: an open alarm list is
+    // cancelled (it edits segments of the old table), every element of every
+    // screen is re-bound to the table and the pages' group boxes refilled;
     // afterwards the pages edit the current selection again, or nothing.
-    void RefreshElementPages();
+    void OnAddressTableChanged();
     // Each page forgets its element; the page of the working list's first
     // selected element is loaded from it again.
     void ShowSelectionInPages();

@@ -6,8 +6,8 @@
 #include "pages/ieditorcontext.h"
 
 EditorDeviceHost::EditorDeviceHost(IEditorContext& editor, CZR24TextView* view,
-                                   std::function<void()> refreshElementPages)
-    : m_editor(editor), m_view(view), m_refresh(std::move(refreshElementPages))
+                                   std::function<void()> addressTableChanged)
+    : m_editor(editor), m_view(view), m_addressTableChanged(std::move(addressTableChanged))
 {
 }
 
@@ -36,10 +36,10 @@ bool EditorDeviceHost::HasCanvas() const
     return m_view && m_view->GetCanvas();
 }
 
-void EditorDeviceHost::RefreshElementPages()
+void EditorDeviceHost::OnAddressTableChanged()
 {
-    if (m_refresh)
-        m_refresh();
+    if (m_addressTableChanged)
+        m_addressTableChanged();
 }
 
 IPageBinding* EditorDeviceHost::Pages()

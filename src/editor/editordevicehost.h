@@ -13,22 +13,21 @@ class IEditorContext;
 // and property pages. Whoever opens a device dialog makes one.
 class EditorDeviceHost : public IDeviceHost {
 public:
-    // `view` may be null (no editor yet); `refreshElementPages` is the view's
-    // re-binding of every element to the address table (RefreshElementPages);
-    // none does nothing.
-    EditorDeviceHost(IEditorContext& editor, CZR24TextView* view, std::function<void()> refreshElementPages = {});
+    // `view` may be null (no editor yet); `addressTableChanged` is how the
+    // view follows a new table (its OnAddressTableChanged); none does nothing.
+    EditorDeviceHost(IEditorContext& editor, CZR24TextView* view, std::function<void()> addressTableChanged = {});
 
     CZR24TextDoc& Document() override;
     QString ProgramFolder() const override;
     void SetStatusPaneText(int pane, const QString& text) override;
     void SetAddressTableMode(int mode) override;
     bool HasCanvas() const override;
-    void RefreshElementPages() override;
+    void OnAddressTableChanged() override;
     IPageBinding* Pages() override;
 
 private:
     IEditorContext& m_editor;
     CZR24TextView* m_view;
-    std::function<void()> m_refresh;
+    std::function<void()> m_addressTableChanged;
     std::unique_ptr<PageBinding> m_pages;
 };

@@ -58,11 +58,11 @@ CDynamicTextPage::CDynamicTextPage(IEditorContext& editor, QWidget* parent) : CA
     auto* coil = new QGroupBox(QStringLiteral("线圈"), this);
     auto* grid = new QGridLayout(coil);
     m_editStation = NewEdit(1002);
-    platform::EventComboBox* type = NewCombo(1013);
+    m_comboType = NewCombo(1013);
     platform::EventComboBox* group = NewCombo(1021);
     platform::EventComboBox* element = NewCombo(1212, true);
     m_spinStation = NewSpin(1011, m_editStation, 1, 255);
-    AddAddressRows(grid, type, group, element);
+    AddAddressRows(grid, m_comboType, group, element);
     frame->layout()->addWidget(coil);
 
     auto* texts = new QGroupBox(QStringLiteral("显示文本"), this);
@@ -72,7 +72,7 @@ CDynamicTextPage::CDynamicTextPage(IEditorContext& editor, QWidget* parent) : CA
 
     AddressTriple::Rules rules;
     rules.protocolWarning = false;
-    m_address = std::make_unique<AddressTriple>(editor, type, group, element, rules);
+    m_address = std::make_unique<AddressTriple>(editor, m_comboType, group, element, rules);
 
     connect(m_checkDouble, &QCheckBox::clicked, this, &CDynamicTextPage::OnDoubleSize);
     connect(m_checkInverse, &QCheckBox::clicked, this, &CDynamicTextPage::OnInverse);
@@ -80,7 +80,7 @@ CDynamicTextPage::CDynamicTextPage(IEditorContext& editor, QWidget* parent) : CA
     connect(m_radioDecimal, &QRadioButton::clicked, this, &CDynamicTextPage::OnDecimal);
     connect(m_checkSigned, &QCheckBox::clicked, this, &CDynamicTextPage::OnSigned);
     OnEditChanged(m_editStation, &CDynamicTextPage::OnChangeStation);
-    connect(type, qOverload<int>(&QComboBox::activated), this, &CDynamicTextPage::OnSelChangeType);
+    connect(m_comboType, qOverload<int>(&QComboBox::activated), this, &CDynamicTextPage::OnSelChangeType);
     connect(group, qOverload<int>(&QComboBox::activated), this, &CDynamicTextPage::OnSelChangeGroup);
     connect(element, &platform::EventComboBox::DropDown, this, [this] { m_address->OnDropDownElement(); });
     connect(element, &platform::EventComboBox::CloseUp, this, [this] {
@@ -474,10 +474,9 @@ void CDynamicTextPage::OnInverse()
 void CDynamicTextPage::OnSelChangeType()
 {
     CTextElement* e = ElementOfPage();
-    auto* type = findChild<platform::EventComboBox*>(QStringLiteral("1013"));
-    if (!e || !type || type->currentIndex() < 0)
+    if (!e || m_comboType->currentIndex() < 0)
         return;
-    const bool bit = AddressTriple::WidthOfType(platform::ToGbk(type->SelectedText())) == 0;
+    const bool bit = AddressTriple::WidthOfType(platform::ToGbk(m_comboType->SelectedText())) == 0;
     FollowWidth(bit);
     if (bit) {
         MakeBitEntries(*e, m_list->CellText(0, 2), m_list->CellText(1, 2));

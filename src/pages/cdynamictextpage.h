@@ -83,4 +83,5 @@ private:
     QRadioButton* m_radioHex;
     QRadioButton* m_radioDecimal;
     QCheckBox* m_checkSigned;
+    platform::EventComboBox* m_comboType;
 };

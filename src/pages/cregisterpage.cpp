@@ -288,12 +288,12 @@ void CRegisterPage::ShowEngMin()
 
 const ElementGroup* CRegisterPage::ElementGroupOf() const
 {
-    const CZR24TextDoc* doc = &Document();
     const CRegisterElement* e = ElementOfPage();
-    if (!doc || !e)
+    if (!e)
         return nullptr;
-    const int index = GroupIndexOf(doc->m_addressTable, e->m_strGroup);
-    return index < 0 ? nullptr : &doc->m_addressTable[size_t(index)];
+    const AddressTable& table = Document().m_addressTable;
+    const int index = GroupIndexOf(table, e->m_strGroup);
+    return index < 0 ? nullptr : &table[size_t(index)];
 }
 
 int CRegisterPage::IndexInGroup(const ElementGroup& group, const QByteArray& name) const
@@ -636,16 +636,13 @@ void CRegisterPage::OnSettable()
     if (!e)
         return;
     if (m_checkSettable->isChecked()) {
-        const CZR24TextDoc* doc = &Document();
-        if (doc) {
-            for (const ElementRef& ref : doc->m_elements) {
-                const auto* key =
-                    ref.type == kFunctionKey ? dynamic_cast<const CFunctionKeyElement*>(ref.element.get()) : nullptr;
-                if (key && key->GetKey() == panelkeys::kSet) {
-                    platform::ShowMessage(61301, platform::MB_OK);
-                    m_checkSettable->setChecked(false);
-                    return;
-                }
+        for (const ElementRef& ref : Document().m_elements) {
+            const auto* key =
+                ref.type == kFunctionKey ? dynamic_cast<const CFunctionKeyElement*>(ref.element.get()) : nullptr;
+            if (key && key->GetKey() == panelkeys::kSet) {
+                platform::ShowMessage(61301, platform::MB_OK);
+                m_checkSettable->setChecked(false);
+                return;
             }
         }
         m_checkPassword->setEnabled(true);
@@ -806,8 +803,7 @@ void CRegisterPage::OnChangeRegisterCount()
     if (e->m_nDataWidth == 16) {
         if (m_nRegisterCount == 2) {
             const ElementGroup* group = ElementGroupOf();
-            const CZR24TextDoc* doc = &Document();
-            const int address = doc ? AddressOfElement(doc->m_addressTable, e->m_strGroup, e->m_strElement) : -1;
+            const int address = AddressOfElement(Document().m_addressTable, e->m_strGroup, e->m_strElement);
             if (group && address >= 0 && HasSecondRegister(*group, address, true)) {
                 m_comboElement->clear();
                 m_comboElement->addItems(RegisterPairTexts(*group));
@@ -909,10 +905,10 @@ void CRegisterPage::OnSelChangeGroup()
         return;
     const QByteArray group = ToGbk(m_comboGroup->SelectedText());
     if (group != e->m_strGroup) {
-        const CZR24TextDoc* doc = &Document();
-        const int index = doc ? GroupIndexOf(doc->m_addressTable, group) : -1;
-        if (index >= 0 && !doc->m_addressTable[size_t(index)].elements.empty())
-            e->m_strElement = doc->m_addressTable[size_t(index)].elements.front().name;
+        const AddressTable& table = Document().m_addressTable;
+        const int index = GroupIndexOf(table, group);
+        if (index >= 0 && !table[size_t(index)].elements.empty())
+            e->m_strElement = table[size_t(index)].elements.front().name;
         m_comboElement->SetOnly(FromGbk(e->m_strElement));
         e->m_strAddress = "0";
         m_strAddress = "0";
@@ -1070,13 +1066,13 @@ void CRegisterPage::OnEditChangeElement(const QString& text)
 void CRegisterPage::ApplyPresetRegister()
 {
     CRegisterElement* e = ElementOfPage();
-    const CZR24TextDoc* doc = &Document();
-    if (!e || !doc || e->IsHex())
+    if (!e || e->IsHex())
         return;
-    const int address = AddressOfElement(doc->m_addressTable, e->m_strGroup, e->m_strElement);
+    const CZR24TextDoc& doc = Document();
+    const int address = AddressOfElement(doc.m_addressTable, e->m_strGroup, e->m_strElement);
     const ElementGroup* group = ElementGroupOf();
     const bool pair = group && address >= 0 && HasSecondRegister(*group, address, true);
-    for (const PresetRegister& preset : doc->m_presetRegisters) {
+    for (const PresetRegister& preset : doc.m_presetRegisters) {
         if (address < 0 || preset.address != address || preset.group != e->m_strGroup)
             continue;
         const PresetRegister p = ClampedPreset(preset, e->m_nDataWidth, e->m_nRegisterCount, pair, Format());

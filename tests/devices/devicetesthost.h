@@ -64,7 +64,7 @@ public:
     void SetStatusPaneText(int pane, const QString& text) override { panes[pane] = text; }
     void SetAddressTableMode(int mode) override { addressTableMode = mode; }
     bool HasCanvas() const override { return canvas; }
-    void RefreshElementPages() override { log << QString("Refresh(changed=%1)").arg(doc.m_bDeviceChanged); }
+    void OnAddressTableChanged() override { log << QString("Refresh(changed=%1)").arg(doc.m_bDeviceChanged); }
     IPageBinding* Pages() override { return canvas ? &pages : nullptr; }
 
     // Writes `bytes` to programFolder + relative path.

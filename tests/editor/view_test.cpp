@@ -310,7 +310,7 @@ TEST_F(EditorView, RefreshAfterDeviceChangeUnbindsTheElements)
     lamp->m_nAddressByte2 = 5;
     doc->GetScreenList().front().elements = {{kFunctionKey, key}, {kIndicatorLamp, lamp}};
     doc->m_bDeviceChanged = 1;
-    view->RefreshElementPages();
+    view->OnAddressTableChanged();
     EXPECT_EQ(key->m_nDataWidth, 16);
     EXPECT_EQ(key->m_strType, QByteArray("16\xce\xbb\xd7\xd6\xd4\xaa\xbc\xfe"));
     // The key takes the first group of its width and that group's first element.
@@ -330,7 +330,7 @@ TEST_F(EditorView, RefreshAfterDeviceChangeUnbindsTheElements)
     // first group of its width.
     doc->m_bDeviceChanged = 0;
     lamp->m_strGroup = "gone";
-    view->RefreshElementPages();
+    view->OnAddressTableChanged();
     QByteArray firstBitGroup;
     for (const ElementGroup& g : doc->m_addressTable)
         if (g.width == 0 && firstBitGroup.isEmpty())
@@ -353,13 +353,13 @@ TEST_F(EditorView, RefreshLeavesThePagesOnTheSelection)
     other.elements = {{kIndicatorLamp, elsewhere}};
     doc->GetScreenList().push_back(other);
 
-    view->RefreshElementPages();
+    view->OnAddressTableChanged();
     EXPECT_EQ(view->m_pLampPage->Element(), selected.get());
     EXPECT_EQ(view->m_pLampPage->findChild<QLineEdit*>("1061")->text(), "3");
 
     // With nothing selected no page edits the last element it visited.
     selected->m_bSelected = 0;
-    view->RefreshElementPages();
+    view->OnAddressTableChanged();
     EXPECT_EQ(view->m_pLampPage->Element(), nullptr);
     EXPECT_EQ(doc->m_bDirty, 0);
 }

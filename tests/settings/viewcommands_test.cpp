@@ -54,7 +54,7 @@ TEST_F(ViewCommands, AlarmListOpensOneAtATime)
     // A device or address-table change closes the open list: its working
     // copy names the old table.
     ASSERT_TRUE(Run(res::ID_ALARM_LIST));
-    view->RefreshElementPages();
+    view->OnAddressTableChanged();
     EXPECT_EQ(view->m_pAlarmListDlg, nullptr);
     EXPECT_TRUE(Enabled(res::ID_ALARM_LIST));
 

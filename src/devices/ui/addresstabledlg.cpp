@@ -441,7 +441,7 @@ void CAddressTableDlg::OnSave()
     m_grid->setFocus();
     ReadGridInto(ShownGroup(), ReadBack::Save);
     doc.m_addressTable = m_editTable;
-    m_host.RefreshElementPages();
+    m_host.OnAddressTableChanged();
     if (!m_bModified)
         return;
     if (platform::ShowMessage(61232, platform::MB_YESNO) != platform::IDYES)
@@ -464,7 +464,7 @@ void CAddressTableDlg::OnSaveAs()
     ReadGridInto(ShownGroup(), ReadBack::Save);
     doc.m_addressTable = m_editTable;
     // The project's elements follow the table it now holds.
-    m_host.RefreshElementPages();
+    m_host.OnAddressTableChanged();
     if (WriteDeviceFile(prompt.m_strDeviceName))
         platform::ShowMessage(61235);
 }
@@ -482,7 +482,7 @@ void CAddressTableDlg::OnOK()
     else
         ReadGridInto(ShownGroup(), ReadBack::Ok);
     doc.m_addressTable = m_editTable;
-    m_host.RefreshElementPages();
+    m_host.OnAddressTableChanged();
     if (m_bModified && !WriteDeviceFile(doc.m_strDeviceName))
         return;
     doc.m_bDeviceChanged = 0;
