@@ -754,6 +754,10 @@ bool CZR24TextView::eventFilter(QObject* watched, QEvent* e)
 {
     if (!m_pCanvas || (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride))
         return QWidget::eventFilter(watched, e);
+    // A key with Alt is menu access, a system key rather than a key-down:
+    // it goes on to the menu bar.
+    if (static_cast<QKeyEvent*>(e)->modifiers() & Qt::AltModifier)
+        return QWidget::eventFilter(watched, e);
     const int key = static_cast<QKeyEvent*>(e)->key();
     // Keys that a page's control left unhandled rise to the view: they stay
     // the page's, as a dialog's own key handling keeps them.

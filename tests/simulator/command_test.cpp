@@ -9,6 +9,7 @@
 #include "fixtures/controllerfixture.h"
 
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -158,4 +159,33 @@ TEST_F(SimulationCommand, ClosingTheProgramEndsTheSimulation)
     EXPECT_LT(t.elapsed(), 800);
     EXPECT_EQ(frame->m_bSimulating, 0);
     EXPECT_FALSE(frame->Simulation().IsRunning());
+}
+
+TEST_F(SimulationCommand, AltOpensTheMenusAfterAClickOnThePanelPictureOrTheView)
+{
+    frame->show();
+    // A click on the panel picture or on the view beside the canvas gives the
+    // view the focus: its key routing sees the keys.
+    auto clickPicture = [&] { QTest::mouseClick(view->SimulatorDlg(), Qt::LeftButton, {}, QPoint(20, 20)); };
+    auto clickView = [&] { QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(2, 2)); };
+    for (bool simulating : {true, false}) {
+        ASSERT_TRUE(Run(res::ID_SIMULATE));
+        ASSERT_EQ(frame->m_bSimulating, simulating ? 1 : 0);
+        QApplication::setActiveWindow(frame); // offscreen, a closed menu keeps it
+        simulating ? clickPicture() : clickView();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), view) << simulating;
+        const struct {
+            Qt::Key letter;
+            const char* title;
+        } menus[] = {{Qt::Key_O, "选项(&O)"}, {Qt::Key_F, "文件(&F)"}};
+        for (const auto& m : menus) {
+            QTest::keyClick(static_cast<QWidget*>(nullptr), m.letter, Qt::AltModifier);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << m.title << " " << simulating;
+            EXPECT_EQ(menu->title(), QString(m.title));
+            menu->close();
+            QCoreApplication::processEvents();
+        }
+    }
 }
