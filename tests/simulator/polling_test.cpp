@@ -150,6 +150,47 @@ TEST(SimulatorPolling, AMisbehavingControllerUpdatesNothingAndStopsAtOnce)
     }
 }
 
+TEST(SimulatorPolling, AReplyLaterThanTheTimeoutIsNeverTakenForTheNextOne)
+{
+    // The lamp's coil block and the alarm record both read 16 coils: their
+    // replies look alike. Taken for the other's, the alarm read would raise
+    // "A1" from coil 0 and the lamp would show coil 19.
+    SimHarness h;
+    const int s = h.project.AddScreen(1);
+    CIndicatorLampElement& lamp = h.project.Lamp(s, "C", "C3");
+    AlarmDownloadRecord r;
+    r.startAddress = 16;
+    r.station = 1;
+    r.count = 4;
+    r.coilFlag = 1;
+    r.texts = {"A1", "A2", "A3", "A4"};
+    h.project.doc.m_alarmRecords.push_back(r);
+    for (int coil : {0, 3, 19})
+        h.controller.SetCoil(coil, 1);
+    const int timeout = h.Link().replyTimeoutMs;
+    h.controller.SetFault(ControllerFixture::kLateReply, 0, timeout * 3 / 2);
+    ASSERT_TRUE(h.Start());
+    ASSERT_TRUE(h.Cycles(2));
+    EXPECT_EQ(lamp.m_nState, 1) << "no reply came in time";
+    EXPECT_EQ(h.sim.m_bAlarmShown, 0);
+    EXPECT_TRUE(h.sim.AlarmLines().empty());
+
+    // Replies in time again: each answers its own request.
+    h.controller.SetFault(ControllerFixture::kNoFault);
+    ASSERT_TRUE(h.Cycles(2));
+    EXPECT_EQ(lamp.m_nState, 0);
+    EXPECT_EQ(h.sim.AlarmLines(), (std::vector<QByteArray>{"A4"}));
+
+    // Stopping while the link waits for the line to fall silent ends the wait.
+    h.controller.SetFault(ControllerFixture::kLateReply, 0, timeout * 3 / 2);
+    h.sim.OnTimer(CSimulation::kTimerId);
+    SimHarness::WaitFor([] { return false; }, timeout + timeout / 10);
+    QElapsedTimer t;
+    t.start();
+    h.sim.Stop();
+    EXPECT_LT(t.elapsed(), timeout / 2);
+}
+
 TEST(SimulatorPolling, AControllerThatVanishesMidCycleKeepsWhatCameBefore)
 {
     SimHarness h;
