@@ -26,7 +26,7 @@ class QSerialPort;
 // Error recovery: after an exchange that timed out, the next one first waits
 // until one more reply time-out has passed and discards what came meanwhile,
 // so a late reply is never taken for the answer to the next request.
-// Interrupt ends every wait at once.
+// Interrupt ends the waits for input at once.
 class CSerial {
 public:
     // Results of CommandSend.
