@@ -20,7 +20,7 @@
 #include "model/cregisterelement.h"
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
-#include "model/panelkeys.h"
+#include "model/panelrecords.h"
 #include "model/presetfiles.h"
 #include "pages/cbargraphpage.h"
 #include "pages/cdynamictextpage.h"
@@ -159,13 +159,7 @@ void CZR24TextView::InstallCommands()
     m_commands.OnUpdate(ID_ALARM_LIST, [this](CCmdUI& c) {
         CZR24TextDoc& doc = *m_pDocument;
         doc.StoreWorkingList();
-        bool almKey = std::any_of(doc.m_globalButtons.begin(), doc.m_globalButtons.end(),
-                                  [](const GlobalButton& b) { return b.keyCode == panelkeys::kGlobalAlm; });
-        for (const ScreenRecord& s : doc.GetScreenList())
-            for (const ElementRef& r : s.elements)
-                almKey = almKey || (r.type == kFunctionKey &&
-                                    static_cast<const CFunctionKeyElement&>(*r.element).GetKey() == panelkeys::kAlm);
-        c.Enable(EditorEnabled() && m_bAlarmListAvailable == 1 && !doc.m_strDeviceName.isEmpty() && !almKey);
+        c.Enable(EditorEnabled() && m_bAlarmListAvailable == 1 && !doc.m_strDeviceName.isEmpty() && !UsesAlmKey(doc));
     });
 
     m_commands.OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });

@@ -1,7 +1,13 @@
 // The polling cycle against the libmodbus controller: real reads, the element
 // updates on this thread, the alarm watch, and controllers that misbehave.
 #include "common/messagerecorder.h"
+#include "download/screenstream.h"
+#include "model/devicefile.h"
+#include "platform/gbk.h"
 #include "simtestutil.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -221,4 +227,54 @@ TEST(SimulatorPolling, StartFailsWithoutAPortAndWithAFaultyScreen)
     EXPECT_FALSE(h.Start());
     EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{"Main上的灯地址有错!"});
     EXPECT_FALSE(h.sim.IsRunning());
+}
+
+TEST(SimulatorPolling, AWordBitOutsideItsWordFromTheDeviceFileStopsTheCompileAndIsSkipped)
+{
+    // The device file's W1 has bit 0x7FFFFFF0; the reader keeps it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("WCommunication.add"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(platform::ToGbk(QStringLiteral("版本号:1;\r\nDLLNAME:ModBus Slave.dll;\r\n[ADDRESS]\r\n"
+                                              "LIST:W;0;0;0;\r\nW0=3.0;W1=3.7FFFFFF0;\r\nEND:\r\n")));
+    file.close();
+    AddressTable read;
+    ASSERT_EQ(ReadAddressTable(path, read), 0);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0].elements.at(1).bit, 0x7FFFFFF0);
+
+    SimHarness h;
+    CZR24TextDoc& doc = h.project.doc;
+    h.project.AddScreen(1);
+    doc.m_addressTable.push_back(read[0]);
+    AlarmSegment bad;
+    bad.group = "W";
+    bad.startIndex = "1";
+    bad.entries = {{"W1", "W"}, {}};
+    AlarmSegment coils;
+    coils.group = "C";
+    coils.startIndex = "21";
+    coils.station = "1";
+    coils.entries = {{"C21", "A1"}, {}};
+    doc.m_alarmSegments = {bad, coils};
+    RebuildAlarmRecords(doc);
+    ASSERT_EQ(doc.m_alarmRecords.size(), 2u);
+
+    GlyphTable glyphs;
+    const ProtocolPlugin plugin = ModbusPlugin();
+    CompileContext c(doc, &plugin, glyphs, true);
+    QByteArray stream;
+    std::vector<int> offsets;
+    CompileError error;
+    EXPECT_FALSE(CompileAlarmScreen(c, stream, offsets, error));
+    EXPECT_EQ(error.messageId, 61230);
+
+    // The simulation polls the other record and shows no message.
+    ASSERT_TRUE(h.Start());
+    ASSERT_TRUE(h.Cycles());
+    h.controller.SetCoil(21, 1);
+    ASSERT_TRUE(h.Cycles());
+    EXPECT_EQ(h.sim.AlarmLines(), std::vector<QByteArray>{"A1"});
+    EXPECT_TRUE(MessageRecorder::Instance().texts.isEmpty());
 }
