@@ -90,7 +90,6 @@ void CZR24TextView::SaveProject()
         m_bSaveCancelledView = 1;
     };
     doc.CommitWorkingList();
-    DropRemovedFromPages();
 
     if (!doc.m_strProjectPath.isEmpty() && !m_bSaveAs) {
         if (!WriteProject(doc.m_strProjectPath))

@@ -69,6 +69,7 @@ void ClampPasswordLevels(CZR24TextDoc& doc)
         if (b.passwordLevel >= max)
             globalbuttons::SetPasswordProtected(b, false);
     }
+    doc.Announce(PasswordLevelsClamped{});
 }
 
 namespace globalbuttons {
