@@ -2,7 +2,11 @@
 #include "app/ccjtreectrl.h"
 #include "common/messagerecorder.h"
 #include "editorfixture.h"
+#include "model/cfunctionkeyelement.h"
+#include "model/cregisterelement.h"
+#include "pages/cfunctionkeypage.h"
 #include "pages/cindicatorlamppage.h"
+#include "pages/cregisterpage.h"
 #include "pages/cstatictextpage.h"
 #include "platform/message.h"
 #include "res/stringtable.h"
@@ -39,6 +43,15 @@ void SetEdit(QDialog* dlg, const char* id, const QString& text)
 void ClickOk(QDialog* dlg)
 {
     dlg->findChild<QPushButton*>(QStringLiteral("1"))->click();
+}
+
+QStringList LevelList(QWidget* page)
+{
+    auto* box = page->findChild<QComboBox*>(QStringLiteral("1207"));
+    QStringList items;
+    for (int i = 0; box && i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
 }
 
 } // namespace
@@ -102,6 +115,12 @@ TEST_F(ElementLifetime, EveryCommitLetsThePagesGoOfAnEmptiedStaticText)
              messages.Answer(platform::IDCANCEL);
              Run(ID_FILE_OPEN);
              EXPECT_EQ(messages.texts, QStringList{LoadString(61212)});
+         }},
+        {"device change",
+         [&] {
+             doc->m_strDeviceName = "Other";
+             AnswerDeviceDialog(QStringLiteral("ModbusRTU"));
+             Run(ID_DEVICE);
          }},
     };
     // No controller port answers.
@@ -171,4 +190,35 @@ TEST_F(ElementLifetime, ReleasedScreensLeaveNoElementInThePages)
     Run(ID_DELETE_SCREEN);
     ASSERT_EQ(doc->m_screens.size(), 1u);
     EXPECT_EQ(lampPage->Element(), nullptr);
+}
+
+// A device change takes the users and with them every level: the pages offer
+// only "no password".
+TEST_F(ElementLifetime, DeviceChangeClearsThePasswordLevels)
+{
+    NewProject();
+    doc->m_userPasswords = {{1, 1, "1111"}, {2, 2, "2222"}, {3, 3, "3333"}};
+    doc->m_nMaxPasswordLevel = 3;
+    auto* reg = dynamic_cast<CRegisterElement*>(Place(ID_TOOL_REGISTER, {4, 4}));
+    ASSERT_NE(reg, nullptr);
+    reg->m_nUserLevel = 2;
+    auto* key = dynamic_cast<CFunctionKeyElement*>(Place(ID_TOOL_FUNCTION_KEY, {100, 30}));
+    ASSERT_NE(key, nullptr);
+    key->m_nPasswordLevel = 2;
+    view->m_pFunctionKeyPage->RefreshPasswordLevels();
+    view->m_pRegisterPage->RefreshPasswordLevels();
+    const QStringList levels{LoadString(61381), LoadString(61382), LoadString(61383)};
+    ASSERT_EQ(LevelList(view->m_pFunctionKeyPage), levels);
+    ASSERT_EQ(LevelList(view->m_pRegisterPage), levels);
+
+    doc->m_strDeviceName = "Other";
+    AnswerDeviceDialog(QStringLiteral("ModbusRTU"));
+    Run(ID_DEVICE);
+    EXPECT_TRUE(doc->m_userPasswords.empty());
+    EXPECT_EQ(doc->m_nMaxPasswordLevel, 0);
+    EXPECT_EQ(key->m_nPasswordLevel, 0);
+    EXPECT_EQ(reg->m_nUserLevel, 0);
+    const QStringList none{LoadString(61380)};
+    EXPECT_EQ(LevelList(view->m_pFunctionKeyPage), none);
+    EXPECT_EQ(LevelList(view->m_pRegisterPage), none);
 }
