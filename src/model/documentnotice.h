@@ -18,5 +18,17 @@ struct ElementsDropped {
 // pages' level lists follow it.
 struct PasswordLevelsClamped {};
 
-using DocumentNotice = std::variant<ElementsDropped, PasswordLevelsClamped>;
+// A function key of data width 0, 16 or 32 was read in address-table mode:
+// the key page refills its type, group and element boxes for that width.
+struct KeyAddressCombosReset {
+    int dataWidth = 0;
+};
+
+// A dynamic text was read: the dynamic text page's list shows in `mode`
+// (1 decimal unsigned, 2 decimal signed, 3 HEX).
+struct DynamicTextModeSet {
+    int mode = 1;
+};
+
+using DocumentNotice = std::variant<ElementsDropped, PasswordLevelsClamped, KeyAddressCombosReset, DynamicTextModeSet>;
 using DocumentNoticeHandler = std::function<void(const DocumentNotice&)>;
