@@ -109,10 +109,12 @@ CZR24TextView::CZR24TextView(CZR24TextDoc* doc, IEditorFrame* frame) : m_pDocume
     installEventFilter(this);
     InstallCommands();
     InstallProjectCommands();
+    m_pDocument->Subscribe([this](const DocumentNotice& notice) { OnDocumentNotice(notice); });
 }
 
 CZR24TextView::~CZR24TextView()
 {
+    m_pDocument->Subscribe({});
     if (m_pAlarmListDlg) {
         m_pAlarmListDlg->SetClosedHandler({});
         delete m_pAlarmListDlg;
@@ -462,17 +464,6 @@ void CZR24TextView::ApplyUserPasswords(const userpasswords::PasswordRows& rows)
 {
     CZR24TextDoc& doc = *m_pDocument;
     userpasswords::ApplyRows(doc, rows);
-    DropRemovedFromPages();
-    for (CPropertyDlg* page : Pages())
-        if (page)
-            page->RefreshPasswordLevels();
-    // The page of a key or register that ends the working list shows it.
-    const ElementList& list = doc.GetElementList();
-    if (!list.empty() && (list.back().type == kFunctionKey || list.back().type == kRegister))
-        if (CPropertyDlg* page = PageOf(list.back())) {
-            page->SetElement(list.back().element.get());
-            page->LoadFromElement();
-        }
     doc.m_bDirty = 1;
     if (m_pCanvas)
         m_pCanvas->update();
@@ -550,22 +541,26 @@ void CZR24TextView::DropFromPages(const CPanelElement* element)
             p->SetElement(nullptr);
 }
 
-void CZR24TextView::DropRemovedFromPages()
+void CZR24TextView::OnDocumentNotice(const DocumentNotice& notice)
 {
-    const ElementList& list = m_pDocument->GetElementList();
     bool shownLost = false;
     for (CPropertyDlg* p : Pages()) {
-        if (!p || !p->Element())
+        if (!p)
             continue;
-        const CPanelElement* element = p->Element();
-        if (std::any_of(list.begin(), list.end(),
-                        [element](const ElementRef& r) { return r.element.get() == element; }))
-            continue;
-        shownLost = shownLost || p->isVisible();
-        p->SetElement(nullptr);
+        const bool shown = p->Element() && p->isVisible();
+        p->ApplyNotice(notice);
+        shownLost = shownLost || (shown && !p->Element());
     }
     if (shownLost && m_pScreenPage)
         ShowOnlyPage(m_pScreenPage);
+    if (!std::holds_alternative<PasswordLevelsClamped>(notice))
+        return;
+    const ElementList& list = m_pDocument->GetElementList();
+    if (!list.empty() && (list.back().type == kFunctionKey || list.back().type == kRegister))
+        if (CPropertyDlg* page = PageOf(list.back())) {
+            page->SetElement(list.back().element.get());
+            page->LoadFromElement();
+        }
 }
 
 void CZR24TextView::ShowOnlyPage(CPropertyDlg* page)

@@ -94,6 +94,7 @@ void ClampPasswordLevels(CZR24TextDoc& doc)
         if (b.passwordLevel >= max)
             globalbuttons::SetPasswordProtected(b, false);
     }
+    doc.Announce(PasswordLevelsClamped{});
 }
 
 namespace globalbuttons {

@@ -134,6 +134,6 @@ bool UsesAlmKey(const CZR24TextDoc& doc);
 // After the users of a project were read or edited: the working list is
 // committed to the current screen, then every function key, register and
 // global button whose password level is not below doc.m_nMaxPasswordLevel
-// gets level 0 (a button also loses its password bit). The pages' level lists
-// follow m_nMaxPasswordLevel; refilling them is the pages' part.
+// gets level 0 (a button also loses its password bit). Announced last, for
+// the pages' level lists to follow m_nMaxPasswordLevel.
 void ClampPasswordLevels(CZR24TextDoc& doc);

@@ -5,7 +5,6 @@
 #include "model/functionkeyvalues.h"
 #include "model/panelkeys.h"
 #include "pages/keyfunctionfields.h"
-#include "pages/pageshooks.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/eventcombobox.h"
@@ -68,7 +67,6 @@ CFunctionKeyPage::CFunctionKeyPage(IEditorContext& editor, QWidget* parent) : CA
     m_groupFunction->ShowFunction(m_nFunction);
     UpdateValueSpins();
     UpdateData(false);
-    PagesHooks::Register(this);
 }
 
 void CFunctionKeyPage::CreateControls()
@@ -279,6 +277,14 @@ void CFunctionKeyPage::LoadFromElement()
     UpdateValueSpins();
     m_bNameTyped = false;
     UpdateData(false);
+}
+
+void CFunctionKeyPage::ApplyNotice(const DocumentNotice& notice)
+{
+    if (const auto* reset = std::get_if<KeyAddressCombosReset>(&notice))
+        ResetAddressCombos(reset->dataWidth);
+    else
+        CAddressPage::ApplyNotice(notice);
 }
 
 void CFunctionKeyPage::ResetAddressCombos(int width)
