@@ -182,6 +182,11 @@ bool CCJTreeCtrl::EditorExists() const
     return View() && View()->GetCanvas();
 }
 
+bool CCJTreeCtrl::Simulating() const
+{
+    return m_pFrame && m_pFrame->IsSimulating();
+}
+
 CZR24TextDoc* CCJTreeCtrl::Document() const
 {
     return m_pFrame ? m_pFrame->GetActiveDocument() : nullptr;
@@ -210,7 +215,7 @@ void CCJTreeCtrl::mousePressEvent(QMouseEvent* e)
 {
     QTreeWidgetItem* hit = itemAt(e->position().toPoint());
     m_strClickedText = hit ? hit->text(0) : QString();
-    if (!EditorExists())
+    if (!EditorExists() || Simulating())
         return;
     if (e->button() == Qt::LeftButton) {
         m_bScreenDeleted = 0;
@@ -254,7 +259,7 @@ void CCJTreeCtrl::TrackPopupMenu(const QPoint& globalPos)
 
 void CCJTreeCtrl::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    if (!EditorExists())
+    if (!EditorExists() || Simulating())
         return;
     QTreeWidgetItem* hit = itemAt(e->position().toPoint());
     if (IsScreenItem(hit))
@@ -264,6 +269,10 @@ void CCJTreeCtrl::mouseDoubleClickEvent(QMouseEvent* e)
 
 void CCJTreeCtrl::keyPressEvent(QKeyEvent* e)
 {
+    if (Simulating()) {
+        e->ignore();
+        return;
+    }
     if (e->key() != Qt::Key_Up && e->key() != Qt::Key_Down) {
         QTreeWidget::keyPressEvent(e);
         return;

@@ -84,6 +84,9 @@ protected:
 
 private:
     bool EditorExists() const;
+    // While the simulation runs the tree takes no clicks or keys: the
+    // simulated screen keeps the highlight.
+    bool Simulating() const;
     CZR24TextDoc* Document() const;
     CZR24TextView* View() const;
     // The clicked text names a screen item rather than a root.

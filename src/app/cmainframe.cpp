@@ -22,6 +22,7 @@
 #include "res/commandtable.h"
 #include "res/stringtable.h"
 #include "res/toolbarpictures.h"
+#include "settings/ui/calarmlistdlg.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -183,16 +184,20 @@ void CMainFrame::InstallCommands()
         c.Enable(m_bSimulating || (m_pView && m_pView->GetCanvas() && m_bAddressTableMode == 1));
         c.SetCheck(m_bSimulating != 0);
     });
-    for (int id : {ID_FILE_NEW, ID_FILE_OPEN})
+    // The page and glyph downloads open COM1 with their own link: the
+    // simulation holds the port while it runs.
+    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_PAGE_DOWNLOAD, ID_GLYPH_DOWNLOAD})
         m_commands.OnUpdate(id, [this](CCmdUI& c) { c.Enable(!m_bSimulating); });
     m_commands.OnCommand(ID_APP_EXIT, [this] { close(); });
     m_commands.OnCommand(ID_VIEW_TOOLBAR, [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); });
     m_commands.OnUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI& c) { c.SetCheck(m_wndToolBar->isVisibleTo(this)); });
     m_commands.OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
     m_commands.OnUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI& c) { c.SetCheck(statusBar()->isVisibleTo(this)); });
-    // New screen and copy screen (the document's): enabled once the editor exists.
+    // New screen and copy screen (the document's): enabled once the editor
+    // exists, as editor commands not while simulating.
     for (int id : {ID_NEW_SCREEN, ID_COPY_SCREEN})
-        m_documentCommands.OnUpdate(id, [this](CCmdUI& c) { c.Enable(m_pView && m_pView->GetCanvas()); });
+        m_documentCommands.OnUpdate(
+            id, [this](CCmdUI& c) { c.Enable(m_pView && m_pView->GetCanvas() && !m_bSimulating); });
 }
 
 void CMainFrame::SetActiveView(CZR24TextView* view)
@@ -462,6 +467,9 @@ void CMainFrame::OnSimulate()
     if (!sim.Start(m_protocol, link))
         return;
     m_bSimulating = 1;
+    // An alarm list opened before would rebuild the records the cycle reads.
+    if (CAlarmListDlg* alarms = m_pView->m_pAlarmListDlg)
+        alarms->OnCancel();
     m_pView->ShowSimulation(true);
     m_nSimulationTimer = startTimer(CSimulation::kTimerMs);
 }

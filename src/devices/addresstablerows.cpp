@@ -128,5 +128,5 @@ std::optional<QByteArray> FilterAddressText(const QByteArray& typed, AddressFilt
 
 bool IsAcceptedNameText(const QByteArray& typed)
 {
-    return typed.size() <= kMaxCellBytes && IsStorableName(typed.trimmed());
+    return typed.size() <= kMaxCellBytes && IsStorableName(typed);
 }

@@ -76,6 +76,7 @@ AddressFilter AddressFilterOf(const ElementGroup& group);
 // text when it is accepted, nothing when the change is to be undone.
 std::optional<QByteArray> FilterAddressText(const QByteArray& typed, AddressFilter filter);
 
-// True when a name cell may hold `typed`: the device file reads its name back
-// (surrounding blanks aside) and it is at most kMaxCellBytes long.
+// True when a name cell may hold `typed`: the device file writer stores it as
+// it stands (IsStorableName: no blank at either end among its rules) and it is
+// at most kMaxCellBytes long.
 bool IsAcceptedNameText(const QByteArray& typed);

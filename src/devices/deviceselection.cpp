@@ -6,6 +6,7 @@
 #include "devices/linkparams.h"
 #include "model/czr24textdoc.h"
 #include "model/devicefile.h"
+#include "model/panelrecords.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
 
@@ -56,6 +57,9 @@ void ResetProjectForNewDevice(IDeviceHost& host)
     doc.m_globalButtons.clear();
     doc.m_registerCopyGroups.clear();
     doc.m_userPasswords.clear();
+    // Without users no level is defined: every level of the project drops to 0.
+    doc.m_nMaxPasswordLevel = 0;
+    ClampPasswordLevels(doc);
     doc.m_bDeviceChanged = 1;
     host.OnAddressTableChanged();
     doc.m_bDeviceChanged = 0;

@@ -91,12 +91,17 @@ bool CollectScreenAddresses(const CZR24TextDoc& doc, int screenIndex, ScreenMemb
             m.groupIndex = GroupIndexOf(table, group);
             return m.address != -1;
         };
+        // A bit element: in a word.bit group its bit must lie within the word.
+        auto locateBit = [&](const QByteArray& group, const QByteArray& element) {
+            return locate(group, element)
+                && (GroupCoilFlag(table, group) == 1 || IsBitOfWord(BitOfElement(table, group, element)));
+        };
         switch (ref.type) {
         case kIndicatorLamp: {
             auto* lamp = static_cast<CIndicatorLampElement*>(e);
             if (lamp->m_strGroup == kPanelBitGroup)
                 break;
-            if (!locate(lamp->m_strGroup, lamp->m_strElement))
+            if (!locateBit(lamp->m_strGroup, lamp->m_strElement))
                 return fail(61269, i, ref.type);
             if (!AddBit(table, lamp->m_strGroup, lamp->m_strElement, m, c, out))
                 return tooMany();
@@ -115,7 +120,8 @@ bool CollectScreenAddresses(const CZR24TextDoc& doc, int screenIndex, ScreenMemb
             auto* text = static_cast<CTextElement*>(e);
             if (!text->IsDynamic())
                 break;
-            if (!locate(text->m_strGroup, text->m_strElement))
+            if (text->m_nDataWidth == 16 ? !locate(text->m_strGroup, text->m_strElement)
+                                         : !locateBit(text->m_strGroup, text->m_strElement))
                 return fail(61271, i, ref.type);
             if (text->m_nDataWidth == 16)
                 AddWord(m, 1, c, out);

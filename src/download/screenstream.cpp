@@ -487,6 +487,10 @@ bool CompileAlarmScreen(CompileContext& c, QByteArray& stream, std::vector<int>&
                     AppendU8(stream, v);
             } else {
                 const int b = BitOfElementIndex(table, table[size_t(g)].name, startIndex(i));
+                if (!IsBitOfWord(b)) {
+                    error = MessageError(61230); // the device file gives the start element no bit of a word
+                    return false;
+                }
                 const PluginRequest q =
                     ReadRegisterRequest(*c.plugin, r.station, a, (n + b + 1 + 15) / 16, c.protocolContext);
                 if (!q.Ok()) {

@@ -40,6 +40,8 @@ KeyBinding BindingOfGlobalButton(const GlobalButton& button)
     b.element = button.element;
     b.parameter = button.parameter;
     b.jumpScreen = button.jumpScreen;
+    b.passwordProtected = globalbuttons::IsPasswordProtected(button);
+    b.passwordLevel = button.passwordLevel;
     return b;
 }
 
@@ -63,6 +65,8 @@ KeyLookup FindKeyBinding(CZR24TextDoc& doc, int key, KeyBinding& binding)
         binding.element = fk->m_strElement;
         binding.parameter = fk->m_nParameter;
         binding.jumpScreen = fk->m_nJumpScreen;
+        binding.passwordProtected = fk->IsPasswordProtected();
+        binding.passwordLevel = fk->m_nPasswordLevel;
         found = true;
         break;
     }
@@ -167,18 +171,9 @@ int RegisterParameterData(int parameter, int registerCount, bool highWordFirst, 
     return 2;
 }
 
-int ProcessKey(CSimulation& sim, int key)
+void RunBinding(CSimulation& sim, const KeyBinding& b)
 {
     CZR24TextDoc& doc = sim.Document();
-    KeyBinding b;
-    switch (FindKeyBinding(doc, key, b)) {
-    case KeyLookup::kNoScreen:
-        return 1;
-    case KeyLookup::kUnbound:
-        return 0;
-    case KeyLookup::kBound:
-        break;
-    }
     const ProtocolPlugin plugin = sim.Plugin();
     std::array<unsigned char, 255> ctx{};
     std::copy(sim.Context(), sim.Context() + ctx.size(), ctx.begin());
@@ -215,5 +210,4 @@ int ProcessKey(CSimulation& sim, int key)
     default:
         break; // increment and decrement do nothing here
     }
-    return 1;
 }

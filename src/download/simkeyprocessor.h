@@ -26,6 +26,8 @@ struct KeyBinding {
     QByteArray element;
     int parameter = 0;
     int jumpScreen = 0;
+    bool passwordProtected = false;
+    int passwordLevel = 0; // index in the level lists
 };
 
 // A global button's binding; a function code naming no function binds -1.
@@ -52,8 +54,7 @@ bool RunRegisterWrite(const ProtocolPlugin& plugin, unsigned char* ctx, const Si
 // byte first. Returns the number of registers.
 int RegisterParameterData(int parameter, int registerCount, bool highWordFirst, unsigned char data[4]);
 
-// Carries out `key`'s binding in `sim`: writes go to the link's thread behind
-// the polling; a jump changes the simulated screen (61291 when it cannot).
-// 0 when the key has no binding, else 1, also when the current screen number
-// names no screen.
-int ProcessKey(CSimulation& sim, int key);
+// Carries out a binding in `sim`, its password aside: writes go to the link's
+// thread behind the polling; a jump changes the simulated screen (61291 when
+// it cannot).
+void RunBinding(CSimulation& sim, const KeyBinding& binding);

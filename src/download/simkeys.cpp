@@ -10,6 +10,7 @@
 #include "platform/numberformat.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 using namespace panelkeys;
@@ -171,6 +172,18 @@ RegisterWrite RegisterWriteData(const CRegisterElement& reg, bool highWordFirst,
     return RegisterWrite::kNothing;
 }
 
+bool PasswordGrants(const std::vector<UserPassword>& users, int typed, int levelIndex)
+{
+    for (const UserPassword& user : users) {
+        bool digits = !user.password.isEmpty();
+        for (char c : user.password)
+            digits = digits && c >= '0' && c <= '9';
+        if (digits && user.password.toInt() == typed && user.level >= levelIndex + 1)
+            return true;
+    }
+    return false;
+}
+
 CSimulatorKeys::CSimulatorKeys(CSimulation& sim) : m_sim(sim) {}
 
 CRegisterElement* CSimulatorKeys::EditedRegister() const
@@ -181,9 +194,35 @@ CRegisterElement* CSimulatorKeys::EditedRegister() const
 void CSimulatorKeys::Reset()
 {
     m_edited.reset();
+    m_pendingBinding.reset();
     m_bEditing = 0;
     m_nResumeIndex = 0;
     m_nPasswordValue = 0;
+}
+
+int CSimulatorKeys::ProcessKey(int key)
+{
+    KeyBinding binding;
+    switch (FindKeyBinding(m_sim.Document(), key, binding)) {
+    case KeyLookup::kNoScreen:
+        return 1;
+    case KeyLookup::kUnbound:
+        return 0;
+    case KeyLookup::kBound:
+        break;
+    }
+    if (!binding.passwordProtected) {
+        RunBinding(m_sim, binding);
+        return 1;
+    }
+    // The password mode of a register, with no register being set.
+    m_pendingBinding = binding;
+    m_edited.reset();
+    m_sim.m_bPasswordMode = 1;
+    m_sim.m_nPasswordDigits = 0;
+    m_nPasswordValue = 0;
+    Repaint();
+    return 1;
 }
 
 void CSimulatorKeys::OnCommand(int command)
@@ -280,7 +319,7 @@ void CSimulatorKeys::Digit(int digit)
         Repaint();
         return;
     }
-    ProcessKey(m_sim, kDigit0 + digit);
+    ProcessKey(kDigit0 + digit);
 }
 
 void CSimulatorKeys::Clear()
@@ -298,7 +337,7 @@ void CSimulatorKeys::Clear()
             reg->ClearDigits();
         }
     } else {
-        ProcessKey(m_sim, kClr);
+        ProcessKey(kClr);
     }
     Repaint();
 }
@@ -312,7 +351,7 @@ void CSimulatorKeys::LeftRight(bool left)
         if (CRegisterElement* reg = EditedRegister())
             left ? reg->MoveCursorLeft() : reg->MoveCursorRight();
     } else {
-        ProcessKey(m_sim, left ? kLeft : kRight);
+        ProcessKey(left ? kLeft : kRight);
     }
     Repaint();
 }
@@ -325,7 +364,7 @@ void CSimulatorKeys::PlusMinus()
         if (CRegisterElement* reg = EditedRegister())
             reg->ToggleSign();
     } else {
-        ProcessKey(m_sim, kPlusMinus);
+        ProcessKey(kPlusMinus);
     }
     Repaint();
 }
@@ -346,7 +385,7 @@ void CSimulatorKeys::UpDown(bool up)
     } else if (m_sim.m_bPasswordMode || m_bEditing) {
         if (CRegisterElement* reg = EditedRegister())
             up ? reg->DigitUp() : reg->DigitDown();
-    } else if (ProcessKey(m_sim, up ? kUp : kDown) == 0) {
+    } else if (ProcessKey(up ? kUp : kDown) == 0) {
         if (!m_sim.ChangeScreen(up ? screen->upScreen : screen->downScreen))
             return; // the message was shown; no repaint
     }
@@ -363,33 +402,34 @@ void CSimulatorKeys::Enter()
     } else if (m_bEditing) {
         WriteValue();
     } else {
-        ProcessKey(m_sim, kEnt);
+        ProcessKey(kEnt);
         Repaint();
     }
 }
 
 void CSimulatorKeys::CheckPassword()
 {
-    const CRegisterElement* reg = EditedRegister();
-    bool granted = false;
-    for (const UserPassword& user : m_sim.Document().m_userPasswords) {
-        bool digits = !user.password.isEmpty();
-        for (char c : user.password)
-            digits = digits && c >= '0' && c <= '9';
-        if (digits && reg && user.password.toInt() == m_nPasswordValue && user.level >= reg->m_nUserLevel) {
-            granted = true;
-            break;
-        }
+    const std::vector<UserPassword>& users = m_sim.Document().m_userPasswords;
+    const int typed = m_nPasswordValue;
+    m_sim.m_bPasswordMode = 0;
+    m_sim.m_nPasswordDigits = 0;
+    m_nPasswordValue = 0;
+    if (!m_bEditing) {
+        // A protected binding's password: nothing is written without it.
+        const std::optional<KeyBinding> binding = std::exchange(m_pendingBinding, std::nullopt);
+        if (binding && PasswordGrants(users, typed, binding->passwordLevel))
+            RunBinding(m_sim, *binding);
+        else
+            platform::ShowMessage(61244);
+        return;
     }
-    if (granted) {
+    const CRegisterElement* reg = EditedRegister();
+    if (reg && PasswordGrants(users, typed, reg->m_nUserLevel)) {
         BeginRegisterEdit();
     } else {
         platform::ShowMessage(61244);
         EndEdit();
     }
-    m_sim.m_bPasswordMode = 0;
-    m_sim.m_nPasswordDigits = 0;
-    m_nPasswordValue = 0;
 }
 
 void CSimulatorKeys::WriteValue()
@@ -431,8 +471,10 @@ void CSimulatorKeys::Set()
             reg->m_bEditing = 0;
             reg->m_nCursor = 0;
         }
-        m_sim.m_bPasswordMode = 0;
     }
+    // Also leaves a binding's password unfinished.
+    m_sim.m_bPasswordMode = 0;
+    m_pendingBinding.reset();
     const ElementList& list = screen->elements;
     const int n = int(list.size());
     const int resume = std::clamp(m_nResumeIndex, 0, n);
@@ -473,7 +515,7 @@ void CSimulatorKeys::Alarm()
         if (m_bEditing)
             EndEdit();
     }
-    if (ProcessKey(m_sim, kAlm) == 0)
+    if (ProcessKey(kAlm) == 0)
         m_sim.m_bAlarmShown = 1;
     m_bEditing = 0;
     m_nResumeIndex = 0;
@@ -490,12 +532,13 @@ void CSimulatorKeys::Function(int key)
 {
     if (m_sim.m_bPasswordMode) {
         m_sim.m_bPasswordMode = 0;
+        m_pendingBinding.reset();
         if (m_bEditing)
             EndEdit();
     } else if (m_bEditing) {
         EndEdit();
     } else {
-        ProcessKey(m_sim, key);
+        ProcessKey(key);
     }
     Repaint();
 }

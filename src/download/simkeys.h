@@ -3,14 +3,19 @@
 // setting a register digit by digit and writing it to the controller,
 // moving between screens and scrolling the alarm lines. Keys the screen binds
 // go to the key processor.
+#include "download/simkeyprocessor.h"
+
 #include <QPoint>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CSimulation;
 class CRegisterElement;
 class CPanelElement;
+struct UserPassword;
 
 // The keys of the panel picture: the area a click hits (bounds excluded), the
 // number a click queues while the alarm lines show, the key's button command.
@@ -38,6 +43,11 @@ enum class RegisterWrite { kWrite, kOutOfRange, kNothing };
 // word order; each word high byte first.
 RegisterWrite RegisterWriteData(const CRegisterElement& reg, bool highWordFirst, unsigned char data[4], int& count);
 
+// True when `typed` is the password of a user entitled to level `levelIndex`
+// (an index in the level lists): a user whose level, 1 to 3, is at least
+// levelIndex + 1.
+bool PasswordGrants(const std::vector<UserPassword>& users, int typed, int levelIndex);
+
 class CSimulatorKeys {
 public:
     explicit CSimulatorKeys(CSimulation& sim);
@@ -51,6 +61,10 @@ public:
     void OnCommand(int command);
     // Forgets the register being set and the resume index (a new simulation).
     void Reset();
+    // Carries out the binding of `key` on the current screen; a protected one
+    // runs only after ENT with an entitled password. 0 when the key has no
+    // binding, else 1, also when the current screen number names no screen.
+    int ProcessKey(int key);
 
     CRegisterElement* EditedRegister() const;
     int m_nPasswordValue = 0;
@@ -77,4 +91,6 @@ private:
 
     CSimulation& m_sim;
     std::shared_ptr<CPanelElement> m_edited; // a register of the simulated screen
+    // A protected binding whose password is being typed.
+    std::optional<KeyBinding> m_pendingBinding;
 };

@@ -4,7 +4,7 @@
 
 SimReply CSimLink::Exchange(const SimRequest& request)
 {
-    if (m_stopping.load() || request.length <= 0)
+    if (request.length <= 0)
         return {};
     SimReply reply(size_t(kReplyBufferSize), 0);
     m_nReplyLength = 0;
@@ -105,7 +105,7 @@ void CSimLinkThread::Stop()
         m_quit = true;
         m_jobs.clear();
         if (m_link)
-            m_link->m_stopping = true;
+            m_link->Interrupt();
         m_wake.wakeAll();
     }
     m_thread->wait();

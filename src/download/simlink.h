@@ -3,15 +3,14 @@
 // thread that opens it, so one thread of its own opens the port, carries out
 // every exchange of the simulation (the poller's reads and the keys' writes,
 // one at a time, in the order they were handed over) and closes the port.
-// The user-interface thread never waits on the line, except when stopping,
-// which waits for the one exchange in progress at most.
+// The user-interface thread never waits on the line; stopping interrupts the
+// exchange in progress.
 #include "download/cseriallink.h"
 #include "download/simdecode.h"
 
 #include <QMutex>
 #include <QString>
 #include <QWaitCondition>
-#include <atomic>
 #include <deque>
 #include <functional>
 
@@ -23,15 +22,13 @@ public:
     // One exchange: the reply, empty when it failed or the link is stopping.
     SimReply Exchange(const SimRequest& request);
     // True while the link is being stopped: a job should end.
-    bool Stopping() const { return m_stopping.load(); }
+    bool Stopping() const { return Interrupted(); }
 
 protected:
     bool CheckReply(const unsigned char* reply, int length) override;
 
 private:
-    friend class CSimLinkThread;
     int m_nReplyLength = 0; // of the last reply the check saw
-    std::atomic<bool> m_stopping{false};
 };
 
 // Port and parameters of the controller link.
@@ -42,7 +39,7 @@ struct SimLinkSettings {
     int parity = 0; // 0 none, 1 odd, 2 even
     int stopBits = 1;
     // A controller answers within a few character times; a silent one costs
-    // this much per exchange, and stopping waits at most this long.
+    // this much per exchange and as much again before the next request.
     int replyTimeoutMs = 300;
     int quietTimeoutMs = 20;
 };
@@ -62,8 +59,8 @@ public:
     bool Start(const SimLinkSettings& settings);
     // Hands a job to the link's thread; dropped when the link is not running.
     void Post(Job job);
-    // Drops the jobs not yet begun, waits for the running one (it ends at its
-    // next exchange), closes the port on its thread and ends the thread.
+    // Drops the jobs not yet begun, interrupts the running one, closes the
+    // port on its thread and ends the thread.
     void Stop();
     bool IsRunning() const { return m_thread != nullptr; }
 

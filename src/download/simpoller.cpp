@@ -1,5 +1,7 @@
 #include "download/simpoller.h"
 
+#include "model/addresstable.h"
+
 #include <algorithm>
 
 namespace {
@@ -42,6 +44,8 @@ PollCycle BuildPollCycle(const std::vector<ReadBlock>& blocks, const std::vector
             read.bytes = coils / 8;
             built = BuildReadBitRequest(plugin, ctx, r.station, r.startAddress - read.firstBit, coils, request);
         } else {
+            if (!IsBitOfWord(r.startBit))
+                continue; // the compile refuses such a record; the poller skips it
             read.firstBit = r.startBit;
             read.wordBits = true;
             const int registers = (r.count + read.firstBit + 1 + 15) / 16;
@@ -101,7 +105,7 @@ bool AlarmBitString(const AlarmRead& read, const SimRequest& request, const SimR
                     std::vector<unsigned char>& bits)
 {
     const int start = request.dataOffset;
-    if (start < 0 || start + read.bytes > int(reply.size()) - 2)
+    if (start < 0 || read.bytes < 0 || read.bytes > int(reply.size()) - 2 - start)
         return false;
     bits.assign(size_t(read.bytes), 0);
     for (int i = 0; i < read.bytes; ++i)

@@ -20,7 +20,7 @@
 #include "model/cregisterelement.h"
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
-#include "model/panelkeys.h"
+#include "model/panelrecords.h"
 #include "model/presetfiles.h"
 #include "pages/cbargraphpage.h"
 #include "pages/cdynamictextpage.h"
@@ -109,10 +109,12 @@ CZR24TextView::CZR24TextView(CZR24TextDoc* doc, IEditorFrame* frame) : m_pDocume
     installEventFilter(this);
     InstallCommands();
     InstallProjectCommands();
+    m_pDocument->Subscribe([this](const DocumentNotice& notice) { OnDocumentNotice(notice); });
 }
 
 CZR24TextView::~CZR24TextView()
 {
+    m_pDocument->Subscribe({});
     if (m_pAlarmListDlg) {
         m_pAlarmListDlg->SetClosedHandler({});
         delete m_pAlarmListDlg;
@@ -159,13 +161,7 @@ void CZR24TextView::InstallCommands()
     m_commands.OnUpdate(ID_ALARM_LIST, [this](CCmdUI& c) {
         CZR24TextDoc& doc = *m_pDocument;
         doc.StoreWorkingList();
-        bool almKey = std::any_of(doc.m_globalButtons.begin(), doc.m_globalButtons.end(),
-                                  [](const GlobalButton& b) { return b.keyCode == panelkeys::kGlobalAlm; });
-        for (const ScreenRecord& s : doc.GetScreenList())
-            for (const ElementRef& r : s.elements)
-                almKey = almKey || (r.type == kFunctionKey &&
-                                    static_cast<const CFunctionKeyElement&>(*r.element).GetKey() == panelkeys::kAlm);
-        c.Enable(EditorEnabled() && m_bAlarmListAvailable == 1 && !doc.m_strDeviceName.isEmpty() && !almKey);
+        c.Enable(EditorEnabled() && m_bAlarmListAvailable == 1 && !doc.m_strDeviceName.isEmpty() && !UsesAlmKey(doc));
     });
 
     m_commands.OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
@@ -468,17 +464,6 @@ void CZR24TextView::ApplyUserPasswords(const userpasswords::PasswordRows& rows)
 {
     CZR24TextDoc& doc = *m_pDocument;
     userpasswords::ApplyRows(doc, rows);
-    DropRemovedFromPages();
-    for (CPropertyDlg* page : Pages())
-        if (page)
-            page->RefreshPasswordLevels();
-    // The page of a key or register that ends the working list shows it.
-    const ElementList& list = doc.GetElementList();
-    if (!list.empty() && (list.back().type == kFunctionKey || list.back().type == kRegister))
-        if (CPropertyDlg* page = PageOf(list.back())) {
-            page->SetElement(list.back().element.get());
-            page->LoadFromElement();
-        }
     doc.m_bDirty = 1;
     if (m_pCanvas)
         m_pCanvas->update();
@@ -556,22 +541,26 @@ void CZR24TextView::DropFromPages(const CPanelElement* element)
             p->SetElement(nullptr);
 }
 
-void CZR24TextView::DropRemovedFromPages()
+void CZR24TextView::OnDocumentNotice(const DocumentNotice& notice)
 {
-    const ElementList& list = m_pDocument->GetElementList();
     bool shownLost = false;
     for (CPropertyDlg* p : Pages()) {
-        if (!p || !p->Element())
+        if (!p)
             continue;
-        const CPanelElement* element = p->Element();
-        if (std::any_of(list.begin(), list.end(),
-                        [element](const ElementRef& r) { return r.element.get() == element; }))
-            continue;
-        shownLost = shownLost || p->isVisible();
-        p->SetElement(nullptr);
+        const bool shown = p->Element() && p->isVisible();
+        p->ApplyNotice(notice);
+        shownLost = shownLost || (shown && !p->Element());
     }
     if (shownLost && m_pScreenPage)
         ShowOnlyPage(m_pScreenPage);
+    if (!std::holds_alternative<PasswordLevelsClamped>(notice))
+        return;
+    const ElementList& list = m_pDocument->GetElementList();
+    if (!list.empty() && (list.back().type == kFunctionKey || list.back().type == kRegister))
+        if (CPropertyDlg* page = PageOf(list.back())) {
+            page->SetElement(list.back().element.get());
+            page->LoadFromElement();
+        }
 }
 
 void CZR24TextView::ShowOnlyPage(CPropertyDlg* page)
@@ -753,6 +742,10 @@ void CZR24TextView::resizeEvent(QResizeEvent* e)
 bool CZR24TextView::eventFilter(QObject* watched, QEvent* e)
 {
     if (!m_pCanvas || (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride))
+        return QWidget::eventFilter(watched, e);
+    // A key with Alt is menu access, a system key rather than a key-down:
+    // it goes on to the menu bar.
+    if (static_cast<QKeyEvent*>(e)->modifiers() & Qt::AltModifier)
         return QWidget::eventFilter(watched, e);
     const int key = static_cast<QKeyEvent*>(e)->key();
     // Keys that a page's control left unhandled rise to the view: they stay

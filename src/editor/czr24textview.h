@@ -1,4 +1,5 @@
 #pragma once
+#include "model/documentnotice.h"
 #include "platform/commandrouter.h"
 #include "settings/userpasswords.h"
 
@@ -99,10 +100,6 @@ public:
     std::array<CPropertyDlg*, 9> Pages() const;
     // Pages that edit `element` (every page when null) forget their element.
     void DropFromPages(const CPanelElement* element);
-    // After a commit of the working list: pages whose element it no longer
-    // holds (an emptied static text) forget it, and the screen page shows
-    // instead of a page that lost its element.
-    void DropRemovedFromPages();
     // Fills the screen page from `screen` and shows only that page.
     void ShowScreenPage(const ScreenRecord& screen);
     // The project save of Save, Save As, the frame's close and File New;
@@ -180,6 +177,10 @@ private:
     void ResetProject();
     // Runs the device selection; IDOK or IDCANCEL.
     int RunDeviceSelectDlg();
+    // The document's notices go to every page; the screen page shows instead
+    // of a page that lost its element. After clamped password levels the
+    // page of a key or register that ends the working list shows it.
+    void OnDocumentNotice(const DocumentNotice& notice);
     // The rule "editor": the canvas exists and no simulation runs.
     bool EditorEnabled() const;
     void InstallCommands();

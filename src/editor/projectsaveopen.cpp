@@ -90,7 +90,6 @@ void CZR24TextView::SaveProject()
         m_bSaveCancelledView = 1;
     };
     doc.CommitWorkingList();
-    DropRemovedFromPages();
 
     if (!doc.m_strProjectPath.isEmpty() && !m_bSaveAs) {
         if (!WriteProject(doc.m_strProjectPath))
@@ -161,7 +160,7 @@ bool CZR24TextView::LoadProject(const QByteArray& data, CZR24TextDoc& loaded)
     const QString folder = m_pFrame->ProgramFolder();
     CProgressDlg* progress = m_pActiveProgress;
     ProjectFileInfo info;
-    const int error = ReadProjectFile(data, loaded, &info, [&](CZR24TextDoc& d) {
+    const auto loadDevice = [&](CZR24TextDoc& d) {
         const QString path = DeviceFilePath(folder, d.m_strDeviceName);
         if (path.isEmpty() || !d.ReadDeviceHeader(path) || d.m_strDllName.isEmpty())
             return 61250;
@@ -172,7 +171,10 @@ bool CZR24TextView::LoadProject(const QByteArray& data, CZR24TextDoc& loaded)
         d.ReadPresetFiles(folder);
         SetProgress(progress, 2);
         return 0;
-    });
+    };
+    // `loaded` has no subscriber: what its readers ask of the pages is
+    // announced by the open document, whose pages they are.
+    const int error = ReadProjectFile(data, loaded, &info, loadDevice, m_pDocument);
     if (!error) {
         SetProgress(progress, screens + 3);
         m_pFrame->SetAddressTableMode(info.addressTableMode ? 1 : 0);

@@ -6,8 +6,16 @@
 struct AddressElement {
     QByteArray name; // GBK
     int address = 0; // 16-bit in practice; hexadecimal in the device file
-    int bit = 0;     // 0-15 for word.bit elements, else 0
+    int bit = 0;     // 0-15 for word.bit elements, else 0; a device file may give any value
 };
+
+// A bit that the panel can address within a word. The device file reader
+// keeps what the file says (-1 for a bad text): whoever computes with a bit
+// tests it here first.
+inline bool IsBitOfWord(int bit)
+{
+    return bit >= 0 && bit <= 15;
+}
 
 // One group of the device's address table.
 struct ElementGroup {

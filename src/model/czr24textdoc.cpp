@@ -9,6 +9,8 @@
 #include "res/stringtable.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 CZR24TextDoc::CZR24TextDoc()
 {
@@ -22,6 +24,22 @@ CZR24TextDoc::CZR24TextDoc()
 }
 
 CZR24TextDoc::~CZR24TextDoc() = default;
+
+void CZR24TextDoc::Announce(const DocumentNotice& notice) const
+{
+    if (m_notice)
+        m_notice(notice);
+}
+
+void CZR24TextDoc::AnnounceDropped(const ElementList& released) const
+{
+    ElementsDropped dropped;
+    for (const ElementRef& ref : released)
+        if (ref.element)
+            dropped.elements.push_back(ref.element.get());
+    if (!dropped.elements.empty())
+        Announce(dropped);
+}
 
 void CZR24TextDoc::DeleteElements(ScreenRecord& screen)
 {
@@ -60,9 +78,13 @@ void CZR24TextDoc::CommitWorkingList()
         const auto* text = ref.type == kText ? dynamic_cast<const CTextElement*>(ref.element.get()) : nullptr;
         return text && !text->IsDynamic() && text->GetText().isEmpty();
     };
-    m_elements.erase(std::remove_if(m_elements.begin(), m_elements.end(), emptyStaticText), m_elements.end());
+    const auto kept = std::stable_partition(m_elements.begin(), m_elements.end(),
+                                            [&](const ElementRef& ref) { return !emptyStaticText(ref); });
+    const ElementList dropped(std::make_move_iterator(kept), std::make_move_iterator(m_elements.end()));
+    m_elements.erase(kept, m_elements.end());
     if (current)
         current->elements = m_elements;
+    AnnounceDropped(dropped);
 }
 
 namespace {
@@ -163,8 +185,9 @@ bool CZR24TextDoc::CopyCurrentScreenTo(int target)
     m_elements = CloneElementList(source ? source->elements : m_elements);
     ScreenRecord* existing = FindScreen(target);
     if (existing) {
-        existing->elements = m_elements; // its old objects are released with the list
+        const ElementList replaced = std::exchange(existing->elements, m_elements);
         existing->description = DefaultScreenName(target);
+        AnnounceDropped(replaced);
     } else {
         ScreenRecord screen;
         screen.elements = m_elements;
@@ -180,9 +203,13 @@ bool CZR24TextDoc::CopyCurrentScreenTo(int target)
 
 int CZR24TextDoc::DeleteCurrentScreen()
 {
-    m_elements.clear();
+    // The working list may hold elements its screen's list does not have yet.
+    ElementList released = std::exchange(m_elements, {});
     const auto current = std::find_if(m_screens.begin(), m_screens.end(),
                                       [this](const ScreenRecord& s) { return s.number == m_nCurrentScreen; });
+    if (current != m_screens.end())
+        released.insert(released.end(), current->elements.begin(), current->elements.end());
+    AnnounceDropped(released);
     if (current == m_screens.end())
         return m_nCurrentScreen;
     if (m_screens.size() == 1) {
@@ -234,6 +261,7 @@ void CZR24TextDoc::TakeProject(CZR24TextDoc& loaded)
     loaded.m_nEditGroupIndex = m_nEditGroupIndex;
     loaded.m_bDeviceChosen = m_bDeviceChosen;
     loaded.m_bSaveCancelled = m_bSaveCancelled;
+    loaded.m_notice = std::move(m_notice);
     *this = std::move(loaded);
 }
 

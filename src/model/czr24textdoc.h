@@ -1,5 +1,6 @@
 #pragma once
 #include "model/addresstable.h"
+#include "model/documentnotice.h"
 #include "model/elementref.h"
 #include "model/panelrecords.h"
 #include "model/presets.h"
@@ -37,6 +38,12 @@ public:
     CZR24TextDoc& operator=(const CZR24TextDoc&) = delete;
     CZR24TextDoc& operator=(CZR24TextDoc&&) = default;
 
+    // The one subscriber of the document's notices (the view); an empty
+    // handler unsubscribes.
+    void Subscribe(DocumentNoticeHandler handler) { m_notice = std::move(handler); }
+    // Passes `notice` to the subscriber, if there is one.
+    void Announce(const DocumentNotice& notice) const;
+
     // The working element list of the current screen; callers may change it.
     ElementList& GetElementList() { return m_elements; }
     // The working list becomes a copy of `list` (entries only, no new objects).
@@ -58,7 +65,7 @@ public:
     void StoreWorkingList();
     // The commit that ends its editing (save, download, new and copy screen):
     // selected flags cleared, static texts without text removed from the list
-    // and released, then the copy.
+    // and released (announced as dropped), then the copy.
     void CommitWorkingList();
     // One new element of the same class and kind per entry, filled by the
     // source's CopyTo; entries whose type code is not 0-5 are skipped.
@@ -74,10 +81,12 @@ public:
     // Copy screen onto `target` (not the current screen): the working list
     // becomes a clone of the current screen's committed elements and `target`
     // holds the same list under its default name. An existing target keeps
-    // its targets and port; a new one is appended with the default port and
-    // linked into the ring. `target` becomes current. True when it was added.
+    // its targets and port (its old elements are announced as dropped); a new
+    // one is appended with the default port and linked into the ring.
+    // `target` becomes current. True when it was added.
     bool CopyCurrentScreenTo(int target);
-    // Deletes the current screen, first emptying the working list; its
+    // Deletes the current screen, first emptying the working list (its
+    // elements and the working list's are announced as dropped); its
     // neighbours in the ring are linked to each other. The only screen is
     // emptied and becomes screen 1 instead. The screen after it by number (the
     // one before when it was the greatest) becomes current with its elements
@@ -85,7 +94,7 @@ public:
     int DeleteCurrentScreen();
     // Takes over the project read into `loaded`, a fresh document: screens,
     // lists, settings, device, address table and presets; what belongs to the
-    // session (download port, device list, editor state) stays.
+    // session (download port, device list, editor state, the subscriber) stays.
     void TakeProject(CZR24TextDoc& loaded);
 
     // Panel codes for the download's header block; -1 for values out of range.
@@ -155,4 +164,11 @@ public:
     int m_nTimeout = 300;
     int m_bDeviceChanged = 0;
     std::vector<UserPassword> m_userPasswords;
+
+private:
+    // Announces the elements of `released` as dropped; `released` keeps them
+    // alive until the subscriber has let go of them.
+    void AnnounceDropped(const ElementList& released) const;
+
+    DocumentNoticeHandler m_notice;
 };

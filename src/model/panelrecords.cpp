@@ -5,6 +5,9 @@
 #include "model/czr24textdoc.h"
 #include "model/functionkeyvalues.h"
 #include "model/numbertext.h"
+#include "model/panelkeys.h"
+
+#include <algorithm>
 
 #include <algorithm>
 
@@ -38,14 +41,36 @@ bool BuildAlarmRecord(const AddressTable& table, const AlarmSegment& seg, AlarmD
     return true;
 }
 
+std::vector<AlarmDownloadRecord> AlarmRecordsOf(const AddressTable& table, const std::vector<AlarmSegment>& segments)
+{
+    std::vector<AlarmDownloadRecord> records;
+    for (const AlarmSegment& seg : segments) {
+        AlarmDownloadRecord rec;
+        if (BuildAlarmRecord(table, seg, rec))
+            records.push_back(std::move(rec));
+    }
+    return records;
+}
+
 void RebuildAlarmRecords(CZR24TextDoc& doc)
 {
-    doc.m_alarmRecords.clear();
-    for (const AlarmSegment& seg : doc.m_alarmSegments) {
-        AlarmDownloadRecord rec;
-        if (BuildAlarmRecord(doc.m_addressTable, seg, rec))
-            doc.m_alarmRecords.push_back(std::move(rec));
-    }
+    doc.m_alarmRecords = AlarmRecordsOf(doc.m_addressTable, doc.m_alarmSegments);
+}
+
+bool UsesAlmKey(const CZR24TextDoc& doc)
+{
+    const auto almKey = [](const ElementList& list) {
+        return std::any_of(list.begin(), list.end(), [](const ElementRef& r) {
+            const auto* key = r.type == kFunctionKey ? dynamic_cast<const CFunctionKeyElement*>(r.element.get())
+                                                     : nullptr;
+            return key && key->GetKey() == panelkeys::kAlm;
+        });
+    };
+    return almKey(doc.m_elements)
+        || std::any_of(doc.m_screens.begin(), doc.m_screens.end(),
+                       [&](const ScreenRecord& s) { return almKey(s.elements); })
+        || std::any_of(doc.m_globalButtons.begin(), doc.m_globalButtons.end(),
+                       [](const GlobalButton& b) { return b.keyCode == panelkeys::kGlobalAlm; });
 }
 
 int MaxPasswordLevel(const std::vector<UserPassword>& users)
@@ -91,6 +116,7 @@ void ClampPasswordLevels(CZR24TextDoc& doc)
         if (b.passwordLevel >= max)
             globalbuttons::SetPasswordProtected(b, false);
     }
+    doc.Announce(PasswordLevelsClamped{});
 }
 
 namespace globalbuttons {

@@ -130,13 +130,21 @@ struct RegisterCopyGroup {
 // start index outside its group gives start address -1.
 bool BuildAlarmRecord(const AddressTable& table, const AlarmSegment& segment, AlarmDownloadRecord& record);
 
-// Replaces doc.m_alarmRecords with one record per alarm segment that has at
-// least one alarm, in segment order.
+// One record per segment of `segments` that has at least one alarm, in
+// segment order.
+std::vector<AlarmDownloadRecord> AlarmRecordsOf(const AddressTable& table, const std::vector<AlarmSegment>& segments);
+
+// Replaces doc.m_alarmRecords with the records of doc.m_alarmSegments.
 void RebuildAlarmRecords(CZR24TextDoc& doc);
+
+// True when a function key of any screen, the working list's included, or a
+// global button is bound to the 'ALM' key, which then belongs to the key
+// rather than to the alarm list: the two exclude each other.
+bool UsesAlmKey(const CZR24TextDoc& doc);
 
 // After the users of a project were read or edited: the working list is
 // committed to the current screen, then every function key, register and
 // global button whose password level is not below doc.m_nMaxPasswordLevel
-// gets level 0 (a button also loses its password bit). The pages' level lists
-// follow m_nMaxPasswordLevel; refilling them is the pages' part.
+// gets level 0 (a button also loses its password bit). Announced last, for
+// the pages' level lists to follow m_nMaxPasswordLevel.
 void ClampPasswordLevels(CZR24TextDoc& doc);

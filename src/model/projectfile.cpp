@@ -508,7 +508,8 @@ int WriteProjectFile(const CZR24TextDoc& doc, const AddressContext& context, int
     return 0;
 }
 
-int ReadProjectFile(const QByteArray& data, CZR24TextDoc& doc, ProjectFileInfo* info, const DeviceLoader& loadDevice)
+int ReadProjectFile(const QByteArray& data, CZR24TextDoc& doc, ProjectFileInfo* info, const DeviceLoader& loadDevice,
+                    const CZR24TextDoc* announcer)
 {
     RecordReader r(data);
     const QByteArray versionText = r.Bytes(r.U8());
@@ -538,6 +539,7 @@ int ReadProjectFile(const QByteArray& data, CZR24TextDoc& doc, ProjectFileInfo* 
     ctx.addressTableMode = head.addressTableMode;
     ctx.table = &doc.m_addressTable;
     ctx.fileVersion = version;
+    ctx.announcer = announcer ? announcer : &doc;
     doc.m_elements.clear();
     // The first block overwrites the reset project's one screen.
     if (screens > 0)

@@ -39,6 +39,8 @@ int WriteProjectFile(const CZR24TextDoc& doc, const AddressContext& ctx, int can
 // current project and takes `doc` over only on success. Returns 0,
 // kErrorVersionTooHigh, kErrorProjectData for a short or damaged file or a
 // current screen that is not among the screens, or the loader's error. On
-// success the working list holds the current screen's elements.
+// success the working list holds the current screen's elements. What the
+// element readers ask of the pages is announced by `announcer` (the open
+// project while a file is read into a fresh one), by `doc` when it is null.
 int ReadProjectFile(const QByteArray& data, CZR24TextDoc& doc, ProjectFileInfo* info = nullptr,
-                    const DeviceLoader& loadDevice = {});
+                    const DeviceLoader& loadDevice = {}, const CZR24TextDoc* announcer = nullptr);

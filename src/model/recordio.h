@@ -80,10 +80,15 @@ private:
     bool m_failed = false;
 };
 
+class CZR24TextDoc;
+
 // What an element record needs of its surroundings: the address mode of the
-// main frame, the device's address table and the version of the file read.
+// main frame, the device's address table, the version of the file read and
+// the document that announces what a reader asks of the pages (none: nobody
+// hears it).
 struct AddressContext {
     bool addressTableMode = true;
     const AddressTable* table = nullptr;
     int fileVersion = 6;
+    const CZR24TextDoc* announcer = nullptr;
 };

@@ -4,7 +4,6 @@
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
 #include "pages/cvaluetextcelledit.h"
-#include "pages/pageshooks.h"
 #include "pages/valuetextrules.h"
 #include "platform/gbk.h"
 #include "platform/ui/eventcombobox.h"
@@ -107,7 +106,14 @@ CDynamicTextPage::CDynamicTextPage(IEditorContext& editor, QWidget* parent) : CA
     m_list->SetEntries(this);
     m_nFormat = 1;
     UpdateData(false);
-    PagesHooks::Register(this);
+}
+
+void CDynamicTextPage::ApplyNotice(const DocumentNotice& notice)
+{
+    if (const auto* mode = std::get_if<DynamicTextModeSet>(&notice))
+        SetListDisplayMode(mode->mode);
+    else
+        CAddressPage::ApplyNotice(notice);
 }
 
 CTextElement* CDynamicTextPage::ElementOfPage() const

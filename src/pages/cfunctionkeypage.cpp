@@ -6,7 +6,6 @@
 #include "model/panelkeys.h"
 #include "model/panelrecords.h"
 #include "pages/keyfunctionfields.h"
-#include "pages/pageshooks.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/eventcombobox.h"
@@ -69,7 +68,6 @@ CFunctionKeyPage::CFunctionKeyPage(IEditorContext& editor, QWidget* parent) : CA
     m_groupFunction->ShowFunction(m_nFunction);
     UpdateValueSpins();
     UpdateData(false);
-    PagesHooks::Register(this);
 }
 
 void CFunctionKeyPage::CreateControls()
@@ -280,6 +278,14 @@ void CFunctionKeyPage::LoadFromElement()
     UpdateValueSpins();
     m_bNameTyped = false;
     UpdateData(false);
+}
+
+void CFunctionKeyPage::ApplyNotice(const DocumentNotice& notice)
+{
+    if (const auto* reset = std::get_if<KeyAddressCombosReset>(&notice))
+        ResetAddressCombos(reset->dataWidth);
+    else
+        CAddressPage::ApplyNotice(notice);
 }
 
 void CFunctionKeyPage::ResetAddressCombos(int width)

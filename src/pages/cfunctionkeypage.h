@@ -30,6 +30,8 @@ public:
     void ResetAddressCombos(int width) override;
     void LoadAddressCombos() override;
     void ApplyDevicePreset() override {}
+    // Also takes a reader's reset of the address boxes.
+    void ApplyNotice(const DocumentNotice& notice) override;
 
     // Fills the key list 1021 with the keys the element may take on the
     // current screen and selects its own (else entry 0, which it then takes).

@@ -25,6 +25,17 @@ void CPropertyDlg::RefreshCanvas()
     m_editor.RefreshCanvas();
 }
 
+void CPropertyDlg::ApplyNotice(const DocumentNotice& notice)
+{
+    if (const auto* dropped = std::get_if<ElementsDropped>(&notice)) {
+        const std::vector<const CPanelElement*>& gone = dropped->elements;
+        if (m_pElement && std::find(gone.begin(), gone.end(), m_pElement) != gone.end())
+            SetElement(nullptr);
+    } else if (std::holds_alternative<PasswordLevelsClamped>(notice)) {
+        RefreshPasswordLevels();
+    }
+}
+
 bool CPropertyDlg::UpdateData(bool saveAndValidate)
 {
     if (saveAndValidate)

@@ -5,6 +5,7 @@
 #include <QSerialPort>
 #include <QSettings>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 const char kOrganisation[] = "Local AppWizard-Generated Applications";
@@ -71,6 +72,7 @@ int CSerial::InitComm(const QString& port, int baud, int dataBits, int parity, f
                       int inQueue, int outQueue)
 {
     Close();
+    m_interrupted = false;
     Q_UNUSED(inQueue);
     Q_UNUSED(outQueue);
     const QString path = ResolvePortName(port);
@@ -122,10 +124,9 @@ int CSerial::CommandSend(const unsigned char* request, int requestLength, unsign
         return kNotOpen;
     if (m_port->thread() != QThread::currentThread())
         return kWrongThread;
-    // Whatever arrived since the last exchange belongs to no request of ours.
-    m_port->clear(QSerialPort::Input);
-    m_port->readAll();
-    m_port->clearError();
+    Settle();
+    if (m_interrupted)
+        return kInterrupted;
 
     if (m_port->write(reinterpret_cast<const char*>(request), requestLength) != requestLength)
         return kWriteFailed;
@@ -136,9 +137,45 @@ int CSerial::CommandSend(const unsigned char* request, int requestLength, unsign
             return kWriteFailed;
 
     const int got = ReadReply(reply, replyLength);
-    if (got == 0 || (replyLength < kReplyBufferSize && got < replyLength))
+    if (m_interrupted)
+        return kInterrupted;
+    if (got == 0 || (replyLength < kReplyBufferSize && got < replyLength)) {
+        // The reply may still be on its way: the next exchange waits it out.
+        m_bSettling = true;
+        m_settledAt = QDeadlineTimer(m_replyTimeoutMs);
         return kNoReply;
+    }
     return CheckReply(reply, got) ? kOk : kBadReply;
+}
+
+void CSerial::Settle()
+{
+    if (m_bSettling) {
+        while (WaitForInput(m_settledAt))
+            m_port->readAll();
+        m_bSettling = false;
+    }
+    // Whatever arrived since the last exchange belongs to no request of ours.
+    m_port->clear(QSerialPort::Input);
+    m_port->readAll();
+    m_port->clearError();
+}
+
+bool CSerial::WaitForInput(const QDeadlineTimer& deadline)
+{
+    // In short slices, so that an interrupt from another thread ends the wait.
+    constexpr qint64 kSliceMs = 10;
+    while (!m_interrupted) {
+        const qint64 left = deadline.remainingTime();
+        if (left == 0)
+            return false;
+        m_port->clearError();
+        if (m_port->waitForReadyRead(int(left < 0 ? kSliceMs : std::min(left, kSliceMs))))
+            return true;
+        if (m_port->error() != QSerialPort::TimeoutError)
+            return false; // the port failed
+    }
+    return false;
 }
 
 // Reads into `reply` and returns the number of bytes read.
@@ -148,13 +185,11 @@ int CSerial::ReadReply(unsigned char* reply, int replyLength)
     const QDeadlineTimer deadline(m_replyTimeoutMs);
     int got = 0;
     while (got < replyLength) {
-        if (m_port->bytesAvailable() == 0) {
-            // Before the first byte and for a fixed length: the reply time-out;
-            // inside a buffered reply: the quiet time-out ends it.
-            const int wait = (buffer && got > 0) ? m_quietTimeoutMs : int(deadline.remainingTime());
-            if (wait <= 0 || !m_port->waitForReadyRead(wait))
-                break;
-        }
+        // Before the first byte and for a fixed length: the reply time-out;
+        // inside a buffered reply: the quiet time-out ends it.
+        if (m_port->bytesAvailable() == 0
+            && !WaitForInput(buffer && got > 0 ? QDeadlineTimer(m_quietTimeoutMs) : deadline))
+            break;
         const qint64 n = m_port->read(reinterpret_cast<char*>(reply) + got, replyLength - got);
         if (n < 0)
             break;
@@ -165,6 +200,7 @@ int CSerial::ReadReply(unsigned char* reply, int replyLength)
 
 void CSerial::Close()
 {
+    m_bSettling = false;
     if (m_port)
         m_port->close();
     m_port.reset();

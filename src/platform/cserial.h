@@ -1,5 +1,7 @@
 #pragma once
+#include <QDeadlineTimer>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 class QSerialPort;
@@ -20,10 +22,15 @@ class QSerialPort;
 // it acknowledges a block, and a reply ends the wait at once); a reply read into
 // a buffer ends when the line has been quiet for the quiet time-out (default
 // 40 ms, above the latency of USB adapters).
+//
+// Error recovery: after an exchange that timed out, the next one first waits
+// until one more reply time-out has passed and discards what came meanwhile,
+// so a late reply is never taken for the answer to the next request.
+// Interrupt ends the waits for input at once.
 class CSerial {
 public:
     // Results of CommandSend.
-    enum { kOk = 0, kNotOpen = 1, kWriteFailed = 2, kNoReply = 3, kBadReply = 4, kWrongThread = 5 };
+    enum { kOk = 0, kNotOpen = 1, kWriteFailed = 2, kNoReply = 3, kBadReply = 4, kWrongThread = 5, kInterrupted = 6 };
     // A reply length from this size on names a buffer, read until the line is quiet.
     static constexpr int kReplyBufferSize = 256;
 
@@ -54,6 +61,10 @@ public:
                     int replyLength);
     void Close();
     bool IsOpen() const;
+    // From any thread: ends the exchange in progress and refuses the next ones
+    // (kInterrupted) until the port is opened again.
+    void Interrupt() { m_interrupted = true; }
+    bool Interrupted() const { return m_interrupted.load(); }
 
     // Device path of a port name; empty when the name names no port.
     static QString ResolvePortName(const QString& name);
@@ -64,8 +75,15 @@ protected:
 
 private:
     int ReadReply(unsigned char* reply, int replyLength);
+    // Waits for input until `deadline`; false when none came or on an interrupt.
+    bool WaitForInput(const QDeadlineTimer& deadline);
+    // Lets the line fall silent after a time-out and discards the input.
+    void Settle();
 
     std::unique_ptr<QSerialPort> m_port;
     int m_replyTimeoutMs = 2000;
     int m_quietTimeoutMs = 40;
+    bool m_bSettling = false;
+    QDeadlineTimer m_settledAt;
+    std::atomic<bool> m_interrupted{false};
 };

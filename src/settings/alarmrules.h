@@ -19,6 +19,9 @@ inline constexpr int kRowHeight = 20;
 inline constexpr int kMsgNotContiguous = 61288; // "地址不连续,请另选一段!"
 inline constexpr int kMsgOutOfRange = 61289;    // "超出地址表中地址范围!"
 inline constexpr int kMsgTooMany = 61290;       // "每段报警数目最多32条,请另选择一段再行添加!"
+// Our own text: OK refuses alarms while a function key or a global button
+// holds the 'ALM' key.
+inline constexpr char kMsgAlmKeyInUse[] = "'ALM'键已被功能键或全局按钮使用,不能设置报警!";
 
 // The first group of the table named `name` (byte for byte), or nullptr.
 const ElementGroup* FindGroup(const AddressTable& table, const QByteArray& name);

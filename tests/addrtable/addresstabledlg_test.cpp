@@ -627,4 +627,47 @@ TEST_F(AddressTableDlgTest, CellEditorNamesRowsAndDuplicates)
     EXPECT_EQ(host.doc.m_addressTable[0].elements[10].bit, 4);
 }
 
+TEST_F(AddressTableDlgTest, NameCellTakesOnlyNamesTheWriterStores)
+{
+    auto dlg = Open();
+    auto* grid = dlg->m_grid;
+    // Blanks at either end are refused where typed; one inside is kept.
+    struct Case {
+        int row;
+        const char* keys;
+        int caretBack; // caret moves left before the last key
+        const char* shown;
+    };
+    const Case cases[] = {{10, " A", 0, "A"}, {11, "B ", 0, "B"}, {12, "CD ", 1, "C D"}};
+    for (const Case& c : cases) {
+        ClickCell(grid, c.row, 1);
+        ASSERT_NE(grid->m_pEditor, nullptr) << c.keys;
+        const QByteArray keys(c.keys);
+        QTest::keyClicks(grid->m_pEditor, QString::fromLatin1(keys.left(keys.size() - 1)));
+        for (int i = 0; i < c.caretBack; ++i)
+            QTest::keyClick(grid->m_pEditor, Qt::Key_Left);
+        QTest::keyClicks(grid->m_pEditor, QString::fromLatin1(keys.right(1)));
+        EXPECT_EQ(grid->m_pEditor->text(), c.shown) << c.keys;
+        EXPECT_EQ(dlg->m_editTable[0].elements[size_t(c.row)].name, c.shown) << "the working copy, as typed";
+        QTest::keyClick(grid->m_pEditor, Qt::Key_Tab);
+        ASSERT_NE(grid->m_pEditor, nullptr) << c.keys;
+        QTest::keyClicks(grid->m_pEditor, QStringLiteral("70.%1").arg(c.row - 10));
+    }
+    // Leaving the tab keeps the names as typed; Save writes them and the
+    // device reader gives them back.
+    QTest::mouseClick(dlg->m_tab, Qt::LeftButton, {}, dlg->m_tab->tabRect(1).center());
+    ASSERT_EQ(dlg->m_tab->currentIndex(), 1);
+    MessageRecorder::Instance().Answer(platform::IDYES);
+    dlg->findChild<QAction*>("32828")->trigger();
+    EXPECT_EQ(Messages().value(1), QStringLiteral("保存成功!")) << Messages().join("|").toStdString();
+    AddressTable read;
+    ASSERT_EQ(ReadAddressTable(DevicePath("Dev"), read), 0);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(Names(read[0].elements), "M0 M1 M2 M3 M4 M5 M6 M7 M8 M9 A B C D");
+    EXPECT_EQ(read[0].elements[12].name, "C D");
+    EXPECT_EQ(read[0].elements[12].address, 0x70);
+    EXPECT_EQ(read[0].elements[12].bit, 2);
+    ExpectSameTable(read, host.doc.m_addressTable);
+}
+
 } // namespace

@@ -184,7 +184,9 @@ TEST(AddressCellFilter, NameTexts)
     };
     const Case cases[] = {
         {"X0", true},
-        {" X0 ", true},     // blanks are stripped when stored
+        {" X0", false},     // the device file keeps no blank at either end
+        {"X0 ", false},
+        {"X 0", true},
         {"\xD4\xAA", true}, // GBK "元"
         {"A;B", false},
         {"A=B", false},

@@ -195,3 +195,26 @@ TEST(ReadBlocks, MissingAddressNamesTheScreenAndShowsTheElement)
     EXPECT_FALSE(CollectScreenAddresses(empty.doc, 0, m, error));
     EXPECT_FALSE(error.ShowsElement());
 }
+
+TEST(ReadBlocks, ABitOutsideItsWordIsAWrongAddress)
+{
+    // A device file may give a word.bit element any bit; a bit element on it
+    // has a wrong address. A coil lamp comes first, so the bit is not at slot 0.
+    for (int bit : {16, -1, 0x7FFFFFF0}) {
+        for (int type : {kIndicatorLamp, kText}) {
+            TestProject p;
+            const int s = p.AddScreen(1, "Main");
+            p.doc.m_addressTable[1].elements[35].bit = bit; // B2.3
+            p.Lamp(s, "C", "C1");
+            if (type == kIndicatorLamp)
+                p.Lamp(s, "B", "B2.3");
+            else
+                p.DynamicText(s, "B", "B2.3", 0);
+            ScreenMembers m;
+            CompileError error;
+            EXPECT_FALSE(CollectScreenAddresses(p.doc, 0, m, error)) << bit;
+            EXPECT_EQ(error.messageId, type == kIndicatorLamp ? 61269 : 61271) << bit;
+            EXPECT_EQ(error.elementIndex, 1) << bit;
+        }
+    }
+}

@@ -325,3 +325,28 @@ TEST(ScreenStream, AlarmPseudoScreen)
     EXPECT_EQ(out.mid(35), Hex("0C 02 05 00 05 01") + "a" + Hex("01") + "b" + Hex("01") + "c" + Hex("01") + "d"
                                + Hex("01") + "e" + Hex("01 01 03 02 8000"));
 }
+
+TEST(ScreenStream, AlarmBitOutsideItsWordStopsTheCompile)
+{
+    // A device file may give a word.bit element any bit.
+    for (int bit : {16, -1, 0x7FFFFFF0}) {
+        TestProject p;
+        p.AddScreen(1);
+        p.doc.m_addressTable[1].elements[35].bit = bit; // B2.3
+        AlarmSegment bits;
+        bits.group = "B";
+        bits.startIndex = "35";
+        bits.entries = {{"B2.3", "a"}, {}};
+        p.doc.m_alarmSegments = {bits};
+        RebuildAlarmRecords(p.doc);
+        GlyphTable g;
+        const ProtocolPlugin plugin = StubPlugin::Make();
+        CompileContext c(p.doc, &plugin, g, true);
+        QByteArray out;
+        std::vector<int> offsets;
+        CompileError e;
+        EXPECT_FALSE(CompileAlarmScreen(c, out, offsets, e)) << bit;
+        EXPECT_EQ(e.messageId, 61230) << bit;
+        EXPECT_EQ(e.text, QStringLiteral("地址表的地址格式有错!")) << bit;
+    }
+}

@@ -197,6 +197,49 @@ TEST(CSerial, StaleInputIsNotTakenForTheReply)
     EXPECT_EQ(read(pty.Master(), sent, sizeof sent), 4) << "the request went out once";
 }
 
+TEST(CSerial, AReplyLaterThanTheTimeoutIsNotTakenForTheNextRequest)
+{
+    PtyPair pty;
+    CSerialLink link;
+    OpenOn(link, pty.SlavePath(), 100);
+    // The panel acknowledges the start frame 150 ms late, the end frame at once.
+    std::thread panel([&] {
+        unsigned char frame[8];
+        if (read(pty.Master(), frame, sizeof frame) != 4)
+            return;
+        usleep(150000);
+        if (write(pty.Master(), kStartFrame, 4) != 4)
+            return;
+        if (read(pty.Master(), frame, sizeof frame) == 4 && write(pty.Master(), kEndFrame, 4) != 4)
+            return;
+    });
+    unsigned char reply[4] = {};
+    EXPECT_EQ(link.CommandSend(kStartFrame, 4, reply, kStartReplyLength), CSerial::kNoReply);
+    EXPECT_EQ(link.CommandSend(kEndFrame, 4, reply, kEndReplyLength), CSerial::kOk);
+    EXPECT_EQ(reply[1], kEndCode) << "the late start acknowledgement answers nothing";
+    panel.join();
+}
+
+TEST(CSerial, InterruptEndsTheWaitAndRefusesTheNextExchanges)
+{
+    PtyPair pty;
+    CSerialLink link;
+    OpenOn(link, pty.SlavePath(), 5000);
+    std::thread stopper([&] {
+        usleep(100000);
+        link.Interrupt();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    unsigned char reply[4] = {};
+    EXPECT_EQ(link.CommandSend(kStartFrame, 4, reply, kStartReplyLength), CSerial::kInterrupted);
+    EXPECT_LT(clock.elapsed(), 1000);
+    stopper.join();
+    EXPECT_EQ(link.CommandSend(kStartFrame, 4, reply, kStartReplyLength), CSerial::kInterrupted);
+    unsigned char sent[16] = {};
+    EXPECT_EQ(read(pty.Master(), sent, sizeof sent), 4) << "nothing was sent after the interrupt";
+}
+
 TEST(SendEndDownload, TriesThreeTimesThenReports)
 {
     struct Case {

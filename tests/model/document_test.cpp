@@ -1,6 +1,10 @@
+#include "model/cindicatorlampelement.h"
+#include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
 
 TEST(Document, DefaultsHoldOneScreen)
 {
@@ -46,4 +50,72 @@ TEST(Document, PanelCodes)
         doc.m_link232 = {9600, f.parity, f.data, f.stop};
         EXPECT_EQ(doc.SerialFrameByte(1), f.code) << f.data << f.stop << f.parity;
     }
+}
+
+namespace {
+
+ElementRef Text(bool dynamic, const QByteArray& text = {})
+{
+    auto e = std::make_shared<CTextElement>(dynamic);
+    e->SetText(text);
+    return {kText, e};
+}
+
+} // namespace
+
+// What the document releases it announces first, while the elements still
+// live (only the document holds them here); a project taken over from a
+// fresh document keeps the subscriber.
+TEST(Document, AnnouncesTheElementsItReleases)
+{
+    CZR24TextDoc doc;
+    std::vector<const CPanelElement*> dropped;
+    doc.Subscribe([&](const DocumentNotice& n) {
+        if (const auto* d = std::get_if<ElementsDropped>(&n))
+            for (const CPanelElement* e : d->elements) {
+                EXPECT_EQ(e->m_bSelected, 0); // a read: ASan reports an element already freed
+                dropped.push_back(e);
+            }
+    });
+    const auto take = [&] { return std::exchange(dropped, {}); };
+    const auto working = [&] {
+        std::vector<const CPanelElement*> list;
+        for (const ElementRef& r : doc.GetElementList())
+            list.push_back(r.element.get());
+        return list;
+    };
+
+    // A commit drops the static texts without text only.
+    doc.GetElementList() = {Text(false), Text(false, "x"), Text(true)};
+    const std::vector<const CPanelElement*> before = working();
+    doc.CommitWorkingList();
+    EXPECT_EQ(take(), std::vector<const CPanelElement*>{before[0]});
+    EXPECT_EQ(working(), (std::vector<const CPanelElement*>{before[1], before[2]}));
+    EXPECT_EQ(doc.FindScreen(1)->elements.size(), 2u);
+    doc.CommitWorkingList();
+    EXPECT_TRUE(take().empty());
+
+    // A copy onto an existing screen releases that screen's elements.
+    doc.AddScreen(2, "two").elements = {{kIndicatorLamp, std::make_shared<CIndicatorLampElement>()}};
+    const CPanelElement* lamp = doc.FindScreen(2)->elements.front().element.get();
+    doc.m_nCurrentScreen = 1;
+    doc.SetElementList(doc.FindScreen(1)->elements);
+    EXPECT_FALSE(doc.CopyCurrentScreenTo(2));
+    EXPECT_EQ(take(), std::vector<const CPanelElement*>{lamp});
+
+    // Deleting the current screen releases its list and the working list.
+    doc.GetElementList().push_back(Text(false, "new"));
+    const std::vector<const CPanelElement*> held = working();
+    doc.DeleteCurrentScreen();
+    const std::vector<const CPanelElement*> released = take();
+    for (const CPanelElement* e : held)
+        EXPECT_NE(std::find(released.begin(), released.end(), e), released.end());
+
+    // After a take-over the commits are still heard.
+    CZR24TextDoc loaded;
+    doc.TakeProject(loaded);
+    doc.GetElementList() = {Text(false)};
+    const std::vector<const CPanelElement*> emptied = working();
+    doc.CommitWorkingList();
+    EXPECT_EQ(take(), emptied);
 }

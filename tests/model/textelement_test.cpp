@@ -1,6 +1,6 @@
 #include "elementtestutil.h"
 #include "model/ctextelement.h"
-#include "model/elementpageshooks.h"
+#include "model/czr24textdoc.h"
 #include "res/stringtable.h"
 
 #include <gtest/gtest.h>
@@ -8,21 +8,28 @@
 
 namespace {
 
-struct ModeHooks : ElementPagesHooks {
+// The list display mode the readers last asked the dynamic text page for.
+struct TextPageRequests {
     int mode = 0;
-    void SetDynamicTextDisplayMode(int m) override { mode = m; }
 };
 
 class TextRecord : public testing::Test {
 protected:
-    void SetUp() override { SetElementPagesHooks(&hooks); }
-    void TearDown() override { SetElementPagesHooks(nullptr); }
+    void SetUp() override
+    {
+        doc.Subscribe([this](const DocumentNotice& n) {
+            if (const auto* set = std::get_if<DynamicTextModeSet>(&n))
+                requests.mode = set->mode;
+        });
+    }
 
-    // Reads a record the way the project reader does: kind byte first.
-    bool ReadBack(const QByteArray& bytes, const AddressContext& ctx, CTextElement& out)
+    // Reads a record the way the project reader does: kind byte first, `doc`
+    // announcing.
+    bool ReadBack(const QByteArray& bytes, AddressContext ctx, CTextElement& out)
     {
         RecordReader r(bytes);
         out = CTextElement(r.U8() == 1);
+        ctx.announcer = &doc;
         const bool ok = out.ReadRecord(r, ctx);
         EXPECT_EQ(r.Left(), 0);
         return ok;
@@ -45,7 +52,8 @@ protected:
     }
 
     AddressTable table = TestTable();
-    ModeHooks hooks;
+    CZR24TextDoc doc;
+    TextPageRequests requests;
 };
 
 TEST_F(TextRecord, StaticTextGivesTheKnownBytes)
@@ -93,7 +101,7 @@ TEST_F(TextRecord, DynamicTextWritesOnlyValuedEntries)
     EXPECT_EQ(back.GetStation(), 3);
     EXPECT_EQ(back.m_nCurrentEntry, 0);
     EXPECT_FALSE(back.IsHexFormat());
-    EXPECT_EQ(hooks.mode, 1);
+    EXPECT_EQ(requests.mode, 1);
 }
 
 TEST_F(TextRecord, DynamicNumericModeAndTheStoredBit)
@@ -141,14 +149,14 @@ TEST_F(TextRecord, SignedAndUnsignedValuesReadBack)
     CTextElement back;
     ASSERT_TRUE(ReadBack(bytes, TableMode(table), back));
     EXPECT_EQ(back.GetEntryValue(0), "-1");
-    EXPECT_EQ(hooks.mode, 2);
+    EXPECT_EQ(requests.mode, 2);
 
     t.SetSigned(false);
     t.SetHexFormat(true);
     ASSERT_TRUE(ReadBack(Written(t, TableMode(table)), TableMode(table), back));
     EXPECT_EQ(back.GetEntryValue(0), "65535");
     EXPECT_TRUE(back.IsHexFormat());
-    EXPECT_EQ(hooks.mode, 3);
+    EXPECT_EQ(requests.mode, 3);
 }
 
 TEST_F(TextRecord, LongEntryTextIsConsumedAndCutOnACharacter)

@@ -7,7 +7,6 @@
 #include "model/cpictureelement.h"
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
-#include "model/elementpageshooks.h"
 #include "pages/cdynamictextpage.h"
 #include "pages/cfunctionkeypage.h"
 #include "pages/cindicatorlamppage.h"
@@ -476,7 +475,7 @@ TEST(Pages, ReadersReachTheKeyAndDynamicTextPages)
     TestEditorContext editor(doc);
     CFunctionKeyPage keyPage(editor);
     CDynamicTextPage textPage(editor);
-    ElementPages().SetDynamicTextDisplayMode(3);
+    textPage.ApplyNotice(DynamicTextModeSet{3});
     EXPECT_EQ(textPage.ListDisplayMode(), 3);
-    ElementPages().ResetKeyAddressCombos(0); // reaches the key page without harm
+    keyPage.ApplyNotice(KeyAddressCombosReset{0}); // reaches the key page without harm
 }

@@ -2,11 +2,14 @@
 // typing alarms into the grid, the group, start element and station checks,
 // and what OK and Cancel leave in the document and its files.
 #include "common/messagerecorder.h"
+#include "model/cfunctionkeyelement.h"
+#include "model/panelkeys.h"
 #include "model/projectfile.h"
 #include "platform/gbk.h"
 #include "platform/ui/eventcombobox.h"
 #include "res/stringtable.h"
 #include "settings/alarmrules.h"
+#include "settings/globalbuttonrules.h"
 #include "settings/ui/calarmcelledit.h"
 #include "settings/ui/calarmlistctrl.h"
 #include "settings/ui/calarmlistdlg.h"
@@ -288,4 +291,46 @@ TEST_F(AlarmListDlgTest, OkRefusesASegmentWhoseGroupIsGone)
     d.OnCancel();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(doc.m_alarmSegments[1].entries.size(), 3u) << "Cancel keeps the document's segments";
+}
+
+TEST_F(AlarmListDlgTest, OkRefusesAlarmsWhileTheAlmKeyIsBound)
+{
+    // 'ALM' given to a key or a button while the list is open: a key of a
+    // screen, a key still in the working list only, a global button.
+    auto almKey = [] {
+        auto key = std::make_shared<CFunctionKeyElement>();
+        key->SetKey(panelkeys::kAlm);
+        return ElementRef{kFunctionKey, key};
+    };
+    const std::function<void()> bind[] = {
+        [&] { doc.m_screens[1].elements.push_back(almKey()); },
+        [&] { doc.GetElementList().push_back(almKey()); },
+        [&] { doc.m_globalButtons = {globalbuttons::NewButton(panelkeys::kGlobalAlm, 0)}; },
+    };
+    for (size_t i = 0; i < std::size(bind); ++i) {
+        doc.m_screens[1].elements.clear();
+        doc.GetElementList().clear();
+        doc.m_globalButtons.clear();
+        MessageRecorder::Instance().Reset();
+        closed = 0;
+        CAlarmListDlg& d = Open();
+        TypeAlarm("a");
+        bind[i]();
+        d.OnOK();
+        EXPECT_EQ(Messages(), QStringList{QString::fromUtf8(alarms::kMsgAlmKeyInUse)}) << i;
+        EXPECT_EQ(closed, 0) << "the list stays open with its alarms";
+        EXPECT_EQ(d.Grid()->State().Rows().size(), 2u) << i;
+        EXPECT_TRUE(doc.m_alarmSegments.empty()) << i;
+        EXPECT_TRUE(doc.m_alarmRecords.empty()) << i;
+        d.OnCancel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Segments without alarms are stored beside the button.
+    MessageRecorder::Instance().Reset();
+    closed = 0;
+    Open().OnOK();
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(doc.m_alarmSegments.size(), 8u);
+    EXPECT_TRUE(doc.m_alarmRecords.empty());
 }

@@ -1,5 +1,6 @@
 // Command 32816 in the running program: menu and toolbar, start and stop,
 // the canvas in the simulator's display window, stop on close.
+#include "app/ccjtreectrl.h"
 #include "common/messagerecorder.h"
 #include "compilertestutil.h"
 #include "download/simkeys.h"
@@ -7,9 +8,14 @@
 #include "download/ui/csimulatordlg.h"
 #include "editor/editorfixture.h"
 #include "fixtures/controllerfixture.h"
+#include "settings/ui/calarmcelledit.h"
+#include "settings/ui/calarmlistctrl.h"
+#include "settings/ui/calarmlistdlg.h"
 
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QToolBar>
 
 namespace {
@@ -115,6 +121,68 @@ TEST_F(SimulationCommand, StartsFromMenuOrToolbarShowsTheControllerAndStops)
     EXPECT_EQ(doc->GetElementList().back().element.get(), reg);
 }
 
+TEST_F(SimulationCommand, KeepsThePortTheAlarmRecordsAndTheTreesScreen)
+{
+    // A second screen in the tree; screen 1 is current.
+    ScreenRecord second;
+    second.number = 2;
+    doc->GetScreenList().push_back(second);
+    frame->InsertScreenItem(2);
+    frame->SelectScreenItem(1);
+    CCJTreeCtrl& tree = frame->GetWorkspaceTree();
+    QTreeWidgetItem* simulated = tree.ScreenItem(1);
+    QTreeWidgetItem* other = tree.ScreenItem(2);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(tree.currentItem(), simulated);
+
+    // An alarm list with a typed alarm, open when the simulation starts.
+    ASSERT_TRUE(Run(res::ID_ALARM_LIST));
+    QPointer<CAlarmListDlg> alarms = view->m_pAlarmListDlg;
+    ASSERT_NE(alarms, nullptr);
+    QTest::keyClicks(alarms->Grid()->CellEdit(), "alarm");
+    QTest::keyClick(alarms->Grid()->CellEdit(), Qt::Key_Return);
+
+    // The page and glyph downloads open COM1 themselves; new and copy screen
+    // change the screens the simulation polls.
+    const int commands[] = {res::ID_PAGE_DOWNLOAD, res::ID_GLYPH_DOWNLOAD, res::ID_NEW_SCREEN, res::ID_COPY_SCREEN};
+    for (int id : commands)
+        EXPECT_TRUE(Enabled(id)) << id;
+    ASSERT_TRUE(Run(res::ID_SIMULATE));
+    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    frame->Commands().UpdateCommandUI();
+    for (int id : commands) {
+        EXPECT_FALSE(Enabled(id)) << id;
+        EXPECT_FALSE(frame->Commands().Action(id)->isEnabled()) << id;
+    }
+    EXPECT_FALSE(Run(res::ID_PAGE_DOWNLOAD));
+    EXPECT_TRUE(files.requests.empty()) << "F4 asks for no file";
+
+    // Starting cancelled the list: the records the cycle reads stay.
+    EXPECT_EQ(view->m_pAlarmListDlg, nullptr);
+    EXPECT_EQ(view->m_bAlarmListAvailable, 1);
+    EXPECT_TRUE(doc->m_alarmRecords.empty());
+    EXPECT_TRUE(doc->m_alarmSegments.empty());
+    EXPECT_FALSE(Enabled(res::ID_ALARM_LIST));
+
+    // Clicks and keys on the tree leave the highlight on the simulated screen.
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(other).center());
+    EXPECT_EQ(tree.currentItem(), simulated);
+    QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, tree.visualItemRect(other).center());
+    EXPECT_EQ(tree.currentItem(), simulated);
+    EXPECT_EQ(tree.findChild<QMenu*>(QStringLiteral("treeMenu")), nullptr) << "no screen commands";
+    QTest::keyClick(&tree, Qt::Key_End);
+    EXPECT_EQ(tree.currentItem(), simulated);
+    EXPECT_EQ(doc->m_nCurrentScreen, 1);
+
+    ASSERT_TRUE(Run(res::ID_SIMULATE));
+    for (int id : commands)
+        EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(res::ID_ALARM_LIST));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(other).center());
+    EXPECT_EQ(tree.currentItem(), other);
+    EXPECT_EQ(doc->m_nCurrentScreen, 2);
+}
+
 TEST_F(SimulationCommand, TheCanvasShowsThePasswordPromptAndTheAlarmLines)
 {
     ASSERT_TRUE(Run(res::ID_SIMULATE));
@@ -158,4 +226,33 @@ TEST_F(SimulationCommand, ClosingTheProgramEndsTheSimulation)
     EXPECT_LT(t.elapsed(), 800);
     EXPECT_EQ(frame->m_bSimulating, 0);
     EXPECT_FALSE(frame->Simulation().IsRunning());
+}
+
+TEST_F(SimulationCommand, AltOpensTheMenusAfterAClickOnThePanelPictureOrTheView)
+{
+    frame->show();
+    // A click on the panel picture or on the view beside the canvas gives the
+    // view the focus: its key routing sees the keys.
+    auto clickPicture = [&] { QTest::mouseClick(view->SimulatorDlg(), Qt::LeftButton, {}, QPoint(20, 20)); };
+    auto clickView = [&] { QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(2, 2)); };
+    for (bool simulating : {true, false}) {
+        ASSERT_TRUE(Run(res::ID_SIMULATE));
+        ASSERT_EQ(frame->m_bSimulating, simulating ? 1 : 0);
+        QApplication::setActiveWindow(frame); // offscreen, a closed menu keeps it
+        simulating ? clickPicture() : clickView();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), view) << simulating;
+        const struct {
+            Qt::Key letter;
+            const char* title;
+        } menus[] = {{Qt::Key_O, "选项(&O)"}, {Qt::Key_F, "文件(&F)"}};
+        for (const auto& m : menus) {
+            QTest::keyClick(static_cast<QWidget*>(nullptr), m.letter, Qt::AltModifier);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << m.title << " " << simulating;
+            EXPECT_EQ(menu->title(), QString(m.title));
+            menu->close();
+            QCoreApplication::processEvents();
+        }
+    }
 }

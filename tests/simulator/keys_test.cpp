@@ -44,13 +44,14 @@ TEST(SimulatorKeys, BindingsActOnTheController)
     write.parameter = 0x01020304;
     p.doc.m_globalButtons.push_back(write);
     ASSERT_TRUE(h.Start());
+    CSimulatorKeys keys(h.sim);
 
-    EXPECT_EQ(ProcessKey(h.sim, 13), 1);
-    EXPECT_EQ(ProcessKey(h.sim, 20), 1);
+    EXPECT_EQ(keys.ProcessKey(13), 1);
+    EXPECT_EQ(keys.ProcessKey(20), 1);
     p.doc.m_bHighWordFirst = 1;
     write.element = "L30";
     p.doc.m_globalButtons.push_back(write);
-    EXPECT_EQ(ProcessKey(h.sim, 20), 1);
+    EXPECT_EQ(keys.ProcessKey(20), 1);
     ASSERT_TRUE(h.Drain());
     EXPECT_EQ(h.controller.Coil(2), 1) << "the global button acts";
     EXPECT_EQ(h.controller.Coil(1), 0) << "not the function key";
@@ -59,11 +60,12 @@ TEST(SimulatorKeys, BindingsActOnTheController)
     EXPECT_EQ(h.controller.Register(30), 0x0102);
     EXPECT_EQ(h.controller.Register(31), 0x0304);
 
-    EXPECT_EQ(ProcessKey(h.sim, kEnt), 1);
+    EXPECT_EQ(keys.ProcessKey(kEnt), 1);
     EXPECT_EQ(p.doc.m_nCurrentScreen, 2) << "a global jump jumps";
     ASSERT_EQ(h.sim.Blocks().size(), 1u);
     EXPECT_EQ(h.sim.Blocks()[0].start, 9);
-    EXPECT_EQ(ProcessKey(h.sim, kAlm), 0);
+    EXPECT_EQ(keys.ProcessKey(kAlm), 0);
+    EXPECT_EQ(h.sim.m_bPasswordMode, 0) << "no binding asked for a password";
 }
 
 TEST(SimulatorKeys, AFailedScreenChangeKeepsTheOldScreen)
@@ -132,7 +134,7 @@ TEST(SimulatorKeys, SettingARegisterWritesTheControllerThroughItsPassword)
     EXPECT_EQ(keys.m_nPasswordValue, 1111) << "a fifth digit is ignored";
     EXPECT_EQ(h.repaints, repaints);
     keys.Press(kEnt);
-    EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{"密码出错!"}) << "level 1 is below the register's 2";
+    EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{"密码出错!"}) << "level 1 is below 高级 (index 2)";
     EXPECT_EQ(keys.m_bEditing, 0);
 
     keys.Press(kSet);
@@ -186,4 +188,98 @@ TEST(SimulatorKeys, SetOnAScreenWithoutSettableRegistersChangesNothing)
     EXPECT_EQ(keys.m_bEditing, 0);
     EXPECT_EQ(keys.m_nResumeIndex, 0);
     EXPECT_EQ(h.sim.m_bPasswordMode, 0);
+}
+
+TEST(SimulatorKeys, ARegisterOpensToAUserAtOrAboveItsLevel)
+{
+    SimHarness h;
+    const int s = h.project.AddScreen(1);
+    CRegisterElement& reg = h.project.Register(s, "R", "R3");
+    reg.SetSettable(true);
+    reg.SetPasswordProtected(true);
+    ASSERT_TRUE(h.Start());
+    CSimulatorKeys keys(h.sim);
+    struct Case {
+        int registerLevel; // index in the level lists: 0 低级, 1 中级, 2 高级
+        int userLevel;     // 1 to 3
+        bool granted;
+    };
+    const Case cases[] = {
+        {0, 1, true}, {1, 1, false}, {1, 2, true}, {2, 2, false}, {2, 3, true},
+    };
+    for (const Case& c : cases) {
+        MessageRecorder::Instance().Reset();
+        reg.m_nUserLevel = c.registerLevel;
+        h.project.doc.m_userPasswords = {{1, c.userLevel, "0042"}};
+        keys.Press(kSet);
+        ASSERT_EQ(h.sim.m_bPasswordMode, 1) << c.registerLevel << "/" << c.userLevel;
+        for (int d : {0, 0, 4, 2})
+            keys.Press(Digit(d));
+        keys.Press(kEnt);
+        EXPECT_EQ(reg.m_bEditing, c.granted ? 1 : 0) << c.registerLevel << "/" << c.userLevel;
+        EXPECT_EQ(MessageRecorder::Instance().texts, c.granted ? QStringList{} : QStringList{"密码出错!"})
+            << c.registerLevel << "/" << c.userLevel;
+        keys.Press(kEsc);
+    }
+}
+
+TEST(SimulatorKeys, AProtectedBindingWritesOnlyAfterAnEntitledPassword)
+{
+    SimHarness h;
+    TestProject& p = h.project;
+    const int s = p.AddScreen(1);
+    CFunctionKeyElement& key5 = p.Key(s, CFunctionKeyElement::kSetCoil, "C", "C1"); // ON
+    key5.SetKey(13);
+    key5.SetPasswordProtected(true);
+    key5.m_nPasswordLevel = 1; // 中级
+    GlobalButton f1 = Button(22, 2, "R", "R7"); // F1: set register
+    f1.parameter = 0x1234;
+    globalbuttons::SetPasswordProtected(f1, true);
+    p.doc.m_globalButtons.push_back(f1);
+    p.doc.m_userPasswords = {{1, 1, "1111"}, {2, 2, "2222"}};
+    ASSERT_TRUE(h.Start());
+    CSimulatorKeys keys(h.sim);
+    auto type = [&](const char* digits) {
+        for (const char* c = digits; *c; ++c)
+            keys.Press(Digit(*c - '0'));
+    };
+    struct Case {
+        const char* what;
+        const char* password; // nullptr: ESC instead of ENT
+        int coil;             // after the key
+        bool refused;
+    };
+    const Case cases[] = {
+        {"no user has it", "9999", 0, true},
+        {"a user below the key's level", "1111", 0, true},
+        {"ESC cancels", nullptr, 0, false},
+        {"an entitled user", "2222", 1, false},
+    };
+    for (const Case& c : cases) {
+        MessageRecorder::Instance().Reset();
+        keys.Press(13); // '5'
+        EXPECT_EQ(h.sim.m_bPasswordMode, 1) << c.what;
+        EXPECT_EQ(keys.EditedRegister(), nullptr) << c.what;
+        if (c.password) {
+            type(c.password);
+            keys.Press(kEnt);
+        } else {
+            type("2");
+            keys.Press(kEsc);
+        }
+        EXPECT_EQ(h.sim.m_bPasswordMode, 0) << c.what;
+        ASSERT_TRUE(h.Drain()) << c.what;
+        EXPECT_EQ(h.controller.Coil(1), c.coil) << c.what;
+        EXPECT_EQ(MessageRecorder::Instance().texts, c.refused ? QStringList{"密码出错!"} : QStringList{}) << c.what;
+    }
+
+    // A protected global button at 低级: a level-1 user may.
+    keys.Press(20); // F1
+    EXPECT_EQ(h.sim.m_bPasswordMode, 1);
+    ASSERT_TRUE(h.Drain());
+    EXPECT_EQ(h.controller.Register(7), 0);
+    type("1111");
+    keys.Press(kEnt);
+    ASSERT_TRUE(h.Drain());
+    EXPECT_EQ(h.controller.Register(7), 0x1234);
 }

@@ -1,7 +1,13 @@
 // The polling cycle against the libmodbus controller: real reads, the element
 // updates on this thread, the alarm watch, and controllers that misbehave.
 #include "common/messagerecorder.h"
+#include "download/screenstream.h"
+#include "model/devicefile.h"
+#include "platform/gbk.h"
 #include "simtestutil.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +156,47 @@ TEST(SimulatorPolling, AMisbehavingControllerUpdatesNothingAndStopsAtOnce)
     }
 }
 
+TEST(SimulatorPolling, AReplyLaterThanTheTimeoutIsNeverTakenForTheNextOne)
+{
+    // The lamp's coil block and the alarm record both read 16 coils: their
+    // replies look alike. Taken for the other's, the alarm read would raise
+    // "A1" from coil 0 and the lamp would show coil 19.
+    SimHarness h;
+    const int s = h.project.AddScreen(1);
+    CIndicatorLampElement& lamp = h.project.Lamp(s, "C", "C3");
+    AlarmDownloadRecord r;
+    r.startAddress = 16;
+    r.station = 1;
+    r.count = 4;
+    r.coilFlag = 1;
+    r.texts = {"A1", "A2", "A3", "A4"};
+    h.project.doc.m_alarmRecords.push_back(r);
+    for (int coil : {0, 3, 19})
+        h.controller.SetCoil(coil, 1);
+    const int timeout = h.Link().replyTimeoutMs;
+    h.controller.SetFault(ControllerFixture::kLateReply, 0, timeout * 3 / 2);
+    ASSERT_TRUE(h.Start());
+    ASSERT_TRUE(h.Cycles(2));
+    EXPECT_EQ(lamp.m_nState, 1) << "no reply came in time";
+    EXPECT_EQ(h.sim.m_bAlarmShown, 0);
+    EXPECT_TRUE(h.sim.AlarmLines().empty());
+
+    // Replies in time again: each answers its own request.
+    h.controller.SetFault(ControllerFixture::kNoFault);
+    ASSERT_TRUE(h.Cycles(2));
+    EXPECT_EQ(lamp.m_nState, 0);
+    EXPECT_EQ(h.sim.AlarmLines(), (std::vector<QByteArray>{"A4"}));
+
+    // Stopping while the link waits for the line to fall silent ends the wait.
+    h.controller.SetFault(ControllerFixture::kLateReply, 0, timeout * 3 / 2);
+    h.sim.OnTimer(CSimulation::kTimerId);
+    SimHarness::WaitFor([] { return false; }, timeout + timeout / 10);
+    QElapsedTimer t;
+    t.start();
+    h.sim.Stop();
+    EXPECT_LT(t.elapsed(), timeout / 2);
+}
+
 TEST(SimulatorPolling, AControllerThatVanishesMidCycleKeepsWhatCameBefore)
 {
     SimHarness h;
@@ -180,4 +227,54 @@ TEST(SimulatorPolling, StartFailsWithoutAPortAndWithAFaultyScreen)
     EXPECT_FALSE(h.Start());
     EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{"Main上的灯地址有错!"});
     EXPECT_FALSE(h.sim.IsRunning());
+}
+
+TEST(SimulatorPolling, AWordBitOutsideItsWordFromTheDeviceFileStopsTheCompileAndIsSkipped)
+{
+    // The device file's W1 has bit 0x7FFFFFF0; the reader keeps it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("WCommunication.add"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(platform::ToGbk(QStringLiteral("版本号:1;\r\nDLLNAME:ModBus Slave.dll;\r\n[ADDRESS]\r\n"
+                                              "LIST:W;0;0;0;\r\nW0=3.0;W1=3.7FFFFFF0;\r\nEND:\r\n")));
+    file.close();
+    AddressTable read;
+    ASSERT_EQ(ReadAddressTable(path, read), 0);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0].elements.at(1).bit, 0x7FFFFFF0);
+
+    SimHarness h;
+    CZR24TextDoc& doc = h.project.doc;
+    h.project.AddScreen(1);
+    doc.m_addressTable.push_back(read[0]);
+    AlarmSegment bad;
+    bad.group = "W";
+    bad.startIndex = "1";
+    bad.entries = {{"W1", "W"}, {}};
+    AlarmSegment coils;
+    coils.group = "C";
+    coils.startIndex = "21";
+    coils.station = "1";
+    coils.entries = {{"C21", "A1"}, {}};
+    doc.m_alarmSegments = {bad, coils};
+    RebuildAlarmRecords(doc);
+    ASSERT_EQ(doc.m_alarmRecords.size(), 2u);
+
+    GlyphTable glyphs;
+    const ProtocolPlugin plugin = ModbusPlugin();
+    CompileContext c(doc, &plugin, glyphs, true);
+    QByteArray stream;
+    std::vector<int> offsets;
+    CompileError error;
+    EXPECT_FALSE(CompileAlarmScreen(c, stream, offsets, error));
+    EXPECT_EQ(error.messageId, 61230);
+
+    // The simulation polls the other record and shows no message.
+    ASSERT_TRUE(h.Start());
+    ASSERT_TRUE(h.Cycles());
+    h.controller.SetCoil(21, 1);
+    ASSERT_TRUE(h.Cycles());
+    EXPECT_EQ(h.sim.AlarmLines(), std::vector<QByteArray>{"A1"});
+    EXPECT_TRUE(MessageRecorder::Instance().texts.isEmpty());
 }

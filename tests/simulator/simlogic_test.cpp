@@ -134,6 +134,35 @@ TEST(SimulatorAlarms, CoilRecordsReadWholeWordsAndWatchTheirBits)
     EXPECT_FALSE(AlarmBitString(words, request, Bytes("01 03 04 12 34 56 00 00"), bits));
 }
 
+TEST(SimulatorAlarms, ABitOutsideItsWordReadsNothing)
+{
+    const ProtocolPlugin plugin = ModbusPlugin();
+    unsigned char ctx[255] = {};
+    // A device file may give a word.bit element any bit: such a record is
+    // skipped, the others are read.
+    std::vector<AlarmDownloadRecord> records(4);
+    const int bits[] = {0x7FFFFFF0, 4, -1, 16};
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].startAddress = 40;
+        records[i].count = 16;
+        records[i].coilFlag = 0;
+        records[i].startBit = bits[i];
+        records[i].station = 1;
+    }
+    const PollCycle cycle = BuildPollCycle({}, records, plugin, ctx);
+    EXPECT_TRUE(cycle.complete);
+    ASSERT_EQ(cycle.alarms.size(), 1u);
+    EXPECT_EQ(cycle.alarms[0].record, 1);
+    EXPECT_EQ(cycle.alarms[0].firstBit, 4);
+
+    // A byte count below zero gives no bit string.
+    AlarmRead read;
+    read.bytes = -2;
+    std::vector<unsigned char> out;
+    EXPECT_FALSE(AlarmBitString(read, RegisterRead(1), Bytes("01 03 02 12 34 00 00"), out));
+    EXPECT_TRUE(out.empty());
+}
+
 TEST(SimulatorRegisterWrite, DisplayTextsBecomeWriteData)
 {
     struct Case {

@@ -336,9 +336,15 @@ void CAlarmListDlg::OnOK()
         OnSelchangeSegment();
         return;
     }
+    // The 'ALM' key may have been given to a key or a button since the list opened.
+    std::vector<AlarmDownloadRecord> records = AlarmRecordsOf(m_doc.m_addressTable, grid.Segments());
+    if (!records.empty() && UsesAlmKey(m_doc)) {
+        platform::ShowMessage(QString::fromUtf8(alarms::kMsgAlmKeyInUse));
+        return;
+    }
     m_doc.m_alarmSegments = grid.Segments();
     m_doc.m_nAlarmSegment = grid.CurrentSegment();
-    RebuildAlarmRecords(m_doc);
+    m_doc.m_alarmRecords = std::move(records);
     m_doc.m_bDirty = 1;
     accept();
 }
