@@ -90,6 +90,7 @@ signals:
     void CellChanged(int row, int column, const QByteArray& text);
 
 protected:
+    // Alike in shape only to the address grid's: each grid hands events on by its own rules.
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;

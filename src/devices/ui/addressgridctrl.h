@@ -93,6 +93,7 @@ signals:
     void SelectionDragged();
 
 protected:
+    // Alike in shape only to the value/text list's: each grid hands events on by its own rules.
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
