@@ -31,10 +31,7 @@ CDynamicTextPage::CDynamicTextPage(IEditorContext& editor, QWidget* parent) : CA
     QGroupBox* frame = CreatePageFrame(QStringLiteral("动态文本属性"));
     frame->layout()->addWidget(CreatePositionGroup());
 
-    auto* look = new QGroupBox(QStringLiteral("特性"), this);
-    auto* lookLayout = new QVBoxLayout(look);
-    lookLayout->addWidget(m_checkDouble = NewCheck(1033, QStringLiteral("倍角")));
-    lookLayout->addWidget(m_checkInverse = NewCheck(1034, QStringLiteral("反相")));
+    QGroupBox* look = CreateTextLookGroup(&m_checkDouble, &m_checkInverse);
 
     auto* mode = new QGroupBox(QStringLiteral("模式"), this);
     auto* modeLayout = new QVBoxLayout(mode);
@@ -74,7 +71,6 @@ CDynamicTextPage::CDynamicTextPage(IEditorContext& editor, QWidget* parent) : CA
     m_address = std::make_unique<AddressTriple>(editor, m_comboType, group, element, rules);
 
     connect(m_checkDouble, &QCheckBox::clicked, this, &CDynamicTextPage::OnDoubleSize);
-    connect(m_checkInverse, &QCheckBox::clicked, this, &CDynamicTextPage::OnInverse);
     connect(m_radioHex, &QRadioButton::clicked, this, &CDynamicTextPage::OnHexBcd);
     connect(m_radioDecimal, &QRadioButton::clicked, this, &CDynamicTextPage::OnDecimal);
     connect(m_checkSigned, &QCheckBox::clicked, this, &CDynamicTextPage::OnSigned);
@@ -370,23 +366,9 @@ void CDynamicTextPage::OnCellChanged(int row, int column, const QByteArray& text
         }
         m_list->m_strLastValue = value;
     }
-    KeepInsidePanel();
+    FitWidthIntoPanel();
     SetModified();
     RefreshCanvas();
-}
-
-void CDynamicTextPage::KeepInsidePanel()
-{
-    CTextElement* e = ElementOfPage();
-    if (!UpdateData(true))
-        return;
-    if (kPanelWidth - m_nX < e->m_width) {
-        m_nX = std::max(0, kPanelWidth - e->m_width);
-        e->SetPos(m_nX, m_nY);
-        UpdateData(false);
-    } else {
-        e->SetPos(m_nX, m_nY);
-    }
 }
 
 // ---- Format -----------------------------------------------------------------
@@ -446,34 +428,17 @@ void CDynamicTextPage::OnDoubleSize()
     CTextElement* e = ElementOfPage();
     if (!e)
         return;
-    if (m_checkDouble->isChecked()) {
-        if (!e->IsDoubleSize()) {
-            bool cut = false;
-            for (const TextEntry& entry : e->m_entries)
-                cut = cut || entry.text.size() > TextLimit(true);
-            CutEntryTexts(*e, TextLimit(true));
-            // The widest entry left decides the width.
-            if (cut)
-                e->SetSize(WidthOfEntries(*e), e->m_height);
-            DoubleSize(true);
-            e->SetDoubleSize(1);
-        }
-    } else {
-        DoubleSize(false);
-        e->SetDoubleSize(0);
-    }
+    SwitchTextDoubleSize(*e, m_checkDouble->isChecked(), [&] {
+        bool cut = false;
+        for (const TextEntry& entry : e->m_entries)
+            cut = cut || entry.text.size() > TextLimit(true);
+        CutEntryTexts(*e, TextLimit(true));
+        // The widest entry left decides the width.
+        if (cut)
+            e->SetSize(WidthOfEntries(*e), e->m_height);
+    });
     SetModified();
     FillValueList();
-    RefreshCanvas();
-}
-
-void CDynamicTextPage::OnInverse()
-{
-    CTextElement* e = ElementOfPage();
-    if (!e)
-        return;
-    e->SetInverse(m_checkInverse->isChecked());
-    SetModified();
     RefreshCanvas();
 }
 

@@ -67,7 +67,6 @@ private:
     void OnDecimal();
     void OnSigned();
     void OnDoubleSize();
-    void OnInverse();
     void OnSelChangeType();
     void OnSelChangeGroup();
     // The format controls and the list's display mode from the element.
@@ -76,8 +75,6 @@ private:
     void ShowValueCells();
     // The bit mode and bit-element flag of the list from the element's width.
     void FollowWidth(bool bit);
-    // Moves the element left when it no longer fits right of X.
-    void KeepInsidePanel();
 
     CValueTextListCtrl* m_list;
     QCheckBox* m_checkDouble;

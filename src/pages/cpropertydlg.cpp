@@ -1,6 +1,7 @@
 #include "pages/cpropertydlg.h"
 
 #include "model/cpanelelement.h"
+#include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
 #include "platform/ddxprompt.h"
 #include "platform/ui/eventcombobox.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <algorithm>
 
 CPropertyDlg::CPropertyDlg(IEditorContext& editor, QWidget* parent) : QWidget(parent), m_editor(editor)
@@ -202,4 +204,46 @@ void CPropertyDlg::ClampIntoPanel()
         e.SetPos(e.m_x, std::max(0, kPanelHeight - e.m_height));
         RefreshPosition();
     }
+}
+
+void CPropertyDlg::FitWidthIntoPanel()
+{
+    if (!m_pElement || !UpdateData(true))
+        return;
+    CPanelElement& e = *m_pElement;
+    if (kPanelWidth - m_nX < e.m_width) {
+        m_nX = std::max(0, kPanelWidth - e.m_width);
+        e.SetPos(m_nX, m_nY);
+        UpdateData(false);
+    } else {
+        e.SetPos(m_nX, m_nY);
+    }
+}
+
+QGroupBox* CPropertyDlg::CreateTextLookGroup(QCheckBox** doubleSize, QCheckBox** inverse)
+{
+    auto* look = new QGroupBox(QStringLiteral("特性"), this);
+    auto* layout = new QVBoxLayout(look);
+    layout->addWidget(*doubleSize = NewCheck(1033, QStringLiteral("倍角")));
+    layout->addWidget(*inverse = NewCheck(1034, QStringLiteral("反相")));
+    connect(*inverse, &QCheckBox::clicked, this, [this](bool on) {
+        auto* text = dynamic_cast<CTextElement*>(m_pElement);
+        if (!text)
+            return;
+        text->SetInverse(on);
+        SetModified();
+        RefreshCanvas();
+    });
+    return look;
+}
+
+bool CPropertyDlg::SwitchTextDoubleSize(CTextElement& text, bool on, const std::function<void()>& fitTexts)
+{
+    if (on && text.IsDoubleSize())
+        return false;
+    if (on)
+        fitTexts();
+    DoubleSize(on);
+    text.SetDoubleSize(on ? 1 : 0);
+    return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
 #include <QWidget>
+#include <functional>
 
 #include "model/documentnotice.h"
 #include "pages/ieditorcontext.h"
 
 class CPanelElement;
+class CTextElement;
 class QCheckBox;
 class QGroupBox;
 class QGridLayout;
@@ -128,6 +130,19 @@ protected:
     // Moves the element left and up until it fits the panel (never below 0),
     // running RefreshPosition after each move.
     void ClampIntoPanel();
+    // After a change of the element's width: the X and Y edits are read and
+    // the element takes them, moved left (never below 0) when it no longer
+    // fits right of X; the edits show the move.
+    void FitWidthIntoPanel();
+
+    // The text pages' group box "特性": "倍角" 1033 into *doubleSize and
+    // "反相" 1034 into *inverse. A click on "反相" sets the text's inverse look.
+    QGroupBox* CreateTextLookGroup(QCheckBox** doubleSize, QCheckBox** inverse);
+    // The text pages' "倍角" set to `on`: switching on (unless on already)
+    // first runs `fitTexts`, which cuts the texts to the double-size limit and
+    // sets the width they need; then the size doubles (or halves) and the
+    // text's flag follows. False when it was on already.
+    bool SwitchTextDoubleSize(CTextElement& text, bool on, const std::function<void()>& fitTexts);
 
     CPanelElement* m_pElement = nullptr;
     QLineEdit* m_editX = nullptr;

@@ -15,11 +15,7 @@ CStaticTextPage::CStaticTextPage(IEditorContext& editor, QWidget* parent) : CPro
     QGroupBox* frame = CreatePageFrame(QStringLiteral("文本属性"));
     frame->layout()->addWidget(CreatePositionGroup());
 
-    auto* look = new QGroupBox(QStringLiteral("特性"), this);
-    auto* lookLayout = new QVBoxLayout(look);
-    lookLayout->addWidget(m_checkDouble = NewCheck(1033, QStringLiteral("倍角")));
-    lookLayout->addWidget(m_checkInverse = NewCheck(1034, QStringLiteral("反相")));
-    frame->layout()->addWidget(look);
+    frame->layout()->addWidget(CreateTextLookGroup(&m_checkDouble, &m_checkInverse));
 
     auto* text = new QGroupBox(QStringLiteral("文本"), this);
     auto* textLayout = new QHBoxLayout(text);
@@ -29,7 +25,6 @@ CStaticTextPage::CStaticTextPage(IEditorContext& editor, QWidget* parent) : CPro
 
     OnEditChanged(m_editText, &CStaticTextPage::OnChangeText);
     connect(m_checkDouble, &QCheckBox::clicked, this, &CStaticTextPage::OnDoubleSize);
-    connect(m_checkInverse, &QCheckBox::clicked, this, &CStaticTextPage::OnInverse);
     UpdateData(false);
 }
 
@@ -85,16 +80,7 @@ void CStaticTextPage::OnChangeText()
     }
     e->SetText(m_strText);
     e->SetSize(int(m_strText.size()) * (doubled ? 16 : 8), e->m_height);
-    const int shownY = m_nY;
-    UpdateData(true);
-    if (m_nX + e->m_width > kPanelWidth) {
-        m_nX = kPanelWidth - e->m_width;
-        e->SetPos(m_nX, shownY);
-        m_nY = shownY;
-        UpdateData(false);
-    } else {
-        e->SetPos(m_nX, m_nY);
-    }
+    FitWidthIntoPanel();
     SetModified();
     RefreshCanvas();
 }
@@ -104,31 +90,16 @@ void CStaticTextPage::OnDoubleSize()
     CTextElement* e = ElementOfPage();
     if (!e)
         return;
-    if (m_checkDouble->isChecked()) {
-        if (e->IsDoubleSize())
-            return;
+    const bool switched = SwitchTextDoubleSize(*e, m_checkDouble->isChecked(), [&] {
         // A cut never leaves half a double-byte character.
         const QByteArray text = platform::GbkLeft(e->GetText(), kMaxDoubleText);
         e->SetText(text);
         e->SetSize(int(text.size()) * 8, e->m_height);
         m_strText = text;
         UpdateData(false);
-        DoubleSize(true);
-        e->SetDoubleSize(1);
-    } else {
-        DoubleSize(false);
-        e->SetDoubleSize(0);
-    }
-    RefreshCanvas();
-    SetModified();
-}
-
-void CStaticTextPage::OnInverse()
-{
-    CTextElement* e = ElementOfPage();
-    if (!e)
+    });
+    if (!switched)
         return;
-    e->SetInverse(m_checkInverse->isChecked());
-    SetModified();
     RefreshCanvas();
+    SetModified();
 }

@@ -33,7 +33,6 @@ protected:
 private:
     void OnChangeText();
     void OnDoubleSize();
-    void OnInverse();
 
     QLineEdit* m_editText;
     QCheckBox* m_checkDouble;
