@@ -29,8 +29,6 @@ using platform::ToGbk;
 
 namespace {
 
-const int kFunctionIds[5] = {1025, 1026, 1027, 1044, 1045};
-const char* const kFunctionTexts[5] = {"画面跳转", "设定线圈", "设定寄存器", "递增", "递减"};
 // The panel's internal register group, preset for a new register function.
 const QByteArray kInternalWordGroup = "ZR-D";
 
@@ -49,7 +47,7 @@ CFunctionKeyPage::CFunctionKeyPage(IEditorContext& editor, QWidget* parent) : CA
     CreateControls();
     AddressTriple::Rules rules;
     rules.zeroFirstForInternalGroups = true;
-    m_address = std::make_unique<AddressTriple>(editor, m_comboType, m_comboGroup, m_comboElement, rules);
+    m_address = std::make_unique<AddressTriple>(editor, m_fields->type, m_fields->group, m_fields->element, rules);
     // A key writing two registers takes only a name whose second register
     // the group holds.
     m_address->SetNameCheck([this](const QByteArray& name) {
@@ -61,11 +59,11 @@ CFunctionKeyPage::CFunctionKeyPage(IEditorContext& editor, QWidget* parent) : CA
 
     // Dialog initialisation: the set-coil layout.
     m_comboKey->setCurrentIndex(1);
-    m_comboFormat->setCurrentIndex(0);
+    m_fields->format->setCurrentIndex(0);
     m_comboLevel->hide();
-    m_spinCount->SetRange(1, 2);
+    m_fields->countSpin->SetRange(1, 2);
     m_nFunction = 1;
-    m_groupFunction->ShowFunction(m_nFunction);
+    m_fields->ShowFunction(m_nFunction);
     UpdateValueSpins();
     UpdateData(false);
 }
@@ -96,39 +94,24 @@ void CFunctionKeyPage::CreateControls()
     keyGrid->addWidget(m_comboLevel = NewCombo(1207), 3, 1);
     auto* functions = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
-        m_radioFunction[i] = new QRadioButton(QString::fromUtf8(kFunctionTexts[i]), keyBox);
-        platform::Named(m_radioFunction[i], kFunctionIds[i]);
+        m_radioFunction[i] = KeyFunctionFields::NewFunctionRadio(i, keyBox);
         functions->addButton(m_radioFunction[i], i);
         keyGrid->addWidget(m_radioFunction[i], 4 + i, 0, 1, 2);
     }
     frame->layout()->addWidget(keyBox);
 
-    KeyFunctionFields* fields = m_groupFunction = new KeyFunctionFields(this);
-    m_editStation = fields->station;
-    m_spinStation = fields->stationSpin;
-    m_comboType = fields->type;
-    m_comboGroup = fields->group;
-    m_comboElement = fields->element;
-    for (int i = 0; i < 5; ++i)
-        m_radioCoil[i] = fields->coil[i];
-    m_editJump = fields->target;
-    m_comboFormat = fields->format;
-    m_editParameter = fields->parameter;
-    m_spinParameter = fields->parameterSpin;
-    m_editCount = fields->count;
-    m_spinCount = fields->countSpin;
-    m_editStep = fields->step;
-    m_spinStep = fields->stepSpin;
-    m_editLimit = fields->limit;
-    m_spinLimit = fields->limitSpin;
-    frame->layout()->addWidget(m_groupFunction);
+    m_fields = new KeyFunctionFields(this);
+    // The address page's station controls are the field box's.
+    m_editStation = m_fields->station;
+    m_spinStation = m_fields->stationSpin;
+    frame->layout()->addWidget(m_fields);
 }
 
 void CFunctionKeyPage::ConnectHandlers()
 {
     for (int i = 0; i < 5; ++i) {
         connect(m_radioFunction[i], &QRadioButton::clicked, this, [this, i] { OnFunction(i); });
-        connect(m_radioCoil[i], &QRadioButton::clicked, this, [this, i] { OnCoilAction(i); });
+        connect(m_fields->coil[i], &QRadioButton::clicked, this, [this, i] { OnCoilAction(i); });
     }
     connect(m_comboKey, qOverload<int>(&QComboBox::activated), this, &CFunctionKeyPage::OnSelChangeKey);
     connect(m_checkDouble, &QCheckBox::clicked, this, &CFunctionKeyPage::OnDoubleSize);
@@ -137,20 +120,20 @@ void CFunctionKeyPage::ConnectHandlers()
     connect(m_checkInvisible, &QCheckBox::clicked, this, &CFunctionKeyPage::OnInvisible);
     connect(m_checkPassword, &QCheckBox::clicked, this, &CFunctionKeyPage::OnPassword);
     connect(m_comboLevel, qOverload<int>(&QComboBox::activated), this, &CFunctionKeyPage::OnSelChangeLevel);
-    connect(m_comboFormat, qOverload<int>(&QComboBox::activated), this, &CFunctionKeyPage::OnSelChangeFormat);
-    connect(m_comboType, qOverload<int>(&QComboBox::activated), this, &CFunctionKeyPage::OnSelChangeType);
-    connect(m_comboGroup, qOverload<int>(&QComboBox::activated), this, &CFunctionKeyPage::OnSelChangeGroup);
-    connect(m_comboElement, &platform::EventComboBox::DropDown, this, [this] { m_address->OnDropDownElement(); });
-    connect(m_comboElement, &platform::EventComboBox::CloseUp, this, &CFunctionKeyPage::OnCloseUpElement);
-    connect(m_comboElement, &platform::EventComboBox::SelChange, this,
+    connect(m_fields->format, qOverload<int>(&QComboBox::activated), this, &CFunctionKeyPage::OnSelChangeFormat);
+    connect(m_fields->type, qOverload<int>(&QComboBox::activated), this, &CFunctionKeyPage::OnSelChangeType);
+    connect(m_fields->group, qOverload<int>(&QComboBox::activated), this, &CFunctionKeyPage::OnSelChangeGroup);
+    connect(m_fields->element, &platform::EventComboBox::DropDown, this, [this] { m_address->OnDropDownElement(); });
+    connect(m_fields->element, &platform::EventComboBox::CloseUp, this, &CFunctionKeyPage::OnCloseUpElement);
+    connect(m_fields->element, &platform::EventComboBox::SelChange, this,
             [this](bool open) { m_address->OnSelChangeElement(open); });
-    connect(m_comboElement, &platform::EventComboBox::EditChange, this, &CFunctionKeyPage::OnEditChangeElement);
+    connect(m_fields->element, &platform::EventComboBox::EditChange, this, &CFunctionKeyPage::OnEditChangeElement);
     OnEditChanged(m_editStation, &CFunctionKeyPage::OnChangeStation);
-    OnEditChanged(m_editJump, &CFunctionKeyPage::OnChangeJumpScreen);
-    OnEditChanged(m_editParameter, &CFunctionKeyPage::OnChangeParameter);
-    OnEditChanged(m_editLimit, &CFunctionKeyPage::OnChangeLimit);
-    OnEditChanged(m_editStep, &CFunctionKeyPage::OnChangeStep);
-    OnEditChanged(m_editCount, &CFunctionKeyPage::OnChangeRegisterCount);
+    OnEditChanged(m_fields->target, &CFunctionKeyPage::OnChangeJumpScreen);
+    OnEditChanged(m_fields->parameter, &CFunctionKeyPage::OnChangeParameter);
+    OnEditChanged(m_fields->limit, &CFunctionKeyPage::OnChangeLimit);
+    OnEditChanged(m_fields->step, &CFunctionKeyPage::OnChangeStep);
+    OnEditChanged(m_fields->count, &CFunctionKeyPage::OnChangeRegisterCount);
 }
 
 CFunctionKeyElement* CFunctionKeyPage::ElementOfPage() const
@@ -168,12 +151,12 @@ void CFunctionKeyPage::SetElement(CPanelElement* element)
 
 bool CFunctionKeyPage::ReadValues()
 {
-    if (!ReadInt(m_editStation, m_nStation) || !ReadInt(m_editJump, m_nJumpScreen) || !CPropertyDlg::ReadValues())
+    if (!ReadInt(m_editStation, m_nStation) || !ReadInt(m_fields->target, m_nJumpScreen) || !CPropertyDlg::ReadValues())
         return false;
-    m_strParameter = ToGbk(m_editParameter->text());
-    m_strRegisterCount = ToGbk(m_editCount->text());
-    m_strStep = ToGbk(m_editStep->text());
-    m_strLimit = ToGbk(m_editLimit->text());
+    m_strParameter = ToGbk(m_fields->parameter->text());
+    m_strRegisterCount = ToGbk(m_fields->count->text());
+    m_strStep = ToGbk(m_fields->step->text());
+    m_strLimit = ToGbk(m_fields->limit->text());
     return true;
 }
 
@@ -182,13 +165,13 @@ void CFunctionKeyPage::ShowValues()
     if (m_nFunction >= 0 && m_nFunction < 5)
         m_radioFunction[m_nFunction]->setChecked(true);
     if (m_nCoilAction >= 0 && m_nCoilAction < 5)
-        m_radioCoil[m_nCoilAction]->setChecked(true);
+        m_fields->coil[m_nCoilAction]->setChecked(true);
     ShowInt(m_editStation, m_nStation);
-    ShowInt(m_editJump, m_nJumpScreen);
-    SetText(m_editParameter, m_strParameter);
-    SetText(m_editCount, m_strRegisterCount);
-    SetText(m_editStep, m_strStep);
-    SetText(m_editLimit, m_strLimit);
+    ShowInt(m_fields->target, m_nJumpScreen);
+    SetText(m_fields->parameter, m_strParameter);
+    SetText(m_fields->count, m_strRegisterCount);
+    SetText(m_fields->step, m_strStep);
+    SetText(m_fields->limit, m_strLimit);
     CPropertyDlg::ShowValues();
 }
 
@@ -199,7 +182,7 @@ QList<int> CFunctionKeyPage::TypeIds(int width)
 
 int CFunctionKeyPage::Format() const
 {
-    const int i = m_comboFormat->currentIndex();
+    const int i = m_fields->format->currentIndex();
     return i >= 0 && i <= 2 ? i : platform::kUnsignedNumber;
 }
 
@@ -213,10 +196,10 @@ void CFunctionKeyPage::UpdateValueSpins()
 {
     const auto format = NumberFormat(Format());
     const int bits = Bits();
-    m_spinParameter->SetFormat(format, bits);
-    m_spinLimit->SetFormat(format, bits);
-    m_spinStep->SetFormat(format, bits);
-    m_spinStep->SetRange(1, platform::NumberMax(format, bits));
+    m_fields->parameterSpin->SetFormat(format, bits);
+    m_fields->limitSpin->SetFormat(format, bits);
+    m_fields->stepSpin->SetFormat(format, bits);
+    m_fields->stepSpin->SetRange(1, platform::NumberMax(format, bits));
 }
 
 void CFunctionKeyPage::ShowValueTexts()
@@ -269,7 +252,7 @@ void CFunctionKeyPage::LoadFromElement()
     const int action = key->GetCoilAction();
     m_nCoilAction = action >= 0 && action <= 3 ? action : 4;
     m_nJumpScreen = key->m_nJumpScreen;
-    m_comboFormat->setCurrentIndex(key->GetDataFormat() >= 0 && key->GetDataFormat() <= 2 ? key->GetDataFormat()
+    m_fields->format->setCurrentIndex(key->GetDataFormat() >= 0 && key->GetDataFormat() <= 2 ? key->GetDataFormat()
                                                                                           : -1);
     RefreshPosition();
     LoadAddressCombos();
@@ -334,7 +317,7 @@ void CFunctionKeyPage::ShowFunctionControls()
     if (radio < 0)
         return;
     m_nFunction = radio;
-    m_groupFunction->ShowFunction(radio);
+    m_fields->ShowFunction(radio);
 }
 
 void CFunctionKeyPage::ShowPasswordFlag()
@@ -418,7 +401,7 @@ void CFunctionKeyPage::ResetForRegister()
     // the key now takes.
     const auto from = functionkey::FormatOf(*key);
     const functionkey::ValueTexts old = functionkey::ShowValues(*key);
-    m_comboFormat->setCurrentIndex(platform::kUnsignedNumber);
+    m_fields->format->setCurrentIndex(platform::kUnsignedNumber);
     key->SetDataFormat(platform::kUnsignedNumber);
     m_strRegisterCount = "1";
     key->m_nRegisterCount = 1;
@@ -624,7 +607,7 @@ void CFunctionKeyPage::OnSelChangeType()
     const bool changed = m_address->OnSelChangeType();
     if (changed) {
         if (key->m_nDataWidth == 16) {
-            m_spinCount->SetRange(1, 2);
+            m_fields->countSpin->SetRange(1, 2);
         } else {
             m_strRegisterCount = "1";
             key->m_nRegisterCount = 1;
@@ -658,7 +641,7 @@ void CFunctionKeyPage::OnSelChangeGroup()
 
 void CFunctionKeyPage::OnCloseUpElement()
 {
-    if (!ElementOfPage() || m_comboElement->currentIndex() < 0)
+    if (!ElementOfPage() || m_fields->element->currentIndex() < 0)
         return;
     m_address->OnCloseUpElement();
     m_bNameTyped = false;
@@ -666,9 +649,9 @@ void CFunctionKeyPage::OnCloseUpElement()
 
 void CFunctionKeyPage::OnEditChangeElement(const QString& text)
 {
-    const bool wasOpen = m_comboElement->IsDroppedDown();
+    const bool wasOpen = m_fields->element->IsDroppedDown();
     m_address->OnEditChangeElement(text);
-    if (!wasOpen && m_comboElement->IsDroppedDown())
+    if (!wasOpen && m_fields->element->IsDroppedDown())
         m_bNameTyped = true;
 }
 
@@ -680,7 +663,7 @@ void CFunctionKeyPage::OnChangeValue(QByteArray& text, int which)
     if (!key)
         return;
     const QByteArray old = text;
-    QLineEdit* edit = which == 0 ? m_editParameter : which == 1 ? m_editLimit : m_editStep;
+    QLineEdit* edit = which == 0 ? m_fields->parameter : which == 1 ? m_fields->limit : m_fields->step;
     bool accepted = UpdateData(true);
     if (accepted) {
         const auto format = NumberFormat(Format());

@@ -115,20 +115,6 @@ private:
     QComboBox* m_comboKey = nullptr;
     QComboBox* m_comboLevel = nullptr;
     QRadioButton* m_radioFunction[5] = {};
-    QRadioButton* m_radioCoil[5] = {};
-    KeyFunctionFields* m_groupFunction = nullptr;
-    platform::EventComboBox* m_comboType = nullptr;
-    platform::EventComboBox* m_comboGroup = nullptr;
-    platform::EventComboBox* m_comboElement = nullptr;
-    QLineEdit* m_editJump = nullptr;
-    QComboBox* m_comboFormat = nullptr;
-    QLineEdit* m_editParameter = nullptr;
-    QLineEdit* m_editCount = nullptr;
-    QLineEdit* m_editStep = nullptr;
-    QLineEdit* m_editLimit = nullptr;
-    platform::TextSpinButton* m_spinParameter = nullptr;
-    platform::TextSpinButton* m_spinCount = nullptr;
-    platform::TextSpinButton* m_spinStep = nullptr;
-    platform::TextSpinButton* m_spinLimit = nullptr;
+    KeyFunctionFields* m_fields = nullptr; // 1042
     bool m_bNameTyped = false; // a name was typed since the list last closed
 };

@@ -13,6 +13,8 @@
 
 namespace {
 
+const int kFunctionIds[5] = {1025, 1026, 1027, 1044, 1045};
+const char* const kFunctionTexts[5] = {"画面跳转", "设定线圈", "设定寄存器", "递增", "递减"};
 const int kCoilIds[5] = {1017, 1018, 1019, 1020, 1022};
 const char* const kCoilTexts[5] = {"设定为ON", "设定为OFF", "取反", "瞬时ON", "瞬时OFF"};
 
@@ -108,4 +110,9 @@ void KeyFunctionFields::ShowFunction(int radio)
     SetShown(formatRow + countRow, radio >= 2);
     SetShown(parameterRow, radio == 2);
     SetShown(stepLimitRows, stepping);
+}
+
+QRadioButton* KeyFunctionFields::NewFunctionRadio(int radio, QWidget* parent)
+{
+    return platform::Named(new QRadioButton(QString::fromUtf8(kFunctionTexts[radio]), parent), kFunctionIds[radio]);
 }

@@ -25,6 +25,11 @@ public:
     // 4 decrement. Nothing for any other value.
     void ShowFunction(int radio);
 
+    // Function radio button `radio` (0-4) that chooses among these rows, named
+    // by its id: "画面跳转" 1025, "设定线圈" 1026, "设定寄存器" 1027, "递增" 1044,
+    // "递减" 1045. The caller places and groups it.
+    static QRadioButton* NewFunctionRadio(int radio, QWidget* parent);
+
     QLineEdit* station;
     platform::TextSpinButton* stationSpin; // 0-255
     platform::EventComboBox* type;

@@ -34,8 +34,6 @@ using platform::ToGbk;
 
 namespace {
 
-const int kFunctionIds[5] = {1025, 1026, 1027, 1044, 1045};
-const char* const kFunctionTexts[5] = {"画面跳转", "设定线圈", "设定寄存器", "递增", "递减"};
 const int kTypeBit = 61298;
 const int kType16 = 61299;
 const int kType32 = 61300;
@@ -67,7 +65,7 @@ CGlobalButtonsDlg::CGlobalButtonsDlg(IEditorContext& editor, QWidget* parent) : 
     rules.fillOnLoad = false;
     // The dialog marks the project modified itself: on an element picked,
     // and on OK.
-    m_address = std::make_unique<AddressTriple>(editor, m_typeList, m_groupList, m_elementList, rules, [] {});
+    m_address = std::make_unique<AddressTriple>(editor, m_fields->type, m_fields->group, m_fields->element, rules, [] {});
     // A button of two registers takes only an element whose next address
     // its group holds.
     m_address->SetNameCheck([this](const QByteArray& name) {
@@ -108,31 +106,15 @@ void CGlobalButtonsDlg::CreateControls()
     auto* fields = new QGroupBox(QStringLiteral("功能键属性"), this);
     auto* fieldsLayout = new QHBoxLayout(fields);
 
-    m_functionGroup = new KeyFunctionFields(fields);
-    m_stationEdit = m_functionGroup->station;
-    m_typeList = m_functionGroup->type;
-    m_groupList = m_functionGroup->group;
-    m_elementList = m_functionGroup->element;
-    for (int i = 0; i < 5; ++i)
-        m_coilRadio[i] = m_functionGroup->coil[i];
-    m_targetEdit = m_functionGroup->target;
-    m_formatList = m_functionGroup->format;
-    m_parameterEdit = m_functionGroup->parameter;
-    m_parameterSpin = m_functionGroup->parameterSpin;
-    m_countEdit = m_functionGroup->count;
-    m_stepEdit = m_functionGroup->step;
-    m_stepSpin = m_functionGroup->stepSpin;
-    m_limitEdit = m_functionGroup->limit;
-    m_limitSpin = m_functionGroup->limitSpin;
-    fieldsLayout->addWidget(m_functionGroup);
+    m_fields = new KeyFunctionFields(fields);
+    fieldsLayout->addWidget(m_fields);
 
     auto* right = new QVBoxLayout;
     auto* functionBox = new QGroupBox(QStringLiteral("功能键"), fields);
     auto* functionLayout = new QVBoxLayout(functionBox);
     auto* functions = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
-        m_functionRadio[i] = new QRadioButton(QString::fromUtf8(kFunctionTexts[i]), functionBox);
-        platform::Named(m_functionRadio[i], kFunctionIds[i]);
+        m_functionRadio[i] = KeyFunctionFields::NewFunctionRadio(i, functionBox);
         functions->addButton(m_functionRadio[i], i);
         functionLayout->addWidget(m_functionRadio[i]);
     }
@@ -179,35 +161,35 @@ void CGlobalButtonsDlg::ConnectHandlers()
     connect(m_delete, &QPushButton::clicked, this, &CGlobalButtonsDlg::OnDelete);
     for (int i = 0; i < 5; ++i) {
         connect(m_functionRadio[i], &QRadioButton::clicked, this, [this, i] { OnFunction(i); });
-        connect(m_coilRadio[i], &QRadioButton::clicked, this, [this, i] { OnCoilAction(i); });
+        connect(m_fields->coil[i], &QRadioButton::clicked, this, [this, i] { OnCoilAction(i); });
     }
     for (int i = 0; i < 2; ++i)
         connect(m_portRadio[i], &QRadioButton::clicked, this, [this, i] { OnPort(i); });
     connect(m_passwordCheck, &QCheckBox::clicked, this, &CGlobalButtonsDlg::OnPassword);
     connect(m_levelList, qOverload<int>(&QComboBox::activated), this, &CGlobalButtonsDlg::OnSelchangeUserLevel);
-    connect(m_formatList, qOverload<int>(&QComboBox::activated), this, &CGlobalButtonsDlg::OnSelchangeDataFormat);
-    connect(m_typeList, qOverload<int>(&QComboBox::activated), this, &CGlobalButtonsDlg::OnSelchangeElementType);
-    connect(m_groupList, qOverload<int>(&QComboBox::activated), this, &CGlobalButtonsDlg::OnSelchangeElementGroup);
-    connect(m_elementList, &platform::EventComboBox::DropDown, this, [this] {
+    connect(m_fields->format, qOverload<int>(&QComboBox::activated), this, &CGlobalButtonsDlg::OnSelchangeDataFormat);
+    connect(m_fields->type, qOverload<int>(&QComboBox::activated), this, &CGlobalButtonsDlg::OnSelchangeElementType);
+    connect(m_fields->group, qOverload<int>(&QComboBox::activated), this, &CGlobalButtonsDlg::OnSelchangeElementGroup);
+    connect(m_fields->element, &platform::EventComboBox::DropDown, this, [this] {
         if (Current())
             m_address->OnDropDownElement();
     });
-    connect(m_elementList, &platform::EventComboBox::CloseUp, this, [this] {
+    connect(m_fields->element, &platform::EventComboBox::CloseUp, this, [this] {
         if (Current())
             m_address->OnCloseUpElement();
     });
-    connect(m_elementList, &platform::EventComboBox::SelChange, this, &CGlobalButtonsDlg::OnSelchangeElementName);
-    connect(m_elementList, &platform::EventComboBox::EditChange, this, [this](const QString& text) {
+    connect(m_fields->element, &platform::EventComboBox::SelChange, this, &CGlobalButtonsDlg::OnSelchangeElementName);
+    connect(m_fields->element, &platform::EventComboBox::EditChange, this, [this](const QString& text) {
         if (Current())
             m_address->OnEditChangeElement(text);
     });
     const std::pair<QLineEdit*, void (CGlobalButtonsDlg::*)()> edits[] = {
-        {m_stationEdit, &CGlobalButtonsDlg::OnChangeStation},
-        {m_targetEdit, &CGlobalButtonsDlg::OnChangeTargetScreen},
-        {m_parameterEdit, &CGlobalButtonsDlg::OnChangeParameter},
-        {m_stepEdit, &CGlobalButtonsDlg::OnChangeStep},
-        {m_limitEdit, &CGlobalButtonsDlg::OnChangeLimit},
-        {m_countEdit, &CGlobalButtonsDlg::OnChangeRegisterCount},
+        {m_fields->station, &CGlobalButtonsDlg::OnChangeStation},
+        {m_fields->target, &CGlobalButtonsDlg::OnChangeTargetScreen},
+        {m_fields->parameter, &CGlobalButtonsDlg::OnChangeParameter},
+        {m_fields->step, &CGlobalButtonsDlg::OnChangeStep},
+        {m_fields->limit, &CGlobalButtonsDlg::OnChangeLimit},
+        {m_fields->count, &CGlobalButtonsDlg::OnChangeRegisterCount},
     };
     for (const auto& [edit, handler] : edits)
         connect(edit, &QLineEdit::textChanged, this, [this, handler = handler] {
@@ -229,7 +211,7 @@ GlobalButton& CGlobalButtonsDlg::Shown()
 
 int CGlobalButtonsDlg::Format() const
 {
-    return m_formatList->currentIndex();
+    return m_fields->format->currentIndex();
 }
 
 int CGlobalButtonsDlg::Bits()
@@ -243,18 +225,18 @@ bool CGlobalButtonsDlg::ReadForm()
 {
     int station = m_nStation;
     int target = m_nTargetScreen;
-    if (!platform::DdxInt(m_stationEdit->text(), station) || !platform::DdxInt(m_targetEdit->text(), target))
+    if (!platform::DdxInt(m_fields->station->text(), station) || !platform::DdxInt(m_fields->target->text(), target))
         return false;
     m_nStation = station;
     m_nTargetScreen = target;
-    m_values.parameterText = ToGbk(m_parameterEdit->text());
-    m_values.stepText = ToGbk(m_stepEdit->text());
-    m_values.limitText = ToGbk(m_limitEdit->text());
-    m_strRegisterCount = ToGbk(m_countEdit->text());
+    m_values.parameterText = ToGbk(m_fields->parameter->text());
+    m_values.stepText = ToGbk(m_fields->step->text());
+    m_values.limitText = ToGbk(m_fields->limit->text());
+    m_strRegisterCount = ToGbk(m_fields->count->text());
     for (int i = 0; i < 5; ++i) {
         if (m_functionRadio[i]->isChecked())
             m_nFunction = i;
-        if (m_coilRadio[i]->isChecked())
+        if (m_fields->coil[i]->isChecked())
             m_nCoilAction = i;
     }
     for (int i = 0; i < 2; ++i)
@@ -269,15 +251,15 @@ void CGlobalButtonsDlg::WriteForm()
     if (m_nFunction >= 0 && m_nFunction < 5)
         m_functionRadio[m_nFunction]->setChecked(true);
     if (m_nCoilAction >= 0 && m_nCoilAction < 5)
-        m_coilRadio[m_nCoilAction]->setChecked(true);
+        m_fields->coil[m_nCoilAction]->setChecked(true);
     if (m_nPort == 0 || m_nPort == 1)
         m_portRadio[m_nPort]->setChecked(true);
-    SetText(m_stationEdit, QString::number(m_nStation));
-    SetText(m_targetEdit, QString::number(m_nTargetScreen));
-    SetText(m_parameterEdit, FromGbk(m_values.parameterText));
-    SetText(m_stepEdit, FromGbk(m_values.stepText));
-    SetText(m_limitEdit, FromGbk(m_values.limitText));
-    SetText(m_countEdit, FromGbk(m_strRegisterCount));
+    SetText(m_fields->station, QString::number(m_nStation));
+    SetText(m_fields->target, QString::number(m_nTargetScreen));
+    SetText(m_fields->parameter, FromGbk(m_values.parameterText));
+    SetText(m_fields->step, FromGbk(m_values.stepText));
+    SetText(m_fields->limit, FromGbk(m_values.limitText));
+    SetText(m_fields->count, FromGbk(m_strRegisterCount));
     --m_nShowing;
 }
 
@@ -286,9 +268,9 @@ void CGlobalButtonsDlg::UpdateValueSpins()
     const int f = Format();
     const auto format = f >= 0 ? NumberFormat(f) : platform::kUnsignedNumber;
     const int bits = Bits();
-    for (platform::TextSpinButton* spin : {m_parameterSpin, m_limitSpin, m_stepSpin}) {
+    for (platform::TextSpinButton* spin : {m_fields->parameterSpin, m_fields->limitSpin, m_fields->stepSpin}) {
         spin->SetFormat(format, bits);
-        spin->SetRange(spin == m_stepSpin ? 1 : platform::NumberMin(format, bits), platform::NumberMax(format, bits));
+        spin->SetRange(spin == m_fields->stepSpin ? 1 : platform::NumberMin(format, bits), platform::NumberMax(format, bits));
     }
 }
 
@@ -304,7 +286,7 @@ void CGlobalButtonsDlg::FillLevelList()
 
 void CGlobalButtonsDlg::ShowButton()
 {
-    QList<QWidget*> editing = m_functionGroup->stationRow + m_functionGroup->addressRows + m_functionGroup->coilRow;
+    QList<QWidget*> editing = m_fields->stationRow + m_fields->addressRows + m_fields->coilRow;
     for (QRadioButton* r : m_portRadio)
         editing << r;
     for (QRadioButton* r : m_functionRadio)
@@ -332,7 +314,7 @@ void CGlobalButtonsDlg::ShowButton()
     m_nPort = ShownPort(b);
 
     const bool knownFormat = b.dataFormat >= 0 && b.dataFormat <= 2;
-    m_formatList->setCurrentIndex(knownFormat ? b.dataFormat : -1);
+    m_fields->format->setCurrentIndex(knownFormat ? b.dataFormat : -1);
     FormatValues(b, Bits(), m_values);
 
     FillLevelList();
@@ -343,7 +325,7 @@ void CGlobalButtonsDlg::ShowButton()
     m_address->Bind({&b.typeText, &b.group, &b.element, &b.dataWidth});
     m_address->Load(TypeIds(b.dataWidth));
 
-    m_functionGroup->ShowFunction(m_nFunction);
+    m_fields->ShowFunction(m_nFunction);
     UpdateValueSpins();
     WriteForm();
 }
@@ -374,12 +356,12 @@ void CGlobalButtonsDlg::OnAdd()
     ShowButton();
     // The new button sets a coil of the first bit group.
     GlobalButton& b = m_buttons.back();
-    if (m_typeList->count() > 0)
-        b.typeText = ToGbk(m_typeList->currentText());
-    if (m_groupList->count() > 0)
-        b.group = ToGbk(m_groupList->currentText());
-    if (m_elementList->count() > 0)
-        b.element = ToGbk(m_elementList->currentText());
+    if (m_fields->type->count() > 0)
+        b.typeText = ToGbk(m_fields->type->currentText());
+    if (m_fields->group->count() > 0)
+        b.group = ToGbk(m_fields->group->currentText());
+    if (m_fields->element->count() > 0)
+        b.element = ToGbk(m_fields->element->currentText());
 }
 
 void CGlobalButtonsDlg::OnDelete()
@@ -403,10 +385,10 @@ void CGlobalButtonsDlg::OnDelete()
 void CGlobalButtonsDlg::RebuildAddressLists(GlobalButton& b, int width)
 {
     m_address->Reset(width, TypeIds(width));
-    if (m_groupList->count() > 0)
-        b.group = ToGbk(m_groupList->itemText(0));
-    if (m_elementList->count() > 0)
-        b.element = ToGbk(m_elementList->itemText(0));
+    if (m_fields->group->count() > 0)
+        b.group = ToGbk(m_fields->group->itemText(0));
+    if (m_fields->element->count() > 0)
+        b.element = ToGbk(m_fields->element->itemText(0));
 }
 
 void CGlobalButtonsDlg::OnFunction(int f)
@@ -421,7 +403,7 @@ void CGlobalButtonsDlg::OnFunction(int f)
             RebuildAddressLists(*b, 0);
         } else if (IsRegisterFunction(f)) {
             RebuildAddressLists(*b, 16);
-            m_formatList->setCurrentIndex(unsignedFormat);
+            m_fields->format->setCurrentIndex(unsignedFormat);
             if (f == kIncrement || f == kDecrement) {
                 m_values.stepText = "1";
                 m_values.step = 1;
@@ -433,7 +415,7 @@ void CGlobalButtonsDlg::OnFunction(int f)
         // The function's defaults include the unsigned format: the list and
         // the texts follow it as after a choice in the list.
         m_values = ConvertFormat(m_values, b->dataFormat, unsignedFormat, Bits(), f);
-        m_formatList->setCurrentIndex(unsignedFormat);
+        m_fields->format->setCurrentIndex(unsignedFormat);
     }
     m_nFunction = f;
     SetFunction(*b, f);
@@ -454,7 +436,7 @@ void CGlobalButtonsDlg::OnFunction(int f)
             SetCoilAction(*b, 0);
             m_nCoilAction = 0;
         } else {
-            b->typeText = ToGbk(m_typeList->currentText());
+            b->typeText = ToGbk(m_fields->type->currentText());
             b->dataWidth = AddressTriple::WidthOfType(b->typeText);
             if (f == kSetRegister) {
                 m_values.parameterText = "65535";
@@ -471,7 +453,7 @@ void CGlobalButtonsDlg::OnFunction(int f)
         m_values = ApplyRange(m_values, Format(), Bits(), f);
         StoreValues(*b, m_values);
     }
-    m_functionGroup->ShowFunction(f);
+    m_fields->ShowFunction(f);
 
     SetPasswordProtected(*b, false);
     m_passwordCheck->setChecked(false);
@@ -579,7 +561,7 @@ void CGlobalButtonsDlg::OnChangeValue(int which)
         return;
     QByteArray* texts[3] = {&m_values.parameterText, &m_values.stepText, &m_values.limitText};
     qint32* values[3] = {&m_values.parameter, &m_values.step, &m_values.limit};
-    QLineEdit* edits[3] = {m_parameterEdit, m_stepEdit, m_limitEdit};
+    QLineEdit* edits[3] = {m_fields->parameter, m_fields->step, m_fields->limit};
     QByteArray& text = *texts[which];
     const QByteArray old = text;
     bool accepted = ReadForm();
