@@ -81,33 +81,20 @@ void CBarGraphPage::ShowPairs()
     m_comboElement->setCurrentIndex(selected);
 }
 
-void CBarGraphPage::OnChangeRegisterCount()
+void CBarGraphPage::TakeRegisterCount(CChartElement& e, int old)
 {
-    CChartElement* e = ElementOfPage();
-    if (!e)
-        return;
-    const int old = m_nRegisterCount;
-    if (!UpdateData(true)) {
-        m_nRegisterCount = old;
-    } else {
-        SetModified();
-        bool accepted = true;
-        if (e->m_nDataWidth != 16) {
-            m_nRegisterCount = 1;
-        } else if (m_nRegisterCount == 2) {
-            accepted = HasNeighbourOf(e->m_strElement, 2);
-            if (accepted)
-                ShowPairs();
-            else
-                m_nRegisterCount = old;
-        }
-        if (accepted && m_nRegisterCount == 1 && e->m_nBarRegisterCount == 2)
-            m_comboElement->SetOnly(platform::FromGbk(e->m_strElement));
+    bool accepted = true;
+    if (e.m_nDataWidth != 16) {
+        m_nRegisterCount = 1;
+    } else if (m_nRegisterCount == 2) {
+        accepted = HasNeighbourOf(e.m_strElement, 2);
         if (accepted)
-            e->m_nBarRegisterCount = m_nRegisterCount;
+            ShowPairs();
+        else
+            m_nRegisterCount = old;
     }
-    if (e->m_nDataWidth == 16)
-        FitScalesToWidth();
-    UpdateData(false);
-    RefreshCanvas();
+    if (accepted && m_nRegisterCount == 1 && e.m_nBarRegisterCount == 2)
+        m_comboElement->SetOnly(platform::FromGbk(e.m_strElement));
+    if (accepted)
+        e.m_nBarRegisterCount = m_nRegisterCount;
 }

@@ -11,7 +11,7 @@ public:
     void LoadFromElement() override;
 
 private:
-    void OnChangeRegisterCount() override;
+    void TakeRegisterCount(CChartElement& e, int old) override;
     void OnSelChangeDirection(int index);
     // The name combo lists the pairs of the group, the element's own selected.
     void ShowPairs();

@@ -285,6 +285,25 @@ void CChartPage::OnSelChangeType()
     RefreshCanvas();
 }
 
+void CChartPage::OnChangeRegisterCount()
+{
+    CChartElement* e = ElementOfPage();
+    if (!e)
+        return;
+    const int old = m_nRegisterCount;
+    if (!UpdateData(true)) {
+        m_nRegisterCount = old;
+    } else {
+        SetModified();
+        TakeRegisterCount(*e, old);
+    }
+    if (e->m_nDataWidth == 16)
+        FitScalesToWidth();
+    UpdateData(false);
+    RefreshCanvas();
+    ScalesChanged();
+}
+
 void CChartPage::OnSelChangeGroup()
 {
     CChartElement* e = ElementOfPage();

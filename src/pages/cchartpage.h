@@ -59,7 +59,13 @@ protected:
     void OnChangeHeight();
     void OnSelChangeType();
     void OnSelChangeGroup();
-    virtual void OnChangeRegisterCount() = 0;
+    // Edit of the register count: a value that is no integer is put back; any
+    // other marks the project modified and is taken or refused by the kind's
+    // TakeRegisterCount. A 16-bit element's scales then fit the width.
+    void OnChangeRegisterCount();
+    // The kind's rule for the count just read into m_nRegisterCount (`old`
+    // before): the element takes it, or m_nRegisterCount returns to `old`.
+    virtual void TakeRegisterCount(CChartElement& e, int old) = 0;
     void OnHex();
     void OnDecimal();
     void OnSigned();

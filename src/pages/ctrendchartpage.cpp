@@ -135,29 +135,15 @@ void CTrendChartPage::OnChangeInterval()
     RefreshCanvas();
 }
 
-void CTrendChartPage::OnChangeRegisterCount()
+void CTrendChartPage::TakeRegisterCount(CChartElement& e, int old)
 {
-    CChartElement* e = ElementOfPage();
-    if (!e)
-        return;
-    const int old = m_nRegisterCount;
-    if (!UpdateData(true)) {
-        m_nRegisterCount = old;
+    if (e.m_nDataWidth == 16 && e.m_nTrendRegisterCount == 1) {
+        const bool ok = m_nRegisterCount == 1 || (m_nRegisterCount == 2 && HasNeighbourOf(e.m_strElement, 1));
+        if (ok)
+            e.m_nTrendRegisterCount = m_nRegisterCount;
+        else
+            m_nRegisterCount = old;
     } else {
-        SetModified();
-        if (e->m_nDataWidth == 16 && e->m_nTrendRegisterCount == 1) {
-            const bool ok = m_nRegisterCount == 1 || (m_nRegisterCount == 2 && HasNeighbourOf(e->m_strElement, 1));
-            if (ok)
-                e->m_nTrendRegisterCount = m_nRegisterCount;
-            else
-                m_nRegisterCount = old;
-        } else {
-            e->m_nTrendRegisterCount = m_nRegisterCount = 1;
-        }
+        e.m_nTrendRegisterCount = m_nRegisterCount = 1;
     }
-    if (e->m_nDataWidth == 16)
-        FitScalesToWidth();
-    UpdateData(false);
-    RefreshCanvas();
-    ScalesChanged();
 }

@@ -21,7 +21,7 @@ protected:
 private:
     void ScalesChanged() override;
     void OnChangeWidth() override;
-    void OnChangeRegisterCount() override;
+    void TakeRegisterCount(CChartElement& e, int old) override;
     void OnChangeDataPoints();
     void OnChangeInterval();
 
