@@ -494,21 +494,7 @@ std::array<CAddressPage*, 6> CZR24TextView::AddressPages() const
 
 CAddressPage* CZR24TextView::AddressPageOf(const ElementRef& ref) const
 {
-    switch (ref.type) {
-    case kFunctionKey:
-        return m_pFunctionKeyPage;
-    case kIndicatorLamp:
-        return m_pLampPage;
-    case kRegister:
-        return m_pRegisterPage;
-    case kText:
-        return static_cast<const CTextElement&>(*ref.element).IsDynamic() ? m_pDynamicTextPage : nullptr;
-    case kChart:
-        return static_cast<const CChartElement&>(*ref.element).IsTrend() ? static_cast<CAddressPage*>(m_pTrendChartPage)
-                                                                         : m_pBarGraphPage;
-    default:
-        return nullptr;
-    }
+    return dynamic_cast<CAddressPage*>(PageOf(ref));
 }
 
 CPropertyDlg* CZR24TextView::PageOf(const ElementRef& ref) const
