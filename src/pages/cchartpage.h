@@ -96,6 +96,7 @@ protected:
     QRadioButton* m_radioDecimal;
     QCheckBox* m_checkSigned;
     QGroupBox* m_frame;
+    QVBoxLayout* m_modeColumn; // the frame's last column, "模式" at its top
     QByteArray m_strPendingName;
     bool m_bListOpenedByTyping = false;
 };

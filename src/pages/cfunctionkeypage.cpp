@@ -74,15 +74,11 @@ CFunctionKeyPage::CFunctionKeyPage(IEditorContext& editor, QWidget* parent) : CA
 void CFunctionKeyPage::CreateControls()
 {
     QGroupBox* frame = CreatePageFrame(QStringLiteral("功能键属性"));
-    auto* left = new QVBoxLayout;
-    static_cast<QBoxLayout*>(frame->layout())->addLayout(left);
-    left->addWidget(CreatePositionGroup());
-
     auto* look = new QGroupBox(QStringLiteral("特性"), this);
     auto* lookLayout = new QVBoxLayout(look);
     lookLayout->addWidget(m_checkDouble = NewCheck(1033, QStringLiteral("倍角")));
     lookLayout->addWidget(m_checkInverse = NewCheck(1034, QStringLiteral("反相")));
-    left->addWidget(look);
+    AddColumn(frame, {CreatePositionGroup(), look});
 
     auto* keyBox = new QGroupBox(QStringLiteral("功能键"), this);
     auto* keyGrid = new QGridLayout(keyBox);
