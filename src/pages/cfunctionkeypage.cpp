@@ -698,8 +698,10 @@ void CFunctionKeyPage::OnChangeRegisterCount()
         UpdateData(false);
         return;
     }
+    // The leading blanks go from the text as shown too.
+    m_strRegisterCount = platform::WithoutLeadingBlanks(m_strRegisterCount);
     const int count = functionkey::RegisterCountOf(
-        m_strRegisterCount.trimmed(), key->m_nDataWidth,
+        m_strRegisterCount, key->m_nDataWidth,
         functionkey::HasSecondRegister(Document().m_addressTable, key->m_strGroup, key->m_strElement));
     const bool changed = count != 0 && count != key->m_nRegisterCount;
     if (count != 0) {

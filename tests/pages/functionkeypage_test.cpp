@@ -425,6 +425,29 @@ TEST_F(KeyPage, LimitIsDefaultedOnlyWhenCountOrTypeChanges)
     EXPECT_EQ(key.m_nRegisterCount, 1);
 }
 
+TEST_F(KeyPage, RegisterCountTextLosesItsLeadingBlanks)
+{
+    const struct {
+        const char* typed;
+        const char* shown;
+        int count;
+    } cases[] = {
+        {" 1", "1", 1},
+        {"  2", "2", 2}, // D10 and D11
+        {"\t1", "1", 1},
+        {"1 ", "1 ", 1}, // only the leading ones
+        {" 3", "1", 1},  // refused: the text before
+        {" ", "1", 1},
+    };
+    for (const auto& c : cases) {
+        CFunctionKeyElement& key = RegisterKey(kRegisterRadio, 1);
+        ASSERT_EQ(key.m_strElement, QByteArray("D10"));
+        Type(kCount, c.typed);
+        EXPECT_EQ(Text(kCount), c.shown) << '"' << c.typed << '"';
+        EXPECT_EQ(key.m_nRegisterCount, c.count) << '"' << c.typed << '"';
+    }
+}
+
 TEST_F(KeyPage, TwoRegisterKeyKeepsItsNameWithoutTheSecondRegister)
 {
     CFunctionKeyElement& key = RegisterKey(kRegisterRadio, 1);
