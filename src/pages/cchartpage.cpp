@@ -171,13 +171,15 @@ chart::Scales CChartPage::TextScales() const
     return {NumberTextValue(m_strZeroScale, Format()), NumberTextValue(m_strFullScale, Format())};
 }
 
-void CChartPage::StoreScales(const chart::Scales& s)
+void CChartPage::StoreScales(const chart::Scales& s, const chart::Scales* before)
 {
     CChartElement* e = ElementOfPage();
     e->m_nZeroScale = qint32(quint32(s.zero));
     e->m_nFullScale = qint32(quint32(s.full));
-    m_strZeroScale = FormatNumber(s.zero, Format(), Bits());
-    m_strFullScale = FormatNumber(s.full, Format(), Bits());
+    if (!before || s.zero != before->zero)
+        m_strZeroScale = FormatNumber(s.zero, Format(), Bits());
+    if (!before || s.full != before->full)
+        m_strFullScale = FormatNumber(s.full, Format(), Bits());
     ScalesChanged();
 }
 
@@ -186,7 +188,7 @@ void CChartPage::FitScalesToWidth()
     const chart::Scales before = TextScales();
     const chart::Scales after = chart::FitScales(before, Format(), Bits());
     if (!(after == before))
-        StoreScales(after);
+        StoreScales(after, &before);
 }
 
 bool CChartPage::ReadValues()
@@ -346,7 +348,7 @@ void CChartPage::OnSigned()
                             chart::ReadScale(e->m_nFullScale, e->m_bSigned, bits)};
     const chart::Scales s = chart::ScalesOnSigned(now, on, bits, m_kind);
     e->m_bSigned = on;
-    StoreScales(s);
+    StoreScales(s, &now);
     UpdateData(false);
     SetModified();
     UpdateData(true);
