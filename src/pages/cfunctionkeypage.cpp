@@ -444,6 +444,13 @@ void CFunctionKeyPage::OnCoilAction(int index)
     if (key->GetCoilAction() != index)
         SetModified();
     key->SetCoilAction(index);
+    const int station = functionkey::StationForCoilAction(key->m_nStation, index);
+    if (station != key->m_nStation) {
+        platform::ShowMessage(61241, platform::MB_OK);
+        key->SetStation(station);
+        m_nStation = station;
+        UpdateData(false);
+    }
 }
 
 // ---------------------------------------------------------------- key and look

@@ -203,9 +203,10 @@ TEST_F(KeyPage, StationZeroOnlyForASettingKeyOnACoilGroup)
     EXPECT_EQ(key.m_nStation, 0);
     EXPECT_TRUE(Messages().isEmpty());
 
-    Click(kToggleRadio); // keeps station 0 until the station is edited
+    Click(kToggleRadio); // a toggle needs a station: 0 becomes 1
     EXPECT_EQ(key.GetCoilAction(), 2);
-    EXPECT_EQ(key.m_nStation, 0);
+    EXPECT_EQ(key.m_nStation, 1);
+    MessageRecorder::Instance().Reset();
     Type(kStation, "5");
     Type(kStation, "0");
     EXPECT_EQ(Messages(), QStringList{res::LoadString(61241)});
@@ -215,6 +216,32 @@ TEST_F(KeyPage, StationZeroOnlyForASettingKeyOnACoilGroup)
     Type(kStation, "256");
     EXPECT_EQ(Messages().size(), 2);
     EXPECT_EQ(key.m_nStation, 5);
+}
+
+TEST_F(KeyPage, ToggleTakesNoStationZero)
+{
+    const struct {
+        const char* station;
+        int action; // radio
+        int stationAfter;
+        bool message;
+    } cases[] = {
+        {"0", kToggleRadio, 1, true},
+        {"0", 1018, 0, false}, // OFF
+        {"0", 1020, 0, false}, // momentary ON
+        {"7", kToggleRadio, 7, false},
+    };
+    for (const auto& c : cases) {
+        MessageRecorder::Instance().Reset();
+        CFunctionKeyElement& key = AddKey(); // set coil on the coil group X, action ON
+        Load(key);
+        Type(kStation, c.station);
+        Click(c.action);
+        EXPECT_EQ(key.m_nStation, c.stationAfter) << c.station << " " << c.action;
+        EXPECT_EQ(Text(kStation), QString::number(c.stationAfter)) << c.station << " " << c.action;
+        EXPECT_EQ(Messages(), c.message ? QStringList{res::LoadString(61241)} : QStringList())
+            << c.station << " " << c.action;
+    }
 }
 
 TEST_F(KeyPage, JumpScreenOutsideOneTo65535IsRefused)
