@@ -36,6 +36,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -165,7 +166,6 @@ layoutcheck::LongestText LongestIn(const QString& window)
 } // namespace
 
 struct LayoutTest : EditorFixture {
-    // The cut controls of the page shown, each line after the page's name.
     CPropertyDlg* ShownPage() const
     {
         for (CPropertyDlg* page : view->Pages())
@@ -173,15 +173,18 @@ struct LayoutTest : EditorFixture {
                 return page;
         return nullptr;
     }
+    // The cut controls of the page shown, each line after the page's name.
     QStringList ShownPageCuts(const QString& state = QString())
     {
         QApplication::processEvents();
         QStringList cuts;
         CPropertyDlg* page = ShownPage();
+        checkedPages << page->objectName();
         for (const QString& cut : layoutcheck::CutControls(page, LongestIn(page->objectName())))
             cuts << page->objectName() + state + QLatin1Char(' ') + cut;
         return cuts;
     }
+    QSet<QString> checkedPages;
 };
 
 TEST_F(LayoutTest, EveryPageReadsWholeAtTheFrameSize)
@@ -220,6 +223,7 @@ TEST_F(LayoutTest, EveryPageReadsWholeAtTheFrameSize)
         ASSERT_TRUE(radio->isChecked()) << function;
         cuts << ShownPageCuts(QStringLiteral("/") + function);
     }
+    EXPECT_EQ(checkedPages.size(), 9);
     EXPECT_EQ(cuts.join('\n').toStdString(), "");
 }
 
