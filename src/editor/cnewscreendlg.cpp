@@ -27,6 +27,7 @@ CNewScreenDlg::CNewScreenDlg(IEditorContext& editor) : QDialog(editor.DialogPare
     m_spin = screendlg::MakeSpin(m_editNumber, "1037", this);
     m_editDescription = new QLineEdit(this);
     m_editDescription->setObjectName(QStringLiteral("1001"));
+    screendlg::FitDescriptionEdit(m_editDescription);
     QDialogButtonBox* buttons = platform::NewOkCancelBox(this);
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("画面号："), this), 0, 0);

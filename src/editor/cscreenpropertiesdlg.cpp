@@ -36,6 +36,7 @@ CScreenPropertiesDlg::CScreenPropertiesDlg(IEditorContext& editor) : QDialog(edi
     m_editDown = edit("1054");
     m_editUp = edit("1053");
     m_editDescription = edit("1052");
+    screendlg::FitDescriptionEdit(m_editDescription);
     m_spinDown = screendlg::MakeSpin(m_editDown, "1010", this);
     m_spinUp = screendlg::MakeSpin(m_editUp, "1009", this);
     auto* options = new QGroupBox(QStringLiteral("选项"), this);

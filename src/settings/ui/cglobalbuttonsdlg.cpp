@@ -488,6 +488,13 @@ void CGlobalButtonsDlg::OnCoilAction(int action)
         return;
     m_nCoilAction = action;
     SetCoilAction(*b, action);
+    const int station = functionkey::StationForCoilAction(b->station, action);
+    if (station != b->station) {
+        platform::ShowMessage(61241, platform::MB_OK);
+        b->station = station;
+        m_nStation = station;
+        WriteForm();
+    }
 }
 
 void CGlobalButtonsDlg::OnPort(int port)
