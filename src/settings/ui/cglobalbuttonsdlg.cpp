@@ -65,6 +65,7 @@ CGlobalButtonsDlg::CGlobalButtonsDlg(IEditorContext& editor, QWidget* parent) : 
     CreateControls();
     AddressTriple::Rules rules;
     rules.fillOnLoad = false;
+    rules.takeTypedOnCloseUp = true;
     // The dialog marks the project modified itself: on an element picked,
     // and on OK.
     m_address = std::make_unique<AddressTriple>(editor, m_typeList, m_groupList, m_elementList, rules, [] {});
