@@ -12,6 +12,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 #include "settings/globalkeychoice.h"
@@ -62,6 +63,7 @@ CGlobalButtonsDlg::CGlobalButtonsDlg(IEditorContext& editor, QWidget* parent) : 
 {
     setObjectName(QStringLiteral("221"));
     setWindowTitle(QStringLiteral("全局按钮"));
+    platform::SelectFirstEditOnOpen(this);
     CreateControls();
     AddressTriple::Rules rules;
     rules.fillOnLoad = false;
