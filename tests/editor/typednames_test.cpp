@@ -26,6 +26,8 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 using namespace res;
 using platform::EventComboBox;
@@ -268,6 +270,36 @@ TEST_F(TypedNames, ANameIsTypedWholeWhateverNamesBeginWithIt)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         TypeNames(c);
+        owner = Owner();
+    }
+}
+
+TEST_F(TypedNames, AClickInTheOpenListStoresTheName)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        owner = c.open(*this);
+        EventComboBox* box = owner.box;
+        ASSERT_NE(box, nullptr);
+        StartTyping(box);
+        QStyleOptionComboBox arrow;
+        arrow.initFrom(box);
+        arrow.editable = true;
+        const QRect button = box->style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, button.center());
+        ASSERT_TRUE(box->IsDroppedDown());
+        const QString name = QString::fromLatin1(c.prefix) + "5"; // "HR15"
+        const QModelIndex entry = box->model()->index(box->findText(name), 0);
+        ASSERT_TRUE(entry.isValid());
+        box->view()->scrollTo(entry);
+        QTest::qWait(QApplication::doubleClickInterval() + 50); // a release this soon may be the opening's
+        const QPoint at = box->view()->visualRect(entry).center();
+        QTest::mouseMove(box->view()->viewport(), at);
+        QTest::mouseClick(box->view()->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(box->IsDroppedDown());
+        EXPECT_EQ(box->currentText(), name);
+        EXPECT_EQ(owner.stored(), name.toLatin1());
         owner = Owner();
     }
 }

@@ -64,6 +64,10 @@ EventComboBox::EventComboBox(bool editable, QWidget* parent) : QComboBox(parent)
     }
     view()->installEventFilter(this);
     view()->viewport()->installEventFilter(this);
+    connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+        if (m_bDropped)
+            ShowSelectedInList();
+    });
     connect(this, qOverload<int>(&QComboBox::highlighted), this, [this](int) {
         if (m_bDropped)
             emit SelChange(true);
@@ -74,6 +78,13 @@ EventComboBox::EventComboBox(bool editable, QWidget* parent) : QComboBox(parent)
         else if (!m_bDropped)
             emit SelChange(false);
     });
+}
+
+QString EventComboBox::SelectedText() const
+{
+    const QModelIndex highlighted = view()->currentIndex();
+    const int entry = m_bDropped && highlighted.isValid() ? highlighted.row() : currentIndex();
+    return entry >= 0 ? itemText(entry) : QString();
 }
 
 void EventComboBox::ShowSelectedInList()

@@ -12,10 +12,10 @@ namespace platform {
 //   entry) or closed (arrow keys or wheel on the closed box).
 // A pick in the open list (a click, Enter) reports SelChange (open), then
 // CloseUp once the picked entry is selected.
-// An editable box completes nothing itself; while its list is open the
-// keyboard stays with the edit field (the list keeps the keys that move
-// through it, pick or close it), and the list highlights the entry selected
-// on an edit change.
+// While the list is open it highlights the entry selected from code or on an
+// edit change. An editable box completes nothing itself; while its list is
+// open the keyboard stays with the edit field (the list keeps the keys that
+// move through it, pick or close it).
 class EventComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -29,8 +29,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
-    // The selected entry's text, "" when none.
-    QString SelectedText() const { return currentIndex() >= 0 ? itemText(currentIndex()) : QString(); }
+    // The selected entry's text, "" when none; while the list is open the
+    // entry it highlights.
+    QString SelectedText() const;
     // Empties the list and gives it `text` alone, selected.
     void SetOnly(const QString& text);
 
