@@ -7,6 +7,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -26,6 +27,7 @@ CScreenPropertiesDlg::CScreenPropertiesDlg(IEditorContext& editor) : QDialog(edi
 {
     setObjectName(QStringLiteral("150"));
     setWindowTitle(QStringLiteral("画面属性"));
+    platform::SelectFirstEditOnOpen(this);
     const auto edit = [this](const char* id) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(id));

@@ -514,8 +514,10 @@ TEST_F(GlobalButtonsDlgTest, TypedNameIsTakenOnClosing)
     QTest::keyClicks(name->lineEdit(), "D1");
     ASSERT_TRUE(name->IsDroppedDown());
     QTest::keyClicks(name->lineEdit(), "9");
-    name->hidePopup();
-    EXPECT_EQ(b.element, "D1");
+    EXPECT_EQ(b.element, "D2"); // a typed name is taken only as the list closes on it
+    name->hidePopup();          // on "D19": nothing is taken, the button's name comes back
+    EXPECT_EQ(b.element, "D2");
+    EXPECT_EQ(name->currentText(), "D2");
 }
 
 TEST_F(GlobalButtonsDlgTest, OkStoresTheButtonsCancelLeavesTheProject)

@@ -6,6 +6,7 @@
 #include "platform/message.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
+#include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 #include "settings/systemsettings.h"
 #include "settings/ui/listselchange.h"
@@ -25,6 +26,7 @@ CElementSelectDlg::CElementSelectDlg(CZR24TextDoc& doc, QWidget* parent) : QDial
 {
     setObjectName(QStringLiteral("235"));
     setWindowTitle(QStringLiteral("Dialog"));
+    platform::SelectFirstEditOnOpen(this);
     auto* grid = new QGridLayout(this);
 
     m_stationEdit = platform::Named(new QLineEdit(this), "1237");

@@ -12,6 +12,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 #include "settings/globalkeychoice.h"
@@ -62,9 +63,11 @@ CGlobalButtonsDlg::CGlobalButtonsDlg(IEditorContext& editor, QWidget* parent) : 
 {
     setObjectName(QStringLiteral("221"));
     setWindowTitle(QStringLiteral("全局按钮"));
+    platform::SelectFirstEditOnOpen(this);
     CreateControls();
     AddressTriple::Rules rules;
     rules.fillOnLoad = false;
+    rules.takeTypedOnCloseUp = true;
     // The dialog marks the project modified itself: on an element picked,
     // and on OK.
     m_address = std::make_unique<AddressTriple>(editor, m_typeList, m_groupList, m_elementList, rules, [] {});

@@ -5,6 +5,7 @@
 #include "platform/gbk.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
+#include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 #include <QCheckBox>
@@ -59,6 +60,7 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
 {
     setObjectName(QStringLiteral("151"));
     setWindowTitle(QStringLiteral("设置VX4600系列"));
+    platform::SelectFirstEditOnOpen(this);
     auto* top = new QVBoxLayout(this);
 
     // VX4600系统参数: home screen, time-out, the screen saver, the project lock.
