@@ -213,6 +213,24 @@ void BM_CompileAndRenderFullCharacterTable(benchmark::State& state)
 }
 BENCHMARK(BM_CompileAndRenderFullCharacterTable)->Unit(benchmark::kMillisecond);
 
+// Texts of 1000 distinct characters, each met three times, encoded into an
+// empty table: the look-up of every character in the table.
+void BM_EncodeThousandCharacters(benchmark::State& state)
+{
+    Characters chars {0, 1000};
+    const QByteArray all = chars.Take(1000);
+    const QByteArray text = all + all + all;
+    for (auto _ : state) {
+        GlyphTable glyphs;
+        QByteArray out;
+        CompileError error;
+        if (!EncodeText(text, glyphs, out, error))
+            state.SkipWithError("encode failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_EncodeThousandCharacters)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
