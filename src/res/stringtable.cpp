@@ -1,8 +1,7 @@
 #include "res/stringtable.h"
 
+#include "platform/gbk.h"
 #include "res/stringtabledata.h"
-
-#include <QStringEncoder>
 
 namespace res {
 
@@ -20,11 +19,7 @@ QString LoadString(int id)
     return e ? QString::fromUtf8(e->text) : QString();
 }
 
-QByteArray LoadStringGbk(int id)
-{
-    QStringEncoder enc("GBK");
-    return enc.encode(LoadString(id));
-}
+QByteArray LoadStringGbk(int id) { return platform::ToGbk(LoadString(id)); }
 
 bool HasString(int id) { return Find(id) != nullptr; }
 
