@@ -53,6 +53,16 @@ public:
         m_left -= n;
         return b;
     }
+    // The next `n` bytes where they stand; nullptr when fewer are left.
+    const uint8_t* Take(int n)
+    {
+        if (n < 0 || !Need(n))
+            return nullptr;
+        const uint8_t* p = m_p;
+        m_p += n;
+        m_left -= n;
+        return p;
+    }
     bool Skip(int n)
     {
         if (n < 0 || !Need(n))
