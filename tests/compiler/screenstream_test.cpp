@@ -240,7 +240,7 @@ TEST(ScreenStream, DynamicTextRecords)
     const QByteArray expected = Hex("08 00 00 02 00 02 0100 03") + "one" + Hex("0200 05") + "two" + Hex("8000")
         + Hex("08 00 00 01 06 00 02") + "on" + Hex("00");
     EXPECT_EQ(c.bytes.right(expected.size()), expected);
-    EXPECT_EQ(c.glyphs.count, 1);
+    EXPECT_EQ(c.glyphs.Count(), 1);
 
     word.SetEntry(2, "dup", "1");
     c = CompileOne(p);
