@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <cstring>
 
 // Byte-level writer and bounds-checked reader of the project file's records.
 // Multi-byte values are big-endian unless the name says LE.
@@ -15,14 +16,31 @@ public:
     void BE32(uint32_t v) { BE16(int(v >> 16)); BE16(int(v & 0xFFFF)); }
     void LE16(int v) { U8(v); U8(v >> 8); }
     void LE32(uint32_t v) { LE16(int(v & 0xFFFF)); LE16(int(v >> 16)); }
-    void Bytes(const QByteArray& b) { m_out.append(b); }
-    void Bytes(const char* p, int n) { m_out.append(p, n); }
-    // `n` copies of byte `v`.
-    void Fill(int n, int v = 0) { m_out.append(n, char(v)); }
+    // Runs of bytes go in through resize, which grows the buffer ahead:
+    // QByteArray's append of a run reallocates it to the exact size.
+    void Bytes(const QByteArray& b) { Bytes(b.constData(), int(b.size())); }
+    void Bytes(const char* p, int n)
+    {
+        if (n > 0)
+            std::memcpy(Grow(n), p, size_t(n));
+    }
+    // `n` copies of byte `v` (none for n <= 0).
+    void Fill(int n, int v = 0)
+    {
+        if (n > 0)
+            std::memset(Grow(n), v, size_t(n));
+    }
     int Size() const { return int(m_out.size()); }
     QByteArray& Buffer() { return m_out; }
 
 private:
+    // Makes room for `n` more bytes and returns where they go.
+    char* Grow(int n)
+    {
+        const qsizetype at = m_out.size();
+        m_out.resize(at + n);
+        return m_out.data() + at;
+    }
     QByteArray& m_out;
 };
 
