@@ -109,9 +109,11 @@ private:
 };
 
 // What an element record needs of its surroundings: the address mode of the
-// main frame, the device's address table and the version of the file read.
+// main frame, the device's address table and the version of the file read;
+// a writer of many records adds an index of the table for its look-ups.
 struct AddressContext {
     bool addressTableMode = true;
     const AddressTable* table = nullptr;
     int fileVersion = 6;
+    const AddressIndex* index = nullptr; // over *table, or null
 };
