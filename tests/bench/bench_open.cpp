@@ -1,7 +1,8 @@
 // File > Open of the 256-screen project in the running program (offscreen):
 // the file dialog answered, the project read, the device file loaded, the
-// tree rebuilt and the window painted. Goals: under 25 ms, the first time
-// and every time; resident memory with the project open under 55 MB.
+// tree rebuilt and the window painted. CPU times of the whole process.
+// Goals: under 25 ms, the first time and every time; resident memory with
+// the project open under 55 MB.
 #include "app/ccjtreectrl.h"
 #include "app/cmainframe.h"
 #include "app/czr24textapp.h"
@@ -110,7 +111,7 @@ void BM_OpenProjectAgain(benchmark::State& state)
         if (!program.Open())
             state.SkipWithError("open failed");
 }
-BENCHMARK(BM_OpenProjectAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProjectAgain)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The screen items of the open project made again, as the open does.
 void BM_RebuildScreenTree(benchmark::State& state)
@@ -129,7 +130,7 @@ void BM_RebuildScreenTree(benchmark::State& state)
     }
     state.counters["items"] = frame.GetWorkspaceTree().ScreensRoot()->childCount();
 }
-BENCHMARK(BM_RebuildScreenTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildScreenTree)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // File New's tree: the 256 screen items down to one.
 void BM_ResetScreenTree(benchmark::State& state)
@@ -151,7 +152,7 @@ void BM_ResetScreenTree(benchmark::State& state)
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_ResetScreenTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResetScreenTree)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The child of BM_OpenProjectFirstTime: the program started, then one File >
 // Open timed, and its numbers on one line.
