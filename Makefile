@@ -17,9 +17,13 @@ deps:
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing >/dev/null; \
 	fi
 
+# The release build in build/: `make build` and `make run` build the program
+# alone (editor, plug-in, program folder), `make bench` the benchmarks.
+RELEASE := cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) >/dev/null
+
 build: deps
-	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) >/dev/null
-	@cmake --build build -j $(JOBS)
+	@$(RELEASE)
+	@cmake --build build -j $(JOBS) --target program
 
 run: build
 	./build/bin/vx4600
@@ -33,7 +37,9 @@ test: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: deps
+	@$(RELEASE)
+	@cmake --build build -j $(JOBS) --target benchmarks
 	@for b in build/bin/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <algorithm>
 
 using namespace platform;
 
@@ -139,6 +140,13 @@ QString CCJTreeCtrl::ScreenItemText(const CZR24TextDoc& doc, const ScreenRecord&
     return FromGbk(screen.description.isEmpty() ? doc.DefaultScreenName(screen.number) : screen.description);
 }
 
+QTreeWidgetItem* CCJTreeCtrl::NewScreenItem(const CZR24TextDoc& doc, const ScreenRecord& screen)
+{
+    auto* item = new QTreeWidgetItem(QStringList{ScreenItemText(doc, screen)});
+    item->setData(0, Qt::UserRole, screen.number + kScreenDataOffset);
+    return item;
+}
+
 QTreeWidgetItem* CCJTreeCtrl::InsertScreenItem(const CZR24TextDoc& doc, const ScreenRecord& screen)
 {
     QTreeWidgetItem* root = ScreensRoot();
@@ -147,8 +155,7 @@ QTreeWidgetItem* CCJTreeCtrl::InsertScreenItem(const CZR24TextDoc& doc, const Sc
     int index = 0;
     while (index < root->childCount() && GetItemData(root->child(index)) - kScreenDataOffset < screen.number)
         ++index;
-    auto* item = new QTreeWidgetItem(QStringList{ScreenItemText(doc, screen)});
-    item->setData(0, Qt::UserRole, screen.number + kScreenDataOffset);
+    QTreeWidgetItem* item = NewScreenItem(doc, screen);
     root->insertChild(index, item);
     root->setExpanded(true);
     SelectItem(item);
@@ -162,12 +169,31 @@ QTreeWidgetItem* CCJTreeCtrl::RebuildScreenItems(const CZR24TextDoc& doc)
     if (!root)
         return nullptr;
     qDeleteAll(root->takeChildren());
-    for (const ScreenRecord& screen : doc.m_screens)
-        InsertScreenItem(doc, screen);
+    // The order the screens inserted one by one would take: by number, a
+    // later screen before an earlier one of the same number. All items go in
+    // at once, so that the tree is laid out once rather than per item.
+    std::vector<const ScreenRecord*> order;
+    order.reserve(doc.m_screens.size());
+    for (auto s = doc.m_screens.rbegin(); s != doc.m_screens.rend(); ++s)
+        order.push_back(&*s);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const ScreenRecord* a, const ScreenRecord* b) { return a->number < b->number; });
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(order.size()));
+    QTreeWidgetItem* lastScreen = nullptr; // the item of the list's last screen
+    for (const ScreenRecord* s : order) {
+        items.append(NewScreenItem(doc, *s));
+        if (s == &doc.m_screens.back())
+            lastScreen = items.back();
+    }
+    root->addChildren(items);
+    if (!items.isEmpty())
+        root->setExpanded(true);
+    // The current screen's item is selected, else the last screen's.
     QTreeWidgetItem* current = ScreenItem(doc.m_nCurrentScreen);
-    if (current) {
-        SelectItem(current);
-        m_strClickedText = current->text(0);
+    if (QTreeWidgetItem* selected = current ? current : lastScreen) {
+        SelectItem(selected);
+        m_strClickedText = selected->text(0);
     }
     return current;
 }

@@ -55,7 +55,8 @@ public:
     // Inserts the item of `screen` in its place by number and selects it.
     QTreeWidgetItem* InsertScreenItem(const CZR24TextDoc& doc, const ScreenRecord& screen);
     // Replaces every screen item by one per screen of the document, in number
-    // order, and selects the current screen's item (null when it has none).
+    // order, in one insertion; selects the current screen's item and returns
+    // it (null when it has none: then the last screen's item is selected).
     QTreeWidgetItem* RebuildScreenItems(const CZR24TextDoc& doc);
     // Makes `item` the selected (caret) item.
     void SelectItem(QTreeWidgetItem* item);
@@ -83,6 +84,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // A new item of `screen`, in no tree yet.
+    static QTreeWidgetItem* NewScreenItem(const CZR24TextDoc& doc, const ScreenRecord& screen);
     bool EditorExists() const;
     // While the simulation runs the tree takes no clicks or keys: the
     // simulated screen keeps the highlight.

@@ -262,9 +262,13 @@ void CMainFrame::ResetScreenTree(const QString& text)
     QTreeWidgetItem* screens = tree.topLevelItem(0);
     if (!screens)
         return;
-    while (screens->childCount() > 1) {
-        delete screens->takeChild(0);
-        tree.setCurrentItem(screens->child(0));
+    // The last item stays and is selected; the others go at once.
+    if (screens->childCount() > 1) {
+        QList<QTreeWidgetItem*> items = screens->takeChildren();
+        QTreeWidgetItem* last = items.takeLast();
+        qDeleteAll(items);
+        screens->addChild(last);
+        tree.setCurrentItem(last);
     }
     if (screens->childCount() > 0) {
         screens->child(0)->setText(0, text);

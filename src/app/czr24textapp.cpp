@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QLocale>
 #include <QSettings>
 
 CZR24TextApp* CZR24TextApp::s_pInstance = nullptr;
@@ -35,8 +36,10 @@ bool CZR24TextApp::InitInstance(const QStringList& arguments)
     for (const char* face : {"宋体", "SimSun", "simsun"})
         QFont::insertSubstitution(QString::fromUtf8(face), QStringLiteral("AR PL UMing CN"));
 
-    // Qt's standard buttons and dialogs speak the program's language.
+    // Qt's standard buttons and dialogs speak the program's language; dates
+    // and the file dialogs' type names follow it.
     platform::InstallQtTranslation();
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 
     // 2. Settings under the program's key, with the 4 most recent files.
     QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));

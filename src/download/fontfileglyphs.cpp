@@ -33,9 +33,10 @@ void ConvertGlyph(const uint8_t* font32, uint8_t* panel32)
 std::vector<uint8_t> BuildGlyphBuffer(const GlyphTable& table, QIODevice& font)
 {
     std::vector<uint8_t> buffer(size_t(GlyphTable::kEntries) * kGlyphBytes, 0);
-    const size_t length = strnlen(reinterpret_cast<const char*>(table.pairs), sizeof table.pairs);
+    const uint8_t* pairs = table.Pairs();
+    const size_t length = strnlen(reinterpret_cast<const char*>(pairs), 2 * GlyphTable::kEntries);
     for (size_t i = 0; i < length / 2; ++i) {
-        const qint64 offset = GlyphOffset(table.pairs[2 * i], table.pairs[2 * i + 1]);
+        const qint64 offset = GlyphOffset(pairs[2 * i], pairs[2 * i + 1]);
         if (offset < 0 || offset + kGlyphBytes > font.size() || !font.seek(offset))
             continue;
         uint8_t glyph[kGlyphBytes];

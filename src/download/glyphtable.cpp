@@ -8,21 +8,34 @@
 #include <QPainter>
 #include <cstring>
 
+namespace {
+int PairKey(uint8_t lead, uint8_t trail) { return (lead - 0x80) * 256 + trail; }
+} // namespace
+
 void GlyphTable::Clear()
 {
     count = 0;
     std::memset(pairs, 0, sizeof pairs);
+    std::memset(m_firstEntry, 0, sizeof m_firstEntry);
 }
 
 int GlyphTable::GlyphIndexOf(uint8_t lead, uint8_t trail) const
 {
     if (lead <= 0x80)
         return -2;
-    for (int i = 0; i < kEntries; ++i) {
-        if (pairs[2 * i] == lead && pairs[2 * i + 1] == trail)
-            return i;
-    }
-    return -1;
+    return m_firstEntry[PairKey(lead, trail)] - 1;
+}
+
+int GlyphTable::Append(uint8_t lead, uint8_t trail)
+{
+    if (count >= kEntries)
+        return -1;
+    const int k = count++;
+    pairs[2 * k] = lead;
+    pairs[2 * k + 1] = trail;
+    if (lead > 0x80 && m_firstEntry[PairKey(lead, trail)] == 0)
+        m_firstEntry[PairKey(lead, trail)] = uint16_t(k + 1);
+    return k;
 }
 
 bool EncodeText(const QByteArray& text, GlyphTable& table, QByteArray& out, CompileError& error)
@@ -34,17 +47,14 @@ bool EncodeText(const QByteArray& text, GlyphTable& table, QByteArray& out, Comp
             out.append(char(c1));
             continue;
         }
-        if (table.count >= GlyphTable::kMaxGlyphs || i + 1 >= n || !platform::IsGbkTrail(uint8_t(text[i + 1]))) {
+        if (table.Count() >= GlyphTable::kMaxGlyphs || i + 1 >= n || !platform::IsGbkTrail(uint8_t(text[i + 1]))) {
             error = MessageError(61402);
             return false;
         }
         const uint8_t c2 = uint8_t(text[++i]);
         int k = table.GlyphIndexOf(c1, c2);
-        if (k < 0) {
-            k = table.count++;
-            table.pairs[2 * k] = c1;
-            table.pairs[2 * k + 1] = c2;
-        }
+        if (k < 0)
+            k = table.Append(c1, c2);
         out.append(char(0x80 + k / 256));
         out.append(char(k % 256));
     }
@@ -128,19 +138,21 @@ bool RenderGlyphs(const GlyphTable& table, const IGlyphRasteriser& rasteriser, Q
         return false;
     }
     // An entry whose lead byte is not above 0x80 repeats the previous code.
-    std::vector<uint16_t> codes(size_t(table.count));
+    const int count = table.Count();
+    const uint8_t* pairs = table.Pairs();
+    std::vector<uint16_t> codes(static_cast<size_t>(count));
     uint16_t code = 0;
-    for (int i = 0; i < table.count; ++i) {
-        if (table.pairs[2 * i] > 0x80)
-            code = uint16_t(table.pairs[2 * i] * 256 + table.pairs[2 * i + 1]);
+    for (int i = 0; i < count; ++i) {
+        if (pairs[2 * i] > 0x80)
+            code = uint16_t(pairs[2 * i] * 256 + pairs[2 * i + 1]);
         codes[size_t(i)] = code;
     }
     const std::vector<GlyphBox> boxes = rasteriser.Render(codes);
-    out.append(char(table.count >> 8));
-    out.append(char(table.count & 0xFF));
+    out.append(char(count >> 8));
+    out.append(char(count & 0xFF));
     const int at = int(out.size());
-    out.resize(at + GlyphTable::kGlyphBytes * table.count);
-    for (int i = 0; i < table.count; ++i) {
+    out.resize(at + GlyphTable::kGlyphBytes * count);
+    for (int i = 0; i < count; ++i) {
         static const GlyphBox kEmpty;
         const GlyphBox& box = size_t(i) < boxes.size() ? boxes[size_t(i)] : kEmpty;
         PackGlyph(box, reinterpret_cast<uint8_t*>(out.data()) + at + GlyphTable::kGlyphBytes * i);

@@ -7,19 +7,34 @@
 
 // The double-byte characters the project's texts use, in the order they were
 // met; the image refers to a character by its index and carries its bitmap.
+// Entries are only appended, so that each pair's first index is kept beside
+// them and looked up without a scan.
 struct GlyphTable {
     static constexpr int kEntries = 1500;  // room in the table
     static constexpr int kMaxGlyphs = 1200; // characters a download accepts
     static constexpr int kGlyphBytes = 32;  // one 16 x 16 bitmap
-
-    int count = 0;
-    uint8_t pairs[2 * kEntries] = {}; // lead byte, trail byte of entry i at 2 i
 
     // Empties the table (all bytes zero).
     void Clear();
     // -2 when the lead byte is 0x80 or less; else the index of the first entry
     // holding the pair; -1 when none does.
     int GlyphIndexOf(uint8_t lead, uint8_t trail) const;
+    // Puts the pair into entry Count() and returns that index; -1 when all
+    // kEntries are taken.
+    int Append(uint8_t lead, uint8_t trail);
+
+    // Number of entries filled.
+    int Count() const { return count; }
+    // The 2 x kEntries bytes: lead byte, trail byte of entry i at 2 i; zero
+    // past the filled entries.
+    const uint8_t* Pairs() const { return pairs; }
+
+private:
+    int count = 0;
+    uint8_t pairs[2 * kEntries] = {};
+    // Index + 1 of the first entry of each pair whose lead byte is above
+    // 0x80, at (lead - 0x80) * 256 + trail; 0 when none.
+    uint16_t m_firstEntry[0x80 * 256] = {};
 };
 
 // Appends `text` encoded for the panel to `out`: single-byte characters as

@@ -54,7 +54,7 @@ bool PanelImageCompiler::BuildBlocks(const IGlyphRasteriser& rasteriser)
         return false;
     m_data.append(m_stream);
     HeaderInputs in;
-    in.glyphCount = c.glyphs.count;
+    in.glyphCount = c.glyphs.Count();
     in.screenEntries = int(m_offsets.size());
     in.alarmRequestOffsets = m_alarmOffsets;
     in.plugin = c.addressTableMode ? c.plugin : nullptr;
@@ -66,5 +66,5 @@ bool PanelImageCompiler::BuildBlocks(const IGlyphRasteriser& rasteriser)
     PanelBlock header;
     if (!BuildHeaderBlock(c.doc, in, header, m_error))
         return false;
-    return LayoutImage(m_data, BuildScreenTable(m_offsets, c.glyphs.count), header, m_blocks, m_error);
+    return LayoutImage(m_data, BuildScreenTable(m_offsets, c.glyphs.Count()), header, m_blocks, m_error);
 }

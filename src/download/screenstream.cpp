@@ -303,14 +303,10 @@ bool ScreenState::Picture(int i, const CPictureElement& e)
         AppendU8(out, v);
     AppendLe16(out, bands * w);
     const int stride = depth == 1 ? (w + 15) / 16 * 2 : w * depth / 8;
-    const std::vector<uint8_t>& pixels = e.m_pixels;
     auto dark = [&](int x, int y) {
-        if (depth == 1) {
-            const size_t at = size_t(y) * size_t(stride) + size_t(x / 8);
-            return at < pixels.size() && !(pixels[at] & (0x80 >> (x % 8)));
-        }
-        const size_t at = size_t(y) * size_t(stride) + size_t(x) * size_t(depth / 8);
-        return at < pixels.size() && pixels[at] == 0;
+        if (depth == 1)
+            return !(e.PixelByte(size_t(y) * size_t(stride) + size_t(x / 8)) & (0x80 >> (x % 8)));
+        return e.PixelByte(size_t(y) * size_t(stride) + size_t(x) * size_t(depth / 8)) == 0;
     };
     for (int band = 0; band < bands; ++band) {
         for (int x = 0; x < w; ++x) {

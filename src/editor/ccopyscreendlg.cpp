@@ -5,6 +5,7 @@
 #include "pages/ieditorcontext.h"
 #include "platform/ddxprompt.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 
 #include <QDialogButtonBox>
@@ -20,6 +21,7 @@ CCopyScreenDlg::CCopyScreenDlg(IEditorContext& editor) : QDialog(editor.DialogPa
 {
     setObjectName(QStringLiteral("159"));
     setWindowTitle(QStringLiteral("复制画面"));
+    platform::SelectFirstEditOnOpen(this);
     m_source = new QLabel(this);
     m_source->setObjectName(QStringLiteral("1135"));
     m_editTarget = new QLineEdit(this);

@@ -7,6 +7,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -22,11 +23,13 @@ CNewScreenDlg::CNewScreenDlg(IEditorContext& editor) : QDialog(editor.DialogPare
 {
     setObjectName(QStringLiteral("158"));
     setWindowTitle(QStringLiteral("新建画面"));
+    platform::SelectFirstEditOnOpen(this);
     m_editNumber = new QLineEdit(this);
     m_editNumber->setObjectName(QStringLiteral("1133"));
     m_spin = screendlg::MakeSpin(m_editNumber, "1037", this);
     m_editDescription = new QLineEdit(this);
     m_editDescription->setObjectName(QStringLiteral("1001"));
+    screendlg::FitDescriptionEdit(m_editDescription);
     QDialogButtonBox* buttons = platform::NewOkCancelBox(this);
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("画面号："), this), 0, 0);

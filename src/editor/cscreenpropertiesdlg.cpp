@@ -7,6 +7,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -26,6 +27,7 @@ CScreenPropertiesDlg::CScreenPropertiesDlg(IEditorContext& editor) : QDialog(edi
 {
     setObjectName(QStringLiteral("150"));
     setWindowTitle(QStringLiteral("画面属性"));
+    platform::SelectFirstEditOnOpen(this);
     const auto edit = [this](const char* id) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(id));
@@ -36,6 +38,7 @@ CScreenPropertiesDlg::CScreenPropertiesDlg(IEditorContext& editor) : QDialog(edi
     m_editDown = edit("1054");
     m_editUp = edit("1053");
     m_editDescription = edit("1052");
+    screendlg::FitDescriptionEdit(m_editDescription);
     m_spinDown = screendlg::MakeSpin(m_editDown, "1010", this);
     m_spinUp = screendlg::MakeSpin(m_editUp, "1009", this);
     auto* options = new QGroupBox(QStringLiteral("选项"), this);

@@ -33,7 +33,7 @@ void ImportPicture(CPictureElement& picture, const QString& path, QSize size)
 {
     size = CutToPanel(size);
     const int w = std::max(size.width(), 0), h = std::max(size.height(), 0);
-    std::fill(picture.m_pixels.begin(), picture.m_pixels.end(), uint8_t(0));
+    picture.m_pixels.assign(size_t(w) * size_t(h) * 4, 0);
     picture.m_bmHeader = BitmapHeader{0, w, h, w * 4, 1, 32, 0};
     if (w > 0 && h > 0) {
         QImageReader reader(path, "bmp");

@@ -3,6 +3,9 @@
 #include "model/czr24textdoc.h"
 #include "model/numbertext.h"
 #include "platform/ui/textspinbutton.h"
+#include "platform/ui/textwidth.h"
+
+#include <QLineEdit>
 
 namespace screendlg {
 
@@ -49,6 +52,13 @@ platform::TextSpinButton* MakeSpin(QLineEdit* buddy, const char* id, QWidget* pa
     spin->SetRange(1, kMaxNumber);
     spin->SetRepeat(300, 50);
     return spin;
+}
+
+void FitDescriptionEdit(QLineEdit* edit)
+{
+    // Twenty digits, or ten Chinese characters.
+    edit->setMinimumWidth(platform::EditWidthFor(
+        edit, {QString(kMaxDescriptionBytes, QLatin1Char('0')), QString(kMaxDescriptionBytes / 2, QChar(0x6C49))}));
 }
 
 } // namespace screendlg

@@ -30,5 +30,7 @@ QByteArray RenumberDescription(const QByteArray& description, const QByteArray& 
 bool DescriptionFits(const QByteArray& gbk);
 // The up-down arrows of a screen number edit, named `id`: decimal, 1 to 65535.
 platform::TextSpinButton* MakeSpin(QLineEdit* buddy, const char* id, QWidget* parent);
+// Makes a description edit at least as wide as its longest description.
+void FitDescriptionEdit(QLineEdit* edit);
 
 } // namespace screendlg

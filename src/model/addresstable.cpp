@@ -112,3 +112,51 @@ bool AddressExists(const AddressTable& table, int address, int wordFlag)
     }
     return false;
 }
+
+AddressIndex::AddressIndex(const AddressTable& table) : m_table(table), m_names(table.size())
+{
+    m_groups.reserve(qsizetype(table.size()));
+    for (size_t g = 0; g < table.size(); ++g) {
+        if (m_groups.contains(table[g].name))
+            continue; // a later group of the same name is never found
+        m_groups.insert(table[g].name, int(g));
+        const std::vector<AddressElement>& elements = table[g].elements;
+        QHash<QByteArray, int>& names = m_names[g];
+        names.reserve(qsizetype(elements.size()));
+        for (size_t e = 0; e < elements.size(); ++e)
+            if (!names.contains(elements[e].name))
+                names.insert(elements[e].name, int(e));
+    }
+}
+
+AddressIndex::Found AddressIndex::Find(const QByteArray& group, const QByteArray& element) const
+{
+    Found found;
+    found.groupIndex = GroupIndexOf(group);
+    if (found.groupIndex < 0)
+        return found;
+    found.group = &m_table[size_t(found.groupIndex)];
+    const QHash<QByteArray, int>& names = m_names[size_t(found.groupIndex)];
+    const auto it = names.constFind(element);
+    if (it != names.cend())
+        found.element = &found.group->elements[size_t(*it)];
+    return found;
+}
+
+int AddressIndex::AddressOfElement(const QByteArray& group, const QByteArray& element) const
+{
+    const AddressElement* e = Find(group, element).element;
+    return e ? e->address : -1;
+}
+
+int AddressIndex::BitOfElement(const QByteArray& group, const QByteArray& element) const
+{
+    const AddressElement* e = Find(group, element).element;
+    return e ? e->bit : 0;
+}
+
+int AddressIndex::GroupCoilFlag(const QByteArray& group) const
+{
+    const int g = GroupIndexOf(group);
+    return g < 0 ? -1 : m_table[size_t(g)].coilFlag;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QHash>
 #include <vector>
 
 // One element of the device's address table.
@@ -75,3 +76,31 @@ void BindToFirstElement(const AddressTable& table, int width, QByteArray& group,
 // True when an element of a word group (wordFlag non-zero) or of a bit group
 // (wordFlag zero) has the address given by the low 16 bits of `address`.
 bool AddressExists(const AddressTable& table, int address, int wordFlag);
+
+// The name queries above (AddressOfElement, BitOfElement, GroupIndexOf,
+// GroupCoilFlag) over one table through hash tables built once, for callers
+// that ask many, such as the project file's writer. Valid while the table
+// is neither changed nor destroyed.
+class AddressIndex {
+public:
+    explicit AddressIndex(const AddressTable& table);
+
+    // The first group named `group` and the first element named `element` in
+    // it, each null when missing; groupIndex -1 without the group.
+    struct Found {
+        int groupIndex = -1;
+        const ElementGroup* group = nullptr;
+        const AddressElement* element = nullptr;
+    };
+    Found Find(const QByteArray& group, const QByteArray& element) const;
+
+    int AddressOfElement(const QByteArray& group, const QByteArray& element) const;
+    int BitOfElement(const QByteArray& group, const QByteArray& element) const;
+    int GroupIndexOf(const QByteArray& group) const { return m_groups.value(group, -1); }
+    int GroupCoilFlag(const QByteArray& group) const;
+
+private:
+    const AddressTable& m_table;
+    QHash<QByteArray, int> m_groups;             // index of the first group of each name
+    std::vector<QHash<QByteArray, int>> m_names; // per group: index of the first element of each name
+};

@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <optional>
 
 void CPanelElement::Draw(int, int, int, int, QPainter*) {}
 
@@ -109,11 +110,15 @@ const AddressTable& CPanelElement::Table(const AddressContext& ctx)
 CPanelElement::TableRef CPanelElement::LookUp(const AddressContext& ctx, const QByteArray& group,
                                               const QByteArray& element)
 {
-    const AddressTable& table = Table(ctx);
+    // A record written on its own indexes the table for itself.
+    std::optional<AddressIndex> own;
+    const AddressIndex& index = ctx.index ? *ctx.index : own.emplace(Table(ctx));
+    const AddressIndex::Found found = index.Find(group, element);
     TableRef ref;
-    ref.address = AddressOfElement(table, group, element);
-    ref.bit = GroupCoilFlag(table, group) == 0 ? BitOfElement(table, group, element) : 0;
-    ref.groupIndex = GroupIndexOf(table, group);
+    ref.address = found.element ? found.element->address : -1;
+    // The bit only of a word.bit group's element.
+    ref.bit = found.group && found.group->coilFlag == 0 && found.element ? found.element->bit : 0;
+    ref.groupIndex = found.groupIndex;
     return ref;
 }
 

@@ -28,7 +28,16 @@ void ConvertPixel(const uint8_t* in, int s, uint8_t* out, int d)
 
 } // namespace
 
-CPictureElement::CPictureElement() : m_pixels(size_t(kPixelBytes), 0) {}
+CPictureElement::CPictureElement() = default;
+
+const uint8_t* CPictureElement::PixelsUpTo(size_t count, std::vector<uint8_t>& scratch) const
+{
+    if (m_pixels.size() >= count)
+        return m_pixels.data();
+    scratch.assign(count, 0);
+    std::copy(m_pixels.begin(), m_pixels.end(), scratch.begin());
+    return scratch.data();
+}
 
 void CPictureElement::Draw(int left, int top, int right, int bottom, QPainter* dc)
 {
@@ -40,16 +49,21 @@ void CPictureElement::SetSize(int width, int height)
 {
     // The bitmap is kept at 32 bits; pixels of another depth are widened.
     QImage image;
-    if (width > 0 && height > 0 && width <= kMaxWidth && height <= kMaxHeight) {
-        std::vector<uint8_t> wide(size_t(kPixelBytes), 0);
-        if (ConvertDepth(m_pixels.data(), m_bmHeader.bmBitsPixel, width, height, wide.data(), 32)) {
-            image = QImage(width, height, QImage::Format_RGB32);
-            for (int y = 0; y < height; ++y) {
-                uint8_t* line = image.scanLine(y);
-                std::memcpy(line, wide.data() + size_t(y) * size_t(width) * 4, size_t(width) * 4);
-                for (int x = 0; x < width; ++x)
-                    line[x * 4 + 3] = 0xFF;
-            }
+    const int depth = m_bmHeader.bmBitsPixel;
+    if (width > 0 && height > 0 && width <= kMaxWidth && height <= kMaxHeight && IsKnownDepth(depth)) {
+        std::vector<uint8_t> scratch, wide;
+        const uint8_t* pixels = PixelsUpTo(size_t(PixelByteCount(width, height, depth)), scratch);
+        if (depth != 32) {
+            wide.resize(size_t(width) * size_t(height) * 4);
+            ConvertDepth(pixels, depth, width, height, wide.data(), 32);
+            pixels = wide.data();
+        }
+        image = QImage(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y) {
+            uint8_t* line = image.scanLine(y);
+            std::memcpy(line, pixels + size_t(y) * size_t(width) * 4, size_t(width) * 4);
+            for (int x = 0; x < width; ++x)
+                line[x * 4 + 3] = 0xFF;
         }
     }
     m_bitmap = image;
@@ -65,7 +79,6 @@ int CPictureElement::PixelByteCount(int width, int height, int depth)
 
 bool CPictureElement::ConvertDepth(const uint8_t* src, int from, int width, int height, uint8_t* dst, int to)
 {
-    std::memset(dst, 0, size_t(kPixelBytes));
     if (!IsKnownDepth(from) || !IsKnownDepth(to) || to == 1 || width < 0 || height < 0 || width > kMaxWidth ||
         height > kMaxHeight)
         return false;
@@ -83,6 +96,10 @@ bool CPictureElement::ConvertDepth(const uint8_t* src, int from, int width, int 
     }
     const int s = from / 8;
     const int count = width * height;
+    if (s == d) {
+        std::memcpy(dst, src, size_t(count) * size_t(d));
+        return true;
+    }
     for (int i = 0; i < count; ++i)
         ConvertPixel(src + size_t(i) * size_t(s), s, dst + size_t(i) * size_t(d), d);
     return true;
@@ -101,7 +118,9 @@ bool CPictureElement::WriteRecord(RecordWriter& out, const AddressContext&) cons
     // The same count the reader takes: the stored width, the element's height.
     const int count = std::clamp(PixelByteCount(m_bmHeader.bmWidth & 0xFF, m_height & 0xFF,
                                                 m_bmHeader.bmBitsPixel & 0xFF), 0, kPixelBytes);
-    out.Bytes(reinterpret_cast<const char*>(m_pixels.data()), count);
+    const int held = std::min(count, int(m_pixels.size()));
+    out.Bytes(reinterpret_cast<const char*>(m_pixels.data()), held);
+    out.Fill(count - held);
     return true;
 }
 
@@ -114,8 +133,8 @@ bool CPictureElement::ReadRecord(RecordReader& in, const AddressContext&)
     const int w = b(8), h = b(3), p = b(4);
     if (w > kMaxWidth || h > kMaxHeight || !IsKnownDepth(p))
         return false;
-    const QByteArray stored = in.Bytes(PixelByteCount(w, h, p));
-    if (!in.Ok())
+    const uint8_t* stored = in.Take(PixelByteCount(w, h, p));
+    if (!stored)
         return false;
 
     SetPos(b(0), b(1));
@@ -127,7 +146,13 @@ bool CPictureElement::ReadRecord(RecordReader& in, const AddressContext&)
     const int depth = GetColorDepth();
     m_bmHeader.bmBitsPixel = uint16_t(depth);
     m_bmHeader.bmWidthBytes = w * depth / 8;
-    ConvertDepth(reinterpret_cast<const uint8_t*>(stored.constData()), p, w, h, m_pixels.data(), depth);
+    // Pixels of the display's depth are taken as they are, others converted.
+    if (p == depth) {
+        m_pixels.assign(stored, stored + PixelByteCount(w, h, p));
+    } else {
+        m_pixels.resize(size_t(w) * size_t(h) * size_t(depth / 8));
+        ConvertDepth(stored, p, w, h, m_pixels.data(), depth);
+    }
     SetSize(w, h);
     return true;
 }

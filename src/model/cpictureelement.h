@@ -37,9 +37,10 @@ public:
     // Bytes of a picture of that size and depth as the record stores them:
     // rows of 1-bit pictures are word-aligned, others are not padded.
     static int PixelByteCount(int width, int height, int depth);
-    // Converts `width` x `height` pixels of depth `from` at `src` into depth
-    // `to` at `dst` (zeroed first, kPixelBytes long); false for a depth other
-    // than 1, 8, 16, 24 or 32, or a picture larger than the panel.
+    // Converts `width` x `height` pixels of depth `from` at `src` (as many
+    // bytes as PixelByteCount gives) into the width x height x to / 8 bytes
+    // at `dst`; false for a depth other than 1, 8, 16, 24 or 32 (or a target
+    // of 1), or a picture larger than the panel.
     static bool ConvertDepth(const uint8_t* src, int from, int width, int height, uint8_t* dst, int to);
 
     bool WriteRecord(RecordWriter& out, const AddressContext& ctx) const;
@@ -52,7 +53,18 @@ public:
     // Size, position, header and pixels of `source`; the bitmap is rebuilt.
     void Assign(const CPictureElement& source);
 
+    // Pixel byte `at`: 0 past the bytes held.
+    uint8_t PixelByte(size_t at) const { return at < m_pixels.size() ? m_pixels[at] : 0; }
+
     BitmapHeader m_bmHeader;
     QImage m_bitmap;
-    std::vector<uint8_t> m_pixels; // kPixelBytes, layout of m_bmHeader.bmBitsPixel
+    // The pixel bytes in the layout of m_bmHeader.bmBitsPixel, as many as the
+    // picture was filled with; the bytes past them (up to kPixelBytes, as far
+    // as a record or a drawing of another size reads) are 0.
+    std::vector<uint8_t> m_pixels;
+
+private:
+    // The first `count` pixel bytes: m_pixels itself when it holds them, else
+    // a copy in `scratch` padded with 0.
+    const uint8_t* PixelsUpTo(size_t count, std::vector<uint8_t>& scratch) const;
 };

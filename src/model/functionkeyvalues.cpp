@@ -18,6 +18,9 @@ const int kListOrder[panelkeys::kKeyCount] = {
     16,               17,                20,               21,             22, 23, 5,  6,  18, 19, 4,  7,
 };
 
+// The coil action "取反" (0 ON, 1 OFF, 2 toggle, 3 momentary ON, 4 momentary OFF).
+constexpr int kToggleAction = 2;
+
 const int kFunctionOfRadio[5] = {CFunctionKeyElement::kJump, CFunctionKeyElement::kSetCoil,
                                  CFunctionKeyElement::kSetRegister, CFunctionKeyElement::kIncrement,
                                  CFunctionKeyElement::kDecrement};
@@ -65,9 +68,14 @@ std::vector<int> AvailableKeys(const ElementList& screen, const CFunctionKeyElem
 bool IsValidStation(qint64 station, int coilFlag, int function, int coilAction)
 {
     const bool zeroAllowed =
-        coilFlag == 1 && ((function == CFunctionKeyElement::kSetCoil && coilAction != 2) ||
+        coilFlag == 1 && ((function == CFunctionKeyElement::kSetCoil && coilAction != kToggleAction) ||
                           function == CFunctionKeyElement::kSetRegister);
     return (zeroAllowed && station == 0) || (station >= 1 && station <= 255);
+}
+
+int StationForCoilAction(int station, int coilAction)
+{
+    return station == 0 && coilAction == kToggleAction ? 1 : station;
 }
 
 NumberFormat FormatOf(const CFunctionKeyElement& key)

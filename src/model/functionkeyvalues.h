@@ -32,6 +32,10 @@ std::vector<int> AvailableKeys(const ElementList& screen, const CFunctionKeyElem
 // Station 0 is allowed on a coil group (coil flag 1) for a set-coil key whose
 // action is not toggle and for a set-register key; otherwise 1 to 255.
 bool IsValidStation(qint64 station, int coilFlag, int function, int coilAction);
+// The station once the coil action has become `coilAction`: toggling needs a
+// station, so a station of 0 becomes 1 (the caller shows 61241); any other
+// station stays.
+int StationForCoilAction(int station, int coilAction);
 // A jump screen is 1 to 65535.
 inline bool IsValidJumpScreen(qint64 screen) { return screen >= 1 && screen <= 65535; }
 

@@ -138,7 +138,7 @@ void WriteScreens(RecordWriter& w, const CZR24TextDoc& doc, const AddressContext
     }
 }
 
-void WriteAlarms(RecordWriter& w, const CZR24TextDoc& doc, const AddressTable& t)
+void WriteAlarms(RecordWriter& w, const CZR24TextDoc& doc, const AddressIndex& index)
 {
     WriteCount(w, doc.m_alarmSegments.size());
     w.U8(doc.m_nAlarmSegment);
@@ -147,16 +147,16 @@ void WriteAlarms(RecordWriter& w, const CZR24TextDoc& doc, const AddressTable& t
         int address = -1;
         int groupIndex = -1;
         if (!first.isEmpty()) {
-            address = AddressOfElement(t, seg.group, first);
-            groupIndex = GroupIndexOf(t, seg.group);
+            address = index.AddressOfElement(seg.group, first);
+            groupIndex = index.GroupIndexOf(seg.group);
         }
         WriteAddressLE(w, address);
         WriteCount(w, seg.entries.size());
         w.U8(DecimalTextToInt(seg.station));
         w.U8(DecimalTextToInt(seg.port));
-        w.U8(GroupCoilFlag(t, seg.group));
+        w.U8(index.GroupCoilFlag(seg.group));
         w.U8(groupIndex);
-        w.U8(BitOfElement(t, seg.group, first));
+        w.U8(index.BitOfElement(seg.group, first));
         for (size_t k = 0; k + 1 < seg.entries.size(); ++k)
             WriteShortText(w, seg.entries[k].text);
     }
@@ -165,7 +165,7 @@ void WriteAlarms(RecordWriter& w, const CZR24TextDoc& doc, const AddressTable& t
 // Whether a button's three values are 16-bit.
 bool ShortValues(int dataWidth, int registerCount) { return dataWidth == 16 && registerCount == 1; }
 
-void WriteButtons(RecordWriter& w, const CZR24TextDoc& doc, const AddressTable& t)
+void WriteButtons(RecordWriter& w, const CZR24TextDoc& doc, const AddressIndex& index)
 {
     WriteCount(w, doc.m_globalButtons.size());
     for (const GlobalButton& b : doc.m_globalButtons) {
@@ -179,9 +179,9 @@ void WriteButtons(RecordWriter& w, const CZR24TextDoc& doc, const AddressTable& 
         w.U8(b.passwordLevel);
         w.U8(b.dataFormat);
         w.U8(b.keyCode);
-        WriteAddressLE(w, AddressOfElement(t, b.group, b.element));
-        w.U8(BitOfElement(t, b.group, b.element));
-        w.U8(GroupIndexOf(t, b.group));
+        WriteAddressLE(w, index.AddressOfElement(b.group, b.element));
+        w.U8(index.BitOfElement(b.group, b.element));
+        w.U8(index.GroupIndexOf(b.group));
         w.U8(doc.m_nButtonHeadByte);
         for (int v : {b.parameter, b.step, b.limit}) {
             if (ShortValues(b.dataWidth, b.registerCount))
@@ -213,7 +213,7 @@ void WriteLink(RecordWriter& w, const SerialLinkParams& link, int defaultPort)
     w.U8(ParityByte(link, defaultPort));
 }
 
-void WriteSystem(RecordWriter& w, const CZR24TextDoc& doc, const AddressTable& t)
+void WriteSystem(RecordWriter& w, const CZR24TextDoc& doc, const AddressIndex& index)
 {
     WriteLink(w, doc.m_link485, doc.m_nDefaultPort);
     w.U8(doc.m_nSaverMode);
@@ -225,12 +225,12 @@ void WriteSystem(RecordWriter& w, const CZR24TextDoc& doc, const AddressTable& t
     w.LE16(doc.m_nSaverScreen);
     w.LE16(doc.m_nHomeScreen);
     w.LE16(doc.m_nCurrentScreen);
-    WriteAddressLE(w, AddressOfElement(t, doc.m_strControlGroup, doc.m_strControlElement));
-    w.U8(GroupIndexOf(t, doc.m_strControlGroup));
+    WriteAddressLE(w, index.AddressOfElement(doc.m_strControlGroup, doc.m_strControlElement));
+    w.U8(index.GroupIndexOf(doc.m_strControlGroup));
     w.U8(doc.m_bEncryptProject);
 }
 
-void WriteCopyGroups(RecordWriter& w, const CZR24TextDoc& doc, const AddressTable& t)
+void WriteCopyGroups(RecordWriter& w, const CZR24TextDoc& doc, const AddressIndex& index)
 {
     WriteLink(w, doc.m_link232, doc.m_nDefaultPort);
     WriteCount(w, doc.m_registerCopyGroups.size());
@@ -239,14 +239,14 @@ void WriteCopyGroups(RecordWriter& w, const CZR24TextDoc& doc, const AddressTabl
         w.U8(g.station);
         w.U8(g.count);
         w.U8(g.port);
-        WriteAddressLE(w, AddressOfElement(t, g.group, g.startElement));
-        w.U8(GroupIndexOf(t, g.group));
+        WriteAddressLE(w, index.AddressOfElement(g.group, g.startElement));
+        w.U8(index.GroupIndexOf(g.group));
         WriteCount(w, g.items.size());
         for (const RegisterCopyItem& item : g.items) {
             w.U8(item.station);
             w.U8(item.port);
-            WriteAddressLE(w, AddressOfElement(t, item.group, item.startElement));
-            w.U8(GroupIndexOf(t, item.group));
+            WriteAddressLE(w, index.AddressOfElement(item.group, item.startElement));
+            w.U8(index.GroupIndexOf(item.group));
         }
     }
 }
@@ -484,7 +484,8 @@ int WriteProjectFile(const CZR24TextDoc& doc, const AddressContext& context, int
     if (!ctx.table)
         ctx.table = &doc.m_addressTable;
     ctx.fileVersion = kProjectFileVersion;
-    const AddressTable& t = *ctx.table;
+    const AddressIndex index(*ctx.table);
+    ctx.index = &index;
 
     out.clear();
     RecordWriter w(out);
@@ -495,11 +496,11 @@ int WriteProjectFile(const CZR24TextDoc& doc, const AddressContext& context, int
         w.U8(ctx.addressTableMode ? 1 : 0);
         WriteShortText(w, doc.m_strDeviceName);
         WriteScreens(w, doc, ctx);
-        WriteAlarms(w, doc, t);
-        WriteButtons(w, doc, t);
+        WriteAlarms(w, doc, index);
+        WriteButtons(w, doc, index);
         WriteUsers(w, doc);
-        WriteSystem(w, doc, t);
-        WriteCopyGroups(w, doc, t);
+        WriteSystem(w, doc, index);
+        WriteCopyGroups(w, doc, index);
         WritePasswordAndTrailer(w, doc);
     } catch (const CannotWrite&) {
         out.clear();

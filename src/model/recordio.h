@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <cstring>
 
 // Byte-level writer and bounds-checked reader of the project file's records.
 // Multi-byte values are big-endian unless the name says LE.
@@ -15,14 +16,31 @@ public:
     void BE32(uint32_t v) { BE16(int(v >> 16)); BE16(int(v & 0xFFFF)); }
     void LE16(int v) { U8(v); U8(v >> 8); }
     void LE32(uint32_t v) { LE16(int(v & 0xFFFF)); LE16(int(v >> 16)); }
-    void Bytes(const QByteArray& b) { m_out.append(b); }
-    void Bytes(const char* p, int n) { m_out.append(p, n); }
-    // `n` copies of byte `v`.
-    void Fill(int n, int v = 0) { m_out.append(n, char(v)); }
+    // Runs of bytes go in through resize, which grows the buffer ahead:
+    // QByteArray's append of a run reallocates it to the exact size.
+    void Bytes(const QByteArray& b) { Bytes(b.constData(), int(b.size())); }
+    void Bytes(const char* p, int n)
+    {
+        if (n > 0)
+            std::memcpy(Grow(n), p, size_t(n));
+    }
+    // `n` copies of byte `v` (none for n <= 0).
+    void Fill(int n, int v = 0)
+    {
+        if (n > 0)
+            std::memset(Grow(n), v, size_t(n));
+    }
     int Size() const { return int(m_out.size()); }
     QByteArray& Buffer() { return m_out; }
 
 private:
+    // Makes room for `n` more bytes and returns where they go.
+    char* Grow(int n)
+    {
+        const qsizetype at = m_out.size();
+        m_out.resize(at + n);
+        return m_out.data() + at;
+    }
     QByteArray& m_out;
 };
 
@@ -52,6 +70,16 @@ public:
         m_p += n;
         m_left -= n;
         return b;
+    }
+    // The next `n` bytes where they stand; nullptr when fewer are left.
+    const uint8_t* Take(int n)
+    {
+        if (n < 0 || !Need(n))
+            return nullptr;
+        const uint8_t* p = m_p;
+        m_p += n;
+        m_left -= n;
+        return p;
     }
     bool Skip(int n)
     {
@@ -83,12 +111,13 @@ private:
 class CZR24TextDoc;
 
 // What an element record needs of its surroundings: the address mode of the
-// main frame, the device's address table, the version of the file read and
-// the document that announces what a reader asks of the pages (none: nobody
-// hears it).
+// main frame, the device's address table, the version of the file read, the
+// document that announces what a reader asks of the pages (none: nobody hears
+// it) and, for a writer of many records, an index of the table.
 struct AddressContext {
     bool addressTableMode = true;
     const AddressTable* table = nullptr;
     int fileVersion = 6;
     const CZR24TextDoc* announcer = nullptr;
+    const AddressIndex* index = nullptr; // over *table, or null
 };

@@ -240,7 +240,7 @@ void AddressTriple::OnCloseUpElement()
         return;
     if (ToGbk(m_element->SelectedText()) == m_strPending && IsNameOfGroup(m_strPending))
         StoreName(m_strPending);
-    else if (!IsNameOfGroup(m_strPending) && m_element->isEditable())
+    else if ((m_rules.takeTypedOnCloseUp || !IsNameOfGroup(m_strPending)) && m_element->isEditable())
         m_element->setEditText(FromGbk(*m_fields.element));
     SetModified();
 }
@@ -252,19 +252,14 @@ void AddressTriple::OnEditChangeElement(const QString& text)
     m_strPending = ToGbk(text);
     if (!IsNameOfGroup(m_strPending))
         return;
-    const bool accepted = NameAccepted(m_strPending);
-    if (accepted) {
+    if (!m_rules.takeTypedOnCloseUp && NameAccepted(m_strPending)) {
         *m_fields.element = m_strPending;
         SetModified();
     }
     QLineEdit* edit = m_element->lineEdit();
-    const int caret = edit ? edit->cursorPosition() : 0;
-    m_element->showPopup(); // the drop-down handling lists the group and selects the name
-    if (!accepted) {
-        // Opening highlighted the element's own name; the typed one is pending.
-        m_element->setCurrentIndex(m_element->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
-        m_strPending = ToGbk(text);
-    }
-    if (edit)
-        edit->setCursorPosition(caret);
+    const int caret = edit->cursorPosition();
+    m_element->showPopup(); // unless open: lists the group with the element's name selected
+    m_element->setCurrentIndex(m_element->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_strPending = ToGbk(text); // opening highlighted the element's name
+    edit->setCursorPosition(caret);
 }

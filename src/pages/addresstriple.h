@@ -40,6 +40,9 @@ public:
         // the fields, and a type or group missing from the table leaves entry
         // 0 of its combo selected.
         bool fillOnLoad = true;
+        // A typed name is stored when the list closes on it, not at once; a
+        // close-up that takes nothing shows the element's name again.
+        bool takeTypedOnCloseUp = false;
     };
 
     // `modified` runs on each change of a bound field; none marks the

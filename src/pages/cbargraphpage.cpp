@@ -20,7 +20,7 @@ CBarGraphPage::CBarGraphPage(IEditorContext& editor, QWidget* parent)
     m_comboDirection->addItems(
         {QStringLiteral("向上"), QStringLiteral("向下"), QStringLiteral("向左"), QStringLiteral("向右")});
     (new QVBoxLayout(direction))->addWidget(m_comboDirection);
-    m_frame->layout()->addWidget(direction);
+    m_modeColumn->addWidget(direction);
     connect(m_comboDirection, qOverload<int>(&QComboBox::activated), this, &CBarGraphPage::OnSelChangeDirection);
 
     // Dialog initialisation.

@@ -29,7 +29,6 @@ CChartPage::CChartPage(IEditorContext& editor, QWidget* parent, chart::Kind kind
     : CAddressPage(editor, parent), m_kind(kind)
 {
     m_frame = CreatePageFrame(caption);
-    m_frame->layout()->addWidget(CreatePositionGroup());
 
     auto* size = new QGroupBox(QStringLiteral("尺寸"), this);
     m_sizeGrid = new QGridLayout(size);
@@ -39,7 +38,7 @@ CChartPage::CChartPage(IEditorContext& editor, QWidget* parent, chart::Kind kind
     m_spinHeight = NewSpin(1012, m_editHeight, 16, kPanelHeight);
     AddLabelledRow(m_sizeGrid, 0, QStringLiteral("宽:"), m_editWidth, m_spinWidth);
     AddLabelledRow(m_sizeGrid, 1, QStringLiteral("高:"), m_editHeight, m_spinHeight);
-    m_frame->layout()->addWidget(size);
+    AddColumn(m_frame, {CreatePositionGroup(), size});
 
     auto* show = new QGroupBox(QStringLiteral("显示"), this);
     m_showGrid = new QGridLayout(show);
@@ -49,6 +48,8 @@ CChartPage::CChartPage(IEditorContext& editor, QWidget* parent, chart::Kind kind
     m_spinZero = NewSpin(ids.zeroSpin, m_editZero, 0, 2147483646);
     m_spinFull->SetAutoStep(false);
     m_spinZero->SetAutoStep(false);
+    FitEdit(m_editFull, NumberLimitTexts(32));
+    FitEdit(m_editZero, NumberLimitTexts(32));
     AddLabelledRow(m_showGrid, 0, QStringLiteral("满额度值:"), m_editFull, m_spinFull);
     AddLabelledRow(m_showGrid, 1, QStringLiteral("零额度值:"), m_editZero, m_spinZero);
     m_frame->layout()->addWidget(show);
@@ -84,7 +85,7 @@ CChartPage::CChartPage(IEditorContext& editor, QWidget* parent, chart::Kind kind
     modeBox->addWidget(m_radioHex);
     modeBox->addWidget(m_radioDecimal);
     modeBox->addWidget(m_checkSigned);
-    m_frame->layout()->addWidget(mode);
+    m_modeColumn = AddColumn(m_frame, {mode});
 
     m_address =
         std::make_unique<AddressTriple>(editor, m_comboType, m_comboGroup, m_comboElement, AddressTriple::Rules{});
@@ -170,13 +171,15 @@ chart::Scales CChartPage::TextScales() const
     return {NumberTextValue(m_strZeroScale, Format()), NumberTextValue(m_strFullScale, Format())};
 }
 
-void CChartPage::StoreScales(const chart::Scales& s)
+void CChartPage::StoreScales(const chart::Scales& s, const chart::Scales* before)
 {
     CChartElement* e = ElementOfPage();
     e->m_nZeroScale = qint32(quint32(s.zero));
     e->m_nFullScale = qint32(quint32(s.full));
-    m_strZeroScale = FormatNumber(s.zero, Format(), Bits());
-    m_strFullScale = FormatNumber(s.full, Format(), Bits());
+    if (!before || s.zero != before->zero)
+        m_strZeroScale = FormatNumber(s.zero, Format(), Bits());
+    if (!before || s.full != before->full)
+        m_strFullScale = FormatNumber(s.full, Format(), Bits());
     ScalesChanged();
 }
 
@@ -185,7 +188,7 @@ void CChartPage::FitScalesToWidth()
     const chart::Scales before = TextScales();
     const chart::Scales after = chart::FitScales(before, Format(), Bits());
     if (!(after == before))
-        StoreScales(after);
+        StoreScales(after, &before);
 }
 
 bool CChartPage::ReadValues()
@@ -364,7 +367,7 @@ void CChartPage::OnSigned()
                             chart::ReadScale(e->m_nFullScale, e->m_bSigned, bits)};
     const chart::Scales s = chart::ScalesOnSigned(now, on, bits, m_kind);
     e->m_bSigned = on;
-    StoreScales(s);
+    StoreScales(s, &now);
     UpdateData(false);
     SetModified();
     UpdateData(true);

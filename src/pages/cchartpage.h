@@ -49,8 +49,10 @@ protected:
     void LoadScaleTexts();
     // The scales as the texts give them.
     chart::Scales TextScales() const;
-    // Sets both scales of the element and their texts.
-    void StoreScales(const chart::Scales& s);
+    // Sets both scales of the element and writes them into their texts; given
+    // the values `before`, only the texts of values that changed, so that an
+    // unchanged one keeps its text as typed ("007").
+    void StoreScales(const chart::Scales& s, const chart::Scales* before = nullptr);
     // A width change of the scales (the type or count tables).
     void FitScalesToWidth();
     virtual void ScalesChanged() {}
@@ -102,6 +104,7 @@ protected:
     QRadioButton* m_radioDecimal;
     QCheckBox* m_checkSigned;
     QGroupBox* m_frame;
+    QVBoxLayout* m_modeColumn; // the frame's last column, "模式" at its top
     QByteArray m_strPendingName;
     bool m_bListOpenedByTyping = false;
 };

@@ -46,10 +46,7 @@ CDynamicTextPage::CDynamicTextPage(IEditorContext& editor, QWidget* parent) : CA
     modeLayout->addWidget(m_radioDecimal);
     modeLayout->addWidget(m_checkSigned = NewCheck(1022, QStringLiteral("有符号数")));
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(look);
-    left->addWidget(mode);
-    static_cast<QBoxLayout*>(frame->layout())->addLayout(left);
+    AddColumn(frame, {look, mode});
 
     auto* coil = new QGroupBox(QStringLiteral("线圈"), this);
     auto* grid = new QGridLayout(coil);

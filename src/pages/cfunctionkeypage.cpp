@@ -71,15 +71,11 @@ CFunctionKeyPage::CFunctionKeyPage(IEditorContext& editor, QWidget* parent) : CA
 void CFunctionKeyPage::CreateControls()
 {
     QGroupBox* frame = CreatePageFrame(QStringLiteral("功能键属性"));
-    auto* left = new QVBoxLayout;
-    static_cast<QBoxLayout*>(frame->layout())->addLayout(left);
-    left->addWidget(CreatePositionGroup());
-
     auto* look = new QGroupBox(QStringLiteral("特性"), this);
     auto* lookLayout = new QVBoxLayout(look);
     lookLayout->addWidget(m_checkDouble = NewCheck(1033, QStringLiteral("倍角")));
     lookLayout->addWidget(m_checkInverse = NewCheck(1034, QStringLiteral("反相")));
-    left->addWidget(look);
+    AddColumn(frame, {CreatePositionGroup(), look});
 
     auto* keyBox = new QGroupBox(QStringLiteral("功能键"), this);
     auto* keyGrid = new QGridLayout(keyBox);
@@ -438,6 +434,13 @@ void CFunctionKeyPage::OnCoilAction(int index)
     if (key->GetCoilAction() != index)
         SetModified();
     key->SetCoilAction(index);
+    const int station = functionkey::StationForCoilAction(key->m_nStation, index);
+    if (station != key->m_nStation) {
+        platform::ShowMessage(61241, platform::MB_OK);
+        key->SetStation(station);
+        m_nStation = station;
+        UpdateData(false);
+    }
 }
 
 // ---------------------------------------------------------------- key and look
@@ -692,8 +695,10 @@ void CFunctionKeyPage::OnChangeRegisterCount()
         UpdateData(false);
         return;
     }
+    // The leading blanks go from the text as shown too.
+    m_strRegisterCount = platform::WithoutLeadingBlanks(m_strRegisterCount);
     const int count = functionkey::RegisterCountOf(
-        m_strRegisterCount.trimmed(), key->m_nDataWidth,
+        m_strRegisterCount, key->m_nDataWidth,
         HasSecondRegister(Document().m_addressTable, key->m_strGroup, key->m_strElement));
     const bool changed = count != 0 && count != key->m_nRegisterCount;
     if (count != 0) {

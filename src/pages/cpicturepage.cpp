@@ -19,6 +19,8 @@ CPicturePage::CPicturePage(IEditorContext& editor, QWidget* parent) : CPropertyD
     m_editHeight = NewEdit(1003);
     m_editWidth->setEnabled(false);
     m_editHeight->setEnabled(false);
+    FitEdit(m_editWidth, {QString::number(kPanelWidth)});
+    FitEdit(m_editHeight, {QString::number(kPanelHeight)});
     AddLabelledRow(grid, 0, QStringLiteral("宽:"), m_editWidth);
     AddLabelledRow(grid, 1, QStringLiteral("高:"), m_editHeight);
     frame->layout()->addWidget(size);

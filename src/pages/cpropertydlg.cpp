@@ -4,16 +4,21 @@
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
 #include "platform/ddxprompt.h"
+#include "platform/numberformat.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/textspinbutton.h"
+#include "platform/ui/textwidth.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -96,12 +101,30 @@ QGroupBox* CPropertyDlg::CreatePositionGroup()
     return group;
 }
 
-void CPropertyDlg::AddLabelledRow(QGridLayout* grid, int row, const QString& label, QWidget* field, QWidget* spin)
+QVBoxLayout* CPropertyDlg::AddColumn(QGroupBox* frame, const QList<QWidget*>& groups)
+{
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    for (QWidget* group : groups)
+        column->addWidget(group);
+    static_cast<QBoxLayout*>(frame->layout())->addLayout(column);
+    return column;
+}
+
+QHBoxLayout* CPropertyDlg::AddLabelledRow(QGridLayout* grid, int row, const QString& label, QWidget* field,
+                                          QWidget* spin)
 {
     grid->addWidget(new QLabel(label, grid->parentWidget()), row, 0);
-    grid->addWidget(field, row, 1);
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    line->addWidget(field);
     if (spin)
-        grid->addWidget(spin, row, 2);
+        line->addWidget(spin, 0, Qt::AlignVCenter);
+    line->addStretch();
+    grid->addLayout(line, row, 1, 1, 2);
+    return line;
 }
 
 QLineEdit* CPropertyDlg::NewEdit(int id)
@@ -111,6 +134,7 @@ QLineEdit* CPropertyDlg::NewEdit(int id)
 
 platform::TextSpinButton* CPropertyDlg::NewSpin(int id, QLineEdit* buddy, int lo, int hi)
 {
+    FitEdit(buddy, {QString::number(lo), QString::number(hi)});
     return platform::NewSpin(this, id, buddy, lo, hi);
 }
 
@@ -121,7 +145,41 @@ QCheckBox* CPropertyDlg::NewCheck(int id, const QString& text)
 
 platform::EventComboBox* CPropertyDlg::NewCombo(int id, bool editable)
 {
-    return platform::NewCombo(this, id, editable);
+    platform::EventComboBox* combo = platform::NewCombo(this, id, editable);
+    platform::FitComboToEntries(combo);
+    return combo;
+}
+
+void CPropertyDlg::FitEdit(QLineEdit* edit, const QStringList& texts)
+{
+    edit->setFixedWidth(platform::EditWidthFor(edit, texts));
+}
+
+QStringList CPropertyDlg::NumberLimitTexts(int bits)
+{
+    QStringList texts;
+    for (platform::NumberFormat f : {platform::kHexNumber, platform::kUnsignedNumber, platform::kSignedNumber})
+        texts << QString::fromLatin1(platform::NumberMinText(f, bits))
+              << QString::fromLatin1(platform::NumberMaxText(f, bits));
+    return texts;
+}
+
+bool CPropertyDlg::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish) {
+        // The style's margins are made for dialogs; a page under the canvas
+        // has the frame's width only. Set before the layouts first measure.
+        // A group's rows keep together at its top.
+        const QList<QGroupBox*> boxes = findChildren<QGroupBox*>();
+        for (QGroupBox* box : boxes)
+            if (QLayout* layout = box->layout()) {
+                layout->setContentsMargins(4, 2, 4, 2);
+                layout->setSpacing(4);
+                if (box->parentWidget() != this)
+                    layout->setAlignment(Qt::AlignTop);
+            }
+    }
+    return QWidget::event(event);
 }
 
 void CPropertyDlg::OnEditChanged(QLineEdit* edit, void (CPropertyDlg::*handler)())

@@ -10,7 +10,9 @@ class CTextElement;
 class QCheckBox;
 class QGroupBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
+class QVBoxLayout;
 namespace platform {
 class EventComboBox;
 class TextSpinButton;
@@ -91,16 +93,26 @@ protected:
     // The frame of the page: a group box with the page's caption, holding
     // the page's sub-groups side by side.
     QGroupBox* CreatePageFrame(const QString& caption);
+    // A column of the frame: `groups` one above the other.
+    QVBoxLayout* AddColumn(QGroupBox* frame, const QList<QWidget*>& groups);
     // Group box "坐标" with "X:" 1029 / spin 1009 (0..192) and "Y:" 1030 /
     // spin 1010 (0..64); their change notifications run OnChangePosition.
     QGroupBox* CreatePositionGroup();
-    // A row of `grid`: the label in column 0, the field in 1, a spin in 2.
-    static void AddLabelledRow(QGridLayout* grid, int row, const QString& label, QWidget* field,
-                               QWidget* spin = nullptr);
+    // A row of `grid`: the label in column 0, then the field with its spin
+    // beside it across columns 1 and 2; the row's layout, for a unit after them.
+    static QHBoxLayout* AddLabelledRow(QGridLayout* grid, int row, const QString& label, QWidget* field,
+                                       QWidget* spin = nullptr);
     QLineEdit* NewEdit(int id);
+    // A spin over lo..hi; its buddy is made as wide as the range's texts need.
     platform::TextSpinButton* NewSpin(int id, QLineEdit* buddy, int lo, int hi);
     QCheckBox* NewCheck(int id, const QString& text);
+    // A combo as wide as its longest entry, whatever it is filled with.
     platform::EventComboBox* NewCombo(int id, bool editable = false);
+    // Makes `edit` as wide as the widest of `texts` needs, and no wider.
+    static void FitEdit(QLineEdit* edit, const QStringList& texts);
+    // The limit texts of every number format over `bits`: "FFFFFFFF",
+    // "4294967295", "-2147483648" ... for 32.
+    static QStringList NumberLimitTexts(int bits);
     // Runs `handler` on each change of the edit's text outside ShowValues.
     void OnEditChanged(QLineEdit* edit, void (CPropertyDlg::*handler)());
     template <class Page> void OnEditChanged(QLineEdit* edit, void (Page::*handler)())
@@ -143,6 +155,9 @@ protected:
     // sets the width they need; then the size doubles (or halves) and the
     // text's flag follows. False when it was on already.
     bool SwitchTextDoubleSize(CTextElement& text, bool on, const std::function<void()>& fitTexts);
+
+    // Before the page first shows, its groups' layouts are drawn close together.
+    bool event(QEvent* event) override;
 
     CPanelElement* m_pElement = nullptr;
     QLineEdit* m_editX = nullptr;

@@ -50,14 +50,11 @@ CRegisterPage::CRegisterPage(IEditorContext& editor, QWidget* parent) : CAddress
     m_nStation = 0; // until an element is loaded
     setObjectName(QStringLiteral("136"));
     QGroupBox* frame = CreatePageFrame(QStringLiteral("寄存器属性"));
-    auto* column = new QVBoxLayout;
-    column->addWidget(CreatePositionGroup());
     auto* look = new QGroupBox(QStringLiteral("特性"), this);
     auto* lookBox = new QVBoxLayout(look);
     lookBox->addWidget(m_checkDouble = NewCheck(1033, QStringLiteral("倍角")));
     lookBox->addWidget(m_checkInverse = NewCheck(1034, QStringLiteral("反相")));
-    column->addWidget(look);
-    static_cast<QBoxLayout*>(frame->layout())->addLayout(column);
+    QGroupBox* position = CreatePositionGroup();
 
     // Address.
     auto* reg = new QGroupBox(QStringLiteral("寄存器"), this);
@@ -69,37 +66,38 @@ CRegisterPage::CRegisterPage(IEditorContext& editor, QWidget* parent) : CAddress
     m_comboElement = NewCombo(1212, true);
     m_spinStation = NewSpin(1075, m_editStation, 0, 255);
     AddAddressRows(regGrid, m_comboType, m_comboGroup, m_comboElement);
-    regGrid->addWidget(new QLabel(QStringLiteral("寄存器个数:"), reg), 4, 0);
-    regGrid->addWidget(m_editCount, 4, 1);
-    regGrid->addWidget(m_spinCount = NewSpin(1076, m_editCount, 1, 2), 4, 2);
-    frame->layout()->addWidget(reg);
+    AddLabelledRow(regGrid, 4, QStringLiteral("寄存器个数:"), m_editCount,
+                   m_spinCount = NewSpin(1076, m_editCount, 1, 2));
 
-    // Display format.
+    // Display format: digits and decimals, then the indent and the mode, one
+    // choice a line.
     auto* show = new QGroupBox(QStringLiteral("显示"), this);
     auto* showGrid = new QGridLayout(show);
     m_editDigits = NewEdit(1068);
     m_editDecimals = NewEdit(1069);
-    showGrid->addWidget(new QLabel(QStringLiteral("位数:"), show), 0, 0);
-    showGrid->addWidget(m_editDigits, 0, 1);
-    showGrid->addWidget(m_spinDigits = NewSpin(1073, m_editDigits, 0, 5), 0, 2);
-    showGrid->addWidget(new QLabel(QStringLiteral("小数位:"), show), 1, 0);
-    showGrid->addWidget(m_editDecimals, 1, 1);
-    showGrid->addWidget(m_spinDecimals = NewSpin(1074, m_editDecimals, 0, 5), 1, 2);
+    AddLabelledRow(showGrid, 0, QStringLiteral("位数:"), m_editDigits,
+                   m_spinDigits = NewSpin(1073, m_editDigits, 0, 5));
+    AddLabelledRow(showGrid, 1, QStringLiteral("小数位:"), m_editDecimals,
+                   m_spinDecimals = NewSpin(1074, m_editDecimals, 0, 5));
+    // A 32-bit decimal register takes 10 digits.
+    FitEdit(m_editDigits, {QStringLiteral("10")});
+    FitEdit(m_editDecimals, {QStringLiteral("10")});
     auto* indent = new QGroupBox(QStringLiteral("缩进方式"), show);
-    auto* indentBox = new QHBoxLayout(indent);
+    auto* indentBox = new QVBoxLayout(indent);
     indentBox->addWidget(m_radioRight = new QRadioButton(QStringLiteral("右缩进"), indent));
     indentBox->addWidget(m_radioLeft = new QRadioButton(QStringLiteral("左缩进"), indent));
     m_radioRight->setObjectName(QStringLiteral("1196"));
     m_radioLeft->setObjectName(QStringLiteral("1197"));
     showGrid->addWidget(indent, 2, 0, 1, 3);
-    auto* mode = new QGroupBox(QStringLiteral("模式"), show);
-    auto* modeBox = new QHBoxLayout(mode);
+    auto* mode = new QGroupBox(QStringLiteral("模式"), this);
+    auto* modeBox = new QVBoxLayout(mode);
     modeBox->addWidget(m_radioHex = new QRadioButton(QStringLiteral("HEX/BCD"), mode));
     modeBox->addWidget(m_radioDecimal = new QRadioButton(QStringLiteral("十进制"), mode));
     m_radioHex->setObjectName(QStringLiteral("1080"));
     m_radioDecimal->setObjectName(QStringLiteral("1079"));
     modeBox->addWidget(m_checkSigned = NewCheck(1078, QStringLiteral("有符号数")));
-    showGrid->addWidget(mode, 3, 0, 1, 3);
+    AddColumn(frame, {position, look, mode});
+    frame->layout()->addWidget(reg);
     frame->layout()->addWidget(show);
 
     // Setting and ranges.
@@ -125,10 +123,9 @@ CRegisterPage::CRegisterPage(IEditorContext& editor, QWidget* parent) : CAddress
         c.edit = NewEdit(ranges[i].edit);
         c.spin = NewSpin(ranges[i].spin, c.edit, 0, 0);
         c.spin->SetAutoStep(false); // the page steps the text in the register's format
+        FitEdit(c.edit, NumberLimitTexts(32));
         c.text = ranges[i].text;
-        rangeGrid->addWidget(new QLabel(QString::fromUtf8(ranges[i].label), range), 2 + i, 0);
-        rangeGrid->addWidget(c.edit, 2 + i, 1);
-        rangeGrid->addWidget(c.spin, 2 + i, 2);
+        AddLabelledRow(rangeGrid, 2 + i, QString::fromUtf8(ranges[i].label), c.edit, c.spin);
         connect(c.edit, &QLineEdit::textChanged, this, [this, i] {
             if (!IsShowingValues())
                 OnChangeRange(i);

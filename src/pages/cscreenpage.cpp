@@ -29,12 +29,8 @@ CScreenPage::CScreenPage(IEditorContext& editor, QWidget* parent) : CPropertyDlg
     grid->addWidget(m_label, 0, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("画面描述:"), fields), 1, 0);
     grid->addWidget(m_editDescription, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("按上键至画面:"), fields), 2, 0);
-    grid->addWidget(m_editUp, 2, 1);
-    grid->addWidget(NewSpin(1009, m_editUp, 1, 65535), 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("按下键至画面:"), fields), 3, 0);
-    grid->addWidget(m_editDown, 3, 1);
-    grid->addWidget(NewSpin(1010, m_editDown, 1, 65535), 3, 2);
+    AddLabelledRow(grid, 2, QStringLiteral("按上键至画面:"), m_editUp, NewSpin(1009, m_editUp, 1, 65535));
+    AddLabelledRow(grid, 3, QStringLiteral("按下键至画面:"), m_editDown, NewSpin(1010, m_editDown, 1, 65535));
     frame->layout()->addWidget(fields);
 
     auto* port = new QGroupBox(QStringLiteral("通信口"), this);

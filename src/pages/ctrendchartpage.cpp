@@ -15,10 +15,10 @@ CTrendChartPage::CTrendChartPage(IEditorContext& editor, QWidget* parent)
     setObjectName(QStringLiteral("138"));
     m_editPoints = NewEdit(1015);
     m_editInterval = NewEdit(1024);
-    AddLabelledRow(m_showGrid, 2, QStringLiteral("数据采集:"), m_editPoints, NewSpin(1023, m_editPoints, 2, 190));
-    m_showGrid->addWidget(new QLabel(QStringLiteral("点"), this), 2, 3);
-    AddLabelledRow(m_showGrid, 3, QStringLiteral("采样间隔:"), m_editInterval, NewSpin(1025, m_editInterval, 1, 65535));
-    m_showGrid->addWidget(new QLabel(QStringLiteral("秒"), this), 3, 3);
+    AddLabelledRow(m_showGrid, 2, QStringLiteral("数据采集:"), m_editPoints, NewSpin(1023, m_editPoints, 2, 190))
+        ->insertWidget(2, new QLabel(QStringLiteral("点"), this));
+    AddLabelledRow(m_showGrid, 3, QStringLiteral("采样间隔:"), m_editInterval, NewSpin(1025, m_editInterval, 1, 65535))
+        ->insertWidget(2, new QLabel(QStringLiteral("秒"), this));
     OnEditChanged(m_editPoints, &CTrendChartPage::OnChangeDataPoints);
     OnEditChanged(m_editInterval, &CTrendChartPage::OnChangeInterval);
     connect(m_editPoints, &QLineEdit::editingFinished, this, [this] { UpdateData(false); });

@@ -95,6 +95,9 @@ QByteArray RangeText(qint32 stored, NumberFormat format, int bits)
 
 bool CheckRangeText(const QByteArray& text, NumberFormat format, int bits)
 {
+    // A signed range text of eleven characters is a minus sign and ten digits.
+    if (format == kSignedNumber && text.size() == 11 && !text.startsWith('-'))
+        return false;
     return platform::IsValidNumberText(text.toUpper(), format, bits);
 }
 

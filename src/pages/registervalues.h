@@ -69,6 +69,7 @@ qint64 RangeValue(qint32 stored, platform::NumberFormat format, int bits);
 // Its text in the format ("FFFF", "65535", "-1").
 QByteArray RangeText(qint32 stored, platform::NumberFormat format, int bits);
 // Check of a typed range text (either letter case); "" and a lone "-" pass.
+// Beyond the number check a signed text of 11 characters must start with "-".
 bool CheckRangeText(const QByteArray& text, platform::NumberFormat format, int bits);
 // The stored value of an accepted text.
 qint32 RangeTextValue(const QByteArray& text, platform::NumberFormat format);

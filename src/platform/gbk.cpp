@@ -5,15 +5,18 @@
 
 namespace platform {
 
+// One converter per direction and thread, made at its first use: making one
+// costs far more than converting a short text. Stateless, so that a text
+// ending inside a character leaves nothing behind for the next one.
 QString FromGbk(const QByteArray& bytes)
 {
-    QStringDecoder dec("GBK");
+    thread_local QStringDecoder dec("GBK", QStringConverter::Flag::Stateless);
     return dec.decode(bytes);
 }
 
 QByteArray ToGbk(const QString& text)
 {
-    QStringEncoder enc("GBK");
+    thread_local QStringEncoder enc("GBK", QStringConverter::Flag::Stateless);
     return enc.encode(text);
 }
 

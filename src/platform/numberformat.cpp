@@ -166,4 +166,12 @@ std::optional<qint64> ParseDecimalText(const QByteArray& text)
     return negative ? -run.value : run.value;
 }
 
+QByteArray WithoutLeadingBlanks(const QByteArray& text)
+{
+    int i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    return text.mid(i);
+}
+
 } // namespace platform

@@ -119,5 +119,7 @@ inline QByteArray StepNumberText(const QByteArray& text, NumberFormat format, in
 // any other text. Values beyond 32 bits are held at +-2^40, beyond every
 // limit a field checks.
 std::optional<qint64> ParseDecimalText(const QByteArray& text);
+// The text without the blanks it starts with.
+QByteArray WithoutLeadingBlanks(const QByteArray& text);
 
 } // namespace platform

@@ -1,18 +1,32 @@
 #include "res/stringtable.h"
 
+#include "platform/gbk.h"
 #include "res/stringtabledata.h"
 
-#include <QStringEncoder>
+#include <algorithm>
+#include <iterator>
 
 namespace res {
 
-static const StringEntry* Find(int id)
+namespace {
+
+constexpr bool AscendingIds()
 {
-    for (const StringEntry& e : kStringTable)
-        if (e.id == id)
-            return &e;
-    return nullptr;
+    for (size_t i = 1; i < std::size(kStringTable); ++i)
+        if (kStringTable[i - 1].id >= kStringTable[i].id)
+            return false;
+    return true;
 }
+static_assert(AscendingIds(), "the string table's ids ascend, so that a look-up can halve it");
+
+const StringEntry* Find(int id)
+{
+    const auto e = std::lower_bound(std::begin(kStringTable), std::end(kStringTable), id,
+                                    [](const StringEntry& entry, int wanted) { return entry.id < wanted; });
+    return e != std::end(kStringTable) && e->id == id ? e : nullptr;
+}
+
+} // namespace
 
 QString LoadString(int id)
 {
@@ -20,11 +34,7 @@ QString LoadString(int id)
     return e ? QString::fromUtf8(e->text) : QString();
 }
 
-QByteArray LoadStringGbk(int id)
-{
-    QStringEncoder enc("GBK");
-    return enc.encode(LoadString(id));
-}
+QByteArray LoadStringGbk(int id) { return platform::ToGbk(LoadString(id)); }
 
 bool HasString(int id) { return Find(id) != nullptr; }
 

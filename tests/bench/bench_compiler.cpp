@@ -164,7 +164,7 @@ int LargestFit(int characters)
         PanelImageCompiler compiler(doc, &Plugin(), glyphs);
         if (!compiler.CompileScreens())
             break;
-        if (FramedSize(2 + 32 * glyphs.count + int(compiler.ScreenStream().size())) > kImageLimit)
+        if (FramedSize(2 + 32 * glyphs.Count() + int(compiler.ScreenStream().size())) > kImageLimit)
             break;
         best = screens;
     }
@@ -191,7 +191,7 @@ void BM_CompileLargestProject(benchmark::State& state)
         benchmark::DoNotOptimize(compiler.Blocks().data());
     }
     state.counters["screens"] = screens;
-    state.counters["glyphs"] = glyphs.count;
+    state.counters["glyphs"] = glyphs.Count();
     state.counters["blocks"] = double(blocks);
 }
 BENCHMARK(BM_CompileLargestProject)->Arg(1000)->Arg(800)->Arg(400)->Unit(benchmark::kMillisecond);
@@ -209,9 +209,27 @@ void BM_CompileAndRenderFullCharacterTable(benchmark::State& state)
         const bool ok = compiler.Compile(rasteriser);
         benchmark::DoNotOptimize(ok);
     }
-    state.counters["glyphs"] = glyphs.count;
+    state.counters["glyphs"] = glyphs.Count();
 }
 BENCHMARK(BM_CompileAndRenderFullCharacterTable)->Unit(benchmark::kMillisecond);
+
+// Texts of 1000 distinct characters, each met three times, encoded into an
+// empty table: the look-up of every character in the table.
+void BM_EncodeThousandCharacters(benchmark::State& state)
+{
+    Characters chars {0, 1000};
+    const QByteArray all = chars.Take(1000);
+    const QByteArray text = all + all + all;
+    for (auto _ : state) {
+        GlyphTable glyphs;
+        QByteArray out;
+        CompileError error;
+        if (!EncodeText(text, glyphs, out, error))
+            state.SkipWithError("encode failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_EncodeThousandCharacters)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

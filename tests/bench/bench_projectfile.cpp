@@ -1,86 +1,155 @@
 // Writing and reading a project of 256 screens, each holding every element
-// kind, with the panel-wide lists filled. Goal: each under 10 ms.
-#include "../model/projectfixture.h"
-#include "model/projectfile.h"
+// kind, with the panel-wide lists filled, and the pieces a read spends its
+// time in. Goals: the write under 10 ms; the read under 2 ms, its first run
+// in a fresh process under 15 ms.
+#include "largeproject.h"
+#include "model/cpictureelement.h"
+#include "platform/gbk.h"
+#include "res/stringtable.h"
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
-void FillLargeProject(CZR24TextDoc& doc)
+int ReadInto(const QByteArray& file, const AddressTable& table, CZR24TextDoc& doc)
 {
-    doc.m_addressTable = projectfixture::DeviceTable();
-    doc.m_strDeviceName = "PLC";
-    doc.m_screens.clear();
-    for (int n = 1; n <= 256; ++n) {
-        ScreenRecord s;
-        s.number = n;
-        s.description = "screen" + QByteArray::number(n);
-        s.upScreen = n == 1 ? 256 : n - 1;
-        s.downScreen = n == 256 ? 1 : n + 1;
-        s.elements = projectfixture::EveryKind(n);
-        doc.m_screens.push_back(std::move(s));
-    }
-    doc.m_elements = doc.m_screens[0].elements;
-    AlarmSegment seg;
-    seg.group = "M";
-    for (int i = 0; i < 16; ++i)
-        seg.entries.push_back({"M10." + QByteArray::number(i), "alarm " + QByteArray::number(i)});
-    seg.entries.push_back({});
-    doc.m_alarmSegments.assign(8, seg);
-    GlobalButton b;
-    b.group = "D";
-    b.element = "D3";
-    b.dataWidth = 16;
-    doc.m_globalButtons.assign(24, b);
-    doc.m_userPasswords = {{1, 1, "1111"}, {2, 2, "2222"}, {3, 3, "3333"}};
-    RegisterCopyGroup g;
-    g.group = "D";
-    g.startElement = "D1";
-    g.items.assign(5, {1, 0, "D10", "D"});
-    doc.m_registerCopyGroups.assign(3, g);
-}
-
-QByteArray WriteLarge(const CZR24TextDoc& doc)
-{
-    QByteArray out;
-    AddressContext ctx;
-    ctx.table = &doc.m_addressTable;
-    WriteProjectFile(doc, ctx, 1, out);
-    return out;
+    return ReadProjectFile(file, doc, nullptr, [&table](CZR24TextDoc& d) {
+        d.m_addressTable = table;
+        return 0;
+    });
 }
 
 void BM_WriteProject(benchmark::State& state)
 {
     CZR24TextDoc doc;
-    FillLargeProject(doc);
+    largeproject::Fill(doc);
     for (auto _ : state) {
-        QByteArray out = WriteLarge(doc);
+        QByteArray out = largeproject::Write(doc);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["bytes"] = double(WriteLarge(doc).size());
+    state.counters["bytes"] = double(largeproject::Write(doc).size());
 }
 BENCHMARK(BM_WriteProject)->Unit(benchmark::kMillisecond);
 
 void BM_ReadProject(benchmark::State& state)
 {
     CZR24TextDoc source;
-    FillLargeProject(source);
-    const QByteArray file = WriteLarge(source);
+    largeproject::Fill(source);
+    const QByteArray file = largeproject::Write(source);
     const AddressTable table = projectfixture::DeviceTable();
     for (auto _ : state) {
         CZR24TextDoc doc;
-        const int result = ReadProjectFile(file, doc, nullptr, [&table](CZR24TextDoc& d) {
-            d.m_addressTable = table;
-            return 0;
-        });
-        if (result != 0)
+        if (ReadInto(file, table, doc) != 0)
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(doc.m_screens.data());
     }
 }
 BENCHMARK(BM_ReadProject)->Unit(benchmark::kMillisecond);
 
+// The first read of the file in a process that has read nothing before: the
+// time is the child's CPU time for reading the file into a document.
+void BM_ReadProjectFreshProcess(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.tdcf"));
+    {
+        CZR24TextDoc source;
+        largeproject::Fill(source);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(largeproject::Write(source)) <= 0) {
+            state.SkipWithError("cannot write the project");
+            return;
+        }
+    }
+    double faults = 0, rss = 0;
+    for (auto _ : state) {
+        const auto v = largeproject::RunFresh(QCoreApplication::applicationFilePath(),
+                                              {QStringLiteral("--read-once"), path});
+        if (v.empty()) {
+            state.SkipWithError("the child failed");
+            break;
+        }
+        state.SetIterationTime(v.at(QStringLiteral("cpu_us")) / 1e6);
+        faults += v.at(QStringLiteral("faults"));
+        rss += v.at(QStringLiteral("added_kb"));
+    }
+    state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+    state.counters["added_MB"] = benchmark::Counter(rss / 1024, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ReadProjectFreshProcess)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The type text every element with an address takes when it is read.
+void BM_LoadStringGbk(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(res::LoadStringGbk(61299).data());
+}
+BENCHMARK(BM_LoadStringGbk);
+
+// One character's conversion, as the glyph rasteriser does for each glyph.
+void BM_FromGbkCharacter(benchmark::State& state)
+{
+    const QByteArray pair("\xb0\xa1");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::FromGbk(pair).constData());
+}
+BENCHMARK(BM_FromGbkCharacter);
+
+// Reading one picture record of w x 16 pixels stored at 32 bits.
+void BM_ReadPictureRecord(benchmark::State& state)
+{
+    const int w = int(state.range(0)), h = int(state.range(1));
+    CPictureElement source;
+    source.m_bmHeader.bmWidth = w;
+    source.m_bmHeader.bmHeight = h;
+    source.m_bmHeader.bmWidthBytes = w * 4;
+    source.m_pixels.assign(size_t(w) * size_t(h) * 4, 0xFF);
+    source.SetSize(w, h);
+    QByteArray record;
+    RecordWriter out(record);
+    source.WriteRecord(out, AddressContext());
+    for (auto _ : state) {
+        CPictureElement e;
+        RecordReader in(record);
+        if (!e.ReadRecord(in, AddressContext()))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(e.m_bitmap.constBits());
+    }
+}
+BENCHMARK(BM_ReadPictureRecord)->Args({8, 4})->Args({64, 32})->Args({192, 64});
+
+// The child of BM_ReadProjectFreshProcess: one read of `path`, then its
+// numbers on one line.
+int ReadOnce(const QString& path)
+{
+    QFile f(path);
+    const long long before = largeproject::ResidentKb();
+    const largeproject::Usage start = largeproject::Usage::Now();
+    if (!f.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray file = f.readAll();
+    CZR24TextDoc doc;
+    if (ReadInto(file, projectfixture::DeviceTable(), doc) != 0)
+        return 1;
+    const largeproject::Usage used = largeproject::Usage::Now() - start;
+    std::printf("cpu_us=%lld faults=%lld added_kb=%lld\n", used.cpuMicros, used.faults,
+                largeproject::ResidentKb() - before);
+    return 0;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--read-once") == 0)
+        return ReadOnce(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -21,7 +21,7 @@ TEST(GlyphTable, IndicesAndTheirEncoding)
 {
     GlyphTable t;
     EXPECT_EQ(Encode(t, "A" + Hanzi(0) + "b" + Hanzi(1) + Hanzi(0)), Hex("41 8000 62 8001 8000"));
-    EXPECT_EQ(t.count, 2);
+    EXPECT_EQ(t.Count(), 2);
     for (int i = 2; i < 256; ++i)
         Encode(t, Hanzi(i));
     EXPECT_EQ(Encode(t, Hanzi(200)), Hex("80C8")); // the 201st character
@@ -30,8 +30,38 @@ TEST(GlyphTable, IndicesAndTheirEncoding)
     EXPECT_EQ(t.GlyphIndexOf(0x80, 0x41), -2);
     EXPECT_EQ(t.GlyphIndexOf(0xF7, 0xFE), -1);
     t.Clear();
-    EXPECT_EQ(t.count, 0);
+    EXPECT_EQ(t.Count(), 0);
     EXPECT_EQ(t.GlyphIndexOf(uchar(Hanzi(0)[0]), uchar(Hanzi(0)[1])), -1);
+}
+
+// The look-up answers from the entries appended: a pair's first entry, pairs
+// sharing a byte kept apart, nothing left over from before a Clear.
+TEST(GlyphTable, LookUpFindsTheFirstEntryOfEachPair)
+{
+    GlyphTable t;
+    const std::pair<uint8_t, uint8_t> entries[] = {{0xB0, 0xA1}, {0xA1, 0xB0}, {0xB0, 0xA2}, {0xB0, 0xA1},
+                                                   {0x80, 0x41}, {0xFF, 0x00}, {0x81, 0xFF}};
+    for (const auto& [lead, trail] : entries)
+        t.Append(lead, trail);
+    EXPECT_EQ(t.Count(), 7);
+    const struct {
+        uint8_t lead, trail;
+        int index;
+    } cases[] = {{0xB0, 0xA1, 0}, {0xA1, 0xB0, 1}, {0xB0, 0xA2, 2}, {0x80, 0x41, -2},
+                 {0xFF, 0x00, 5}, {0x81, 0xFF, 6}, {0xA1, 0xA1, -1}, {0x81, 0x00, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(t.GlyphIndexOf(c.lead, c.trail), c.index) << std::hex << int(c.lead) << " " << int(c.trail);
+
+    t.Clear();
+    EXPECT_EQ(t.Append(0xA1, 0xB0), 0);
+    EXPECT_EQ(t.GlyphIndexOf(0xA1, 0xB0), 0);
+    EXPECT_EQ(t.GlyphIndexOf(0xB0, 0xA1), -1);
+    // A full table takes nothing more.
+    while (t.Count() < GlyphTable::kEntries)
+        t.Append(0xB0, 0xA3);
+    EXPECT_EQ(t.Append(0xB0, 0xA4), -1);
+    EXPECT_EQ(t.GlyphIndexOf(0xB0, 0xA3), 1);
+    EXPECT_EQ(t.GlyphIndexOf(0xB0, 0xA4), -1);
 }
 
 TEST(GlyphTable, RefusesPastTheLimitAndBrokenCharacters)
@@ -46,14 +76,14 @@ TEST(GlyphTable, RefusesPastTheLimitAndBrokenCharacters)
         EXPECT_EQ(e.messageId, 61402);
         EXPECT_EQ(e.text, QStringLiteral("汉字数太多!"));
     }
-    EXPECT_EQ(t.count, GlyphTable::kMaxGlyphs);
+    EXPECT_EQ(t.Count(), GlyphTable::kMaxGlyphs);
 
     GlyphTable fresh;
     for (const QByteArray& text : {QByteArray("ab\xB0"), QByteArray("\xB0\x7F"), QByteArray("\xB0\x20x")}) {
         Encode(fresh, text, &e);
         EXPECT_EQ(e.messageId, 61402);
     }
-    EXPECT_EQ(fresh.count, 0);
+    EXPECT_EQ(fresh.Count(), 0);
     // A lead byte of 0x80 is never found, so it enters again each time.
     EXPECT_EQ(Encode(fresh, "\x80\x41\x80\x41"), Hex("8000 8001"));
 }

@@ -133,7 +133,7 @@ TEST(ImageBlocks, HeaderBlock)
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(b[26 + 6 * i], 1);
         EXPECT_EQ(b[27 + 6 * i], i); // ceil(16 / 16) words before the second
-        EXPECT_EQ(Le32(b + 28 + 6 * i), 0x0800C800u + 2 + 32 * g.count + offsets[size_t(i)]);
+        EXPECT_EQ(Le32(b + 28 + 6 * i), 0x0800C800u + 2 + 32 * g.Count() + offsets[size_t(i)]);
     }
     EXPECT_EQ(b[74], 7);
     EXPECT_EQ(b[76], 1);
@@ -188,7 +188,7 @@ TEST(ImageBlocks, NumericModeLeavesTheDescriptorZero)
     GlyphTable g;
     PanelImageCompiler compiler(p.doc, nullptr, g, false);
     ASSERT_TRUE(compiler.Compile(StubRasteriser(1)));
-    EXPECT_EQ(g.count, 2);
+    EXPECT_EQ(g.Count(), 2);
     const QByteArray& data = compiler.DataStream();
     EXPECT_EQ(data.left(2), Hex("0002"));
     // The stub's one row (A1A1: columns 0, 2, 7, 8, 10, 15) lands on cell row 7.

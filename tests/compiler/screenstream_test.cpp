@@ -240,7 +240,7 @@ TEST(ScreenStream, DynamicTextRecords)
     const QByteArray expected = Hex("08 00 00 02 00 02 0100 03") + "one" + Hex("0200 05") + "two" + Hex("8000")
         + Hex("08 00 00 01 06 00 02") + "on" + Hex("00");
     EXPECT_EQ(c.bytes.right(expected.size()), expected);
-    EXPECT_EQ(c.glyphs.count, 1);
+    EXPECT_EQ(c.glyphs.Count(), 1);
 
     word.SetEntry(2, "dup", "1");
     c = CompileOne(p);
@@ -269,6 +269,12 @@ TEST(ScreenStream, StaticTextAndPictureRecords)
     EXPECT_EQ(c.error.messageId, 61262);
     EXPECT_EQ(c.error.elementIndex, 1);
     EXPECT_EQ(c.error.elementType, kPicture);
+    // Pixels past those the picture holds are 0: dark.
+    picture->m_bmHeader.bmBitsPixel = 8;
+    picture->m_pixels.assign(3 * 8, 0xFF);
+    c = CompileOne(p);
+    ASSERT_TRUE(c.ok);
+    EXPECT_EQ(Records(c).right(14), Hex("02 00 00 03 0A 01 0600 000000 030303"));
 }
 
 TEST(ScreenStream, OverflowingCountsStopNamingTheScreen)

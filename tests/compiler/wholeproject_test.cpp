@@ -136,7 +136,7 @@ TEST(WholeProject, EveryRequestInTheImageIsAnsweredByAModbusController)
     GlyphTable glyphs;
     PanelImageCompiler compiler(p.doc, &plugin, glyphs);
     ASSERT_TRUE(compiler.Compile(StubRasteriser())) << compiler.Error().text.toStdString();
-    EXPECT_EQ(glyphs.count, 7);
+    EXPECT_EQ(glyphs.Count(), 7);
     EXPECT_GE(g_built.size(), 20u);
 
     // Each request sits in the image as [length][request].

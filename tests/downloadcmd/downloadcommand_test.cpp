@@ -85,9 +85,9 @@ TEST(DownloadCommand, SendsTheProjectOverTheChosenPort)
         EXPECT_FALSE(panel.BlockOrder().empty());
         EXPECT_EQ(view->m_pProgressDlg, nullptr);
         EXPECT_EQ(view->m_pActiveProgress, nullptr);
-        EXPECT_EQ(frame.m_glyphs.count, 60);
-        EXPECT_EQ(frame.m_glyphs.pairs[0], 0xB0);
-        EXPECT_EQ(frame.m_glyphs.pairs[1], 0xA1);
+        EXPECT_EQ(frame.m_glyphs.Count(), 60);
+        EXPECT_EQ(frame.m_glyphs.Pairs()[0], 0xB0);
+        EXPECT_EQ(frame.m_glyphs.Pairs()[1], 0xA1);
     }
     {
         PanelFixture::Script script;

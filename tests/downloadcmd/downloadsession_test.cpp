@@ -99,7 +99,7 @@ TEST(DownloadSession, PanelReceivesTheCompiledImage)
     EXPECT_EQ(run.panel.StartFrames(), 1);
     EXPECT_EQ(run.panel.EndFrames(), 1);
     EXPECT_EQ(run.panel.BadFrames(), 0);
-    EXPECT_EQ(run.glyphs.count, 360);
+    EXPECT_EQ(run.glyphs.Count(), 360);
 
     // The bar moves forward only and stays inside its range.
     ASSERT_FALSE(run.positions.empty());

@@ -369,6 +369,7 @@ TEST(TrendDrawing, AxesAndCurve)
 TEST(PictureDrawing, StretchedIntoItsRectangle)
 {
     CPictureElement picture;
+    picture.m_pixels.assign(16 * 8 * 4, 0);
     for (int i = 0; i < 16 * 8; ++i)
         picture.m_pixels[size_t(i) * 4 + 2] = i % 16 < 8 ? 0xFF : 0x00; // left half red
     picture.SetPos(10, 8);
@@ -444,6 +445,7 @@ TEST(ScreenDrawing, EveryKindOnTheEditorCanvas)
     negative.SetText("-0012");
     negative.SetInverse(true);
     auto& picture = screen.Add<CPictureElement>(152, 16, 32, 32);
+    picture.m_pixels.assign(32 * 32 * 4, 0);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             uint8_t* px = picture.m_pixels.data() + (y * 32 + x) * 4;

@@ -102,7 +102,7 @@ TEST_F(PictureImport, GreyLevelOneHundredIsWhiteInEveryDepth)
             for (int i = 0; i < 15; ++i)
                 for (int k = 0; k < 3; ++k)
                     ASSERT_EQ(pic->m_pixels[size_t(i * 4 + k)], c.byte) << "pixel " << i;
-            EXPECT_EQ(pic->m_pixels[15 * 4], 0); // nothing beyond the picture
+            EXPECT_EQ(pic->PixelByte(15 * 4), 0); // nothing beyond the picture
             EXPECT_EQ(pic->m_bitmap.size(), QSize(5, 3));
         }
 }

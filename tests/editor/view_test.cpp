@@ -191,7 +191,8 @@ TEST_F(EditorView, LaterFileNewResetsTheProjectButKeepsTheDevice)
     doc->m_strProjectPath = "/tmp/a.tdcf";
     doc->m_link485.baud = 38400;
     doc->m_nDefaultPort = 1;
-    frame->m_glyphs.count = 3;
+    for (int i = 0; i < 3; ++i)
+        frame->m_glyphs.Append(0xB0, uint8_t(0xA1 + i));
     ASSERT_EQ(doc->m_bDirty, 1);
 
     // Cancel keeps everything.
@@ -221,7 +222,7 @@ TEST_F(EditorView, LaterFileNewResetsTheProjectButKeepsTheDevice)
     EXPECT_EQ(doc->m_nStation, 1);
     EXPECT_EQ(doc->m_nTimeout, 300);
     EXPECT_TRUE(doc->m_strProjectPath.isEmpty());
-    EXPECT_EQ(frame->m_glyphs.count, 0);
+    EXPECT_EQ(frame->m_glyphs.Count(), 0);
     EXPECT_EQ(doc->m_bDirty, 0);
     EXPECT_EQ(doc->m_strDeviceName, QByteArray("ModbusRTU"));
     EXPECT_FALSE(doc->m_addressTable.empty());

@@ -241,8 +241,10 @@ TEST_F(GlobalButtonsDlgTest, StationAndTargetChecks)
     Type(kStation, "0"); // a coil group, action ON
     EXPECT_EQ(b.station, 0);
     Click(kOff);
-    Click(kToggleRadio);
+    Click(kToggleRadio); // a toggle needs a station: 0 becomes 1
     EXPECT_EQ(CoilActionOf(b), 2);
+    EXPECT_EQ(b.station, 1);
+    MessageRecorder::Instance().Reset();
     Type(kStation, "1");
     Type(kStation, "0");
     EXPECT_EQ(Messages(), QStringList{res::LoadString(61241)});
@@ -270,6 +272,31 @@ TEST_F(GlobalButtonsDlgTest, StationAndTargetChecks)
     EXPECT_EQ(Messages(), (QStringList{res::LoadString(61237), res::LoadString(61237)}));
     EXPECT_EQ(b.jumpScreen, 65535);
     EXPECT_EQ(Text(kTarget), "65535");
+}
+
+TEST_F(GlobalButtonsDlgTest, ToggleTakesNoStationZero)
+{
+    const struct {
+        const char* station;
+        int action; // radio
+        int stationAfter;
+        bool message;
+    } cases[] = {
+        {"0", kToggleRadio, 1, true},
+        {"0", kOff, 0, false},
+        {"0", 1020, 0, false}, // momentary ON
+        {"7", kToggleRadio, 7, false},
+    };
+    for (const auto& c : cases) {
+        GlobalButton& b = OpenWith(kCoilRadio); // a coil group, action ON
+        Type(kStation, c.station);
+        MessageRecorder::Instance().Reset();
+        Click(c.action);
+        EXPECT_EQ(b.station, c.stationAfter) << c.station << " " << c.action;
+        EXPECT_EQ(Text(kStation), QString::number(c.stationAfter)) << c.station << " " << c.action;
+        EXPECT_EQ(Messages(), c.message ? QStringList{res::LoadString(61241)} : QStringList())
+            << c.station << " " << c.action;
+    }
 }
 
 TEST_F(GlobalButtonsDlgTest, FunctionChangeRebuildsTheListsAndResetsThePassword)
@@ -487,8 +514,10 @@ TEST_F(GlobalButtonsDlgTest, TypedNameIsTakenOnClosing)
     QTest::keyClicks(name->lineEdit(), "D1");
     ASSERT_TRUE(name->IsDroppedDown());
     QTest::keyClicks(name->lineEdit(), "9");
-    name->hidePopup();
-    EXPECT_EQ(b.element, "D1");
+    EXPECT_EQ(b.element, "D2"); // a typed name is taken only as the list closes on it
+    name->hidePopup();          // on "D19": nothing is taken, the button's name comes back
+    EXPECT_EQ(b.element, "D2");
+    EXPECT_EQ(name->currentText(), "D2");
 }
 
 TEST_F(GlobalButtonsDlgTest, OkStoresTheButtonsCancelLeavesTheProject)

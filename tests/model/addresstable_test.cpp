@@ -36,6 +36,32 @@ TEST_F(AddressTableQueries, MissingNamesGiveTheDefaults)
     EXPECT_EQ(GroupCoilFlag(table, "Q"), -1);
 }
 
+// The index answers every name query as the table's own scan does: the
+// first group of a name, the first element of a name in it, the defaults
+// for what is missing.
+TEST_F(AddressTableQueries, IndexAnswersAsTheScan)
+{
+    table[1].elements.push_back({"D100", 200, 0}); // a second "D100", never found
+    table[2].elements.push_back({"", 9, 4});       // an element without a name
+    const AddressIndex index(table);
+    const QByteArray groups[] = {"X", "D", "W", "Q", "", "d"};
+    const QByteArray elements[] = {"X0", "X1", "D0", "D100", "D300", "DX", "W1.3", "W1.0", "", "Q1"};
+    for (const QByteArray& g : groups) {
+        EXPECT_EQ(index.GroupIndexOf(g), GroupIndexOf(table, g)) << g.constData();
+        EXPECT_EQ(index.GroupCoilFlag(g), GroupCoilFlag(table, g)) << g.constData();
+        for (const QByteArray& e : elements) {
+            EXPECT_EQ(index.AddressOfElement(g, e), AddressOfElement(table, g, e)) << g.constData() << e.constData();
+            EXPECT_EQ(index.BitOfElement(g, e), BitOfElement(table, g, e)) << g.constData() << e.constData();
+            const AddressIndex::Found found = index.Find(g, e);
+            EXPECT_EQ(found.groupIndex, GroupIndexOf(table, g));
+            EXPECT_EQ(found.element ? found.element->address : -1, AddressOfElement(table, g, e));
+        }
+    }
+    EXPECT_EQ(index.AddressOfElement("D", "D100"), 100);
+    EXPECT_EQ(index.BitOfElement("W", ""), 4);
+    EXPECT_EQ(AddressIndex(AddressTable()).GroupIndexOf("D"), -1);
+}
+
 TEST_F(AddressTableQueries, NameOfAddressMatchesAddressAndBit)
 {
     struct Case {

@@ -13,6 +13,7 @@ CPictureElement Picture(int w, int h, int p)
     pic.m_bmHeader.bmHeight = h;
     pic.m_bmHeader.bmBitsPixel = uint16_t(p);
     pic.m_bmHeader.bmWidthBytes = w * p / 8;
+    pic.m_pixels.resize(size_t(CPictureElement::PixelByteCount(w, h, p)));
     for (int i = 0; i < CPictureElement::PixelByteCount(w, h, p); ++i)
         pic.m_pixels[size_t(i)] = uint8_t(i + 1);
     pic.SetPos(3, 5);
@@ -60,6 +61,51 @@ TEST(PictureElement, ThirtyTwoBitPictureRoundTrips)
     EXPECT_EQ(back.m_bitmap.size(), QSize(16, 16));
     EXPECT_EQ(back.m_bitmap.pixel(0, 0), qRgb(3, 2, 1)); // bytes B G R x
     EXPECT_EQ(Written(back, TableMode(AddressTable())), bytes);
+}
+
+// Records of every depth and of sizes up to the whole panel read back and
+// write out byte for byte: pictures at the display's depth as they were
+// stored, the others once converted to it.
+TEST(PictureElement, RecordsOfEveryDepthAndSizeRoundTrip)
+{
+    const AddressContext ctx = TableMode(AddressTable());
+    const QSize sizes[] = {{1, 1}, {8, 2}, {17, 3}, {64, 32}, {191, 63}, {192, 64}};
+    for (const QSize size : sizes)
+        for (int p : {1, 8, 16, 24, 32}) {
+            const int w = size.width(), h = size.height();
+            SCOPED_TRACE(testing::Message() << w << "x" << h << "@" << p);
+            QByteArray stored = Hex("03 05") + char(w) + char(h) + char(p) + char(h) + Hex("01 00") + char(w) +
+                                char(w * p / 8) + '\0';
+            const int count = CPictureElement::PixelByteCount(w, h, p);
+            for (int i = 0; i < count; ++i)
+                stored += char(i * 7 + 1);
+            CPictureElement first;
+            ASSERT_TRUE(ReadBack(stored, first));
+            EXPECT_EQ(first.m_bitmap.size(), size);
+            const QByteArray written = Written(first, ctx);
+            ASSERT_EQ(written.size(), 11 + w * h * 4);
+            if (p == 32) {
+                EXPECT_EQ(written.mid(11), stored.mid(11));
+            }
+            CPictureElement second;
+            ASSERT_TRUE(ReadBack(written, second));
+            EXPECT_EQ(Written(second, ctx), written);
+            EXPECT_EQ(second.m_bitmap, first.m_bitmap);
+        }
+}
+
+// A header wider than the pixels the picture holds: the record carries 0 for
+// the bytes past them, as a picture filled to the panel's size did.
+TEST(PictureElement, BytesPastThePixelsHeldAreWrittenAsZero)
+{
+    CPictureElement pic = Picture(4, 2, 32);
+    pic.m_bmHeader.bmWidth = 6;
+    const QByteArray bytes = Written(pic, TableMode(AddressTable()));
+    ASSERT_EQ(bytes.size(), 11 + 6 * 2 * 4);
+    EXPECT_EQ(bytes.mid(11, 32), Written(Picture(4, 2, 32), TableMode(AddressTable())).mid(11));
+    EXPECT_EQ(bytes.mid(11 + 32), QByteArray(16, '\0'));
+    EXPECT_EQ(pic.PixelByte(31), 32);
+    EXPECT_EQ(pic.PixelByte(32), 0);
 }
 
 TEST(PictureElement, DepthConversions)

@@ -118,6 +118,7 @@ inline ElementList EveryKind(int seed)
     picture->m_bmHeader.bmWidth = 8;
     picture->m_bmHeader.bmHeight = 4;
     picture->m_bmHeader.bmWidthBytes = 32;
+    picture->m_pixels.assign(8 * 4 * 4, 0);
     for (int i = 0; i < 8 * 4 * 4; i += 12)
         picture->m_pixels[size_t(i)] = 0xFF;
     picture->SetSize(8, 4);

@@ -4,9 +4,11 @@
 #include "platform/ddxprompt.h"
 #include "res/stringtable.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,6 +85,29 @@ TEST(PageRangeDlg, OpensOnTheOwnersRangeAndOkStoresIt)
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
     }
     EXPECT_EQ(start, 5);
+    EXPECT_TRUE(MessageRecorder::Instance().texts.isEmpty());
+}
+
+TEST(PageRangeDlg, OpensWithTheStartPageSelectedSoTypingReplacesIt)
+{
+    int start = 40, end = 40;
+    CPageRangeDlg dlg(start, end);
+    for (const char* typed : {"7", "12"}) { // and again on its next opening
+        QStringList seen;
+        QTimer::singleShot(0, &dlg, [&dlg, &seen, typed] {
+            if (QTest::qWaitForWindowActive(&dlg)) {
+                QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
+                seen << Edit(dlg, "1057")->text() << Edit(dlg, "1058")->text();
+            }
+            QTest::keyClick(dlg.windowHandle(), Qt::Key_Return); // OK, the default button
+            if (dlg.isVisible())
+                dlg.reject(); // a refused range keeps it open
+        });
+        EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+        EXPECT_EQ(seen, (QStringList{typed, "40"}));
+        EXPECT_EQ(start, QByteArray(typed).toInt());
+    }
+    EXPECT_EQ(end, 40);
     EXPECT_TRUE(MessageRecorder::Instance().texts.isEmpty());
 }
 

@@ -132,9 +132,7 @@ TEST_F(FrameCommands, GlyphDownloadSendsTheFramesGlyphs)
     bytes[45120] = char(0x80); // the top-left dot of 0xB0A1
     font.write(bytes);
     font.close();
-    frame.Glyphs().pairs[0] = 0xB0;
-    frame.Glyphs().pairs[1] = 0xA1;
-    frame.Glyphs().count = 1;
+    frame.Glyphs().Append(0xB0, 0xA1);
 
     ASSERT_TRUE(frame.Commands().Execute(ID_GLYPH_DOWNLOAD));
     QDir::setCurrent(previous);

@@ -38,9 +38,7 @@ std::vector<uint8_t> Glyph(std::initializer_list<std::pair<int, uint8_t>> bytes)
 
 void AddCharacter(GlyphTable& table, uint16_t code)
 {
-    table.pairs[2 * table.count] = uint8_t(code >> 8);
-    table.pairs[2 * table.count + 1] = uint8_t(code & 0xFF);
-    ++table.count;
+    table.Append(uint8_t(code >> 8), uint8_t(code & 0xFF));
 }
 
 // One glyph download from a font file in a current folder of its own to a
@@ -163,7 +161,7 @@ TEST(FontFile, GlyphBufferFollowsTheTable)
 
     // A full table: every entry has its place.
     GlyphTable full;
-    while (full.count < GlyphTable::kEntries)
+    while (full.Count() < GlyphTable::kEntries)
         AddCharacter(full, 0xB0A1);
     const std::vector<uint8_t> all = fontfile::BuildGlyphBuffer(full, font);
     EXPECT_EQ(all[32 * (GlyphTable::kEntries - 1)], 0x01);

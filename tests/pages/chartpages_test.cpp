@@ -247,6 +247,62 @@ TEST(ChartPages, SignedZeroScaleMeansTheSameAfterSaveAndReopen)
     }
 }
 
+namespace {
+struct ScaleTextsCase {
+    bool wasSigned;
+    bool wide; // a 32-bit element
+    const char* zero;
+    const char* full;
+    const char* zeroAfter;
+    const char* fullAfter;
+};
+
+// Types the scale texts of a chart, toggles its signed box and returns the
+// texts then shown.
+template <class Fixture> std::pair<QString, QString> ToggleSigned(const ScaleTextsCase& c, int signedBox)
+{
+    Fixture f;
+    f.chart.SetSigned(c.wasSigned);
+    if (c.wide) {
+        f.chart.m_nDataWidth = 32;
+        f.chart.m_strType = platform::ToGbk(QStringLiteral("32位字元件"));
+    }
+    f.Load(0, 0, 56, 48);
+    f.Edit(1067)->setText(c.zero);
+    f.Edit(1066)->setText(c.full);
+    f.Click(signedBox);
+    return {f.Text(1067), f.Text(1066)};
+}
+} // namespace
+
+TEST(ChartPages, SignedBoxRewritesOnlyTheScaleTextsItChanges)
+{
+    const ScaleTextsCase cases[] = {
+        {false, false, "007", "65535", "007", "32767"}, // checked: the full scale beyond 32767
+        {true, false, "-5", "0100", "0", "0100"},       // cleared: the negative zero scale
+        {true, true, "-5", "0100", "0", "0100"},
+        {false, false, "007", "00100", "007", "00100"}, // neither changes
+    };
+    for (const auto& c : cases) {
+        const auto bar = ToggleSigned<BarFixture>(c, 1022);
+        EXPECT_EQ(bar.first, c.zeroAfter) << c.zero << " " << c.full;
+        EXPECT_EQ(bar.second, c.fullAfter) << c.zero << " " << c.full;
+        const auto trend = ToggleSigned<TrendFixture>(c, 1083);
+        EXPECT_EQ(trend.first, c.zeroAfter) << c.zero << " " << c.full;
+        EXPECT_EQ(trend.second, c.fullAfter) << c.zero << " " << c.full;
+    }
+    // So does the widening to two registers.
+    BarFixture f;
+    f.chart.m_strGroup = "D";
+    f.chart.m_strElement = "D0";
+    f.Load(0, 0, 20, 20);
+    f.Edit(1067)->setText("007");
+    f.Edit(1066)->setText("65535");
+    f.Edit(1006)->setText("2");
+    EXPECT_EQ(f.Text(1066), "4294967295");
+    EXPECT_EQ(f.Text(1067), "007");
+}
+
 TEST(ChartPages, ScaleSpinsStepWithinTheirBounds)
 {
     BarFixture f;

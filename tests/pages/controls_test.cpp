@@ -1,6 +1,7 @@
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/textspinbutton.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -104,4 +105,34 @@ TEST(EventComboBox, ReportsUserActionsOnlyWithTheListState)
     QTest::keyClicks(combo.lineEdit(), "B");
     ASSERT_EQ(edit.count(), 1);
     EXPECT_EQ(edit.at(0).at(0).toString(), "AB"); // "A" was selected by the key
+}
+
+TEST(EventComboBox, CloseUpSeesThePickAndNotAClosingWindow)
+{
+    // The close-up handler reduces the list to the chosen entry, as the
+    // element-name boxes do.
+    QWidget window;
+    auto* combo = new EventComboBox(true, &window);
+    combo->addItems({"A", "B", "C"});
+    QStringList closeUps;
+    QObject::connect(combo, &EventComboBox::CloseUp, combo, [combo, &closeUps] {
+        closeUps << combo->currentText();
+        combo->SetOnly(combo->currentText());
+    });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    combo->setFocus();
+    combo->showPopup();
+    QWindow* list = QApplication::activePopupWidget()->windowHandle();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(closeUps, QStringList{"B"});
+    EXPECT_EQ(combo->currentText(), "B");
+
+    combo->addItems({"C", "D"});
+    combo->showPopup();
+    window.hide(); // the list closes with its window: nobody to tell
+    EXPECT_FALSE(combo->IsDroppedDown());
+    EXPECT_EQ(closeUps.size(), 1);
 }

@@ -203,9 +203,10 @@ TEST_F(KeyPage, StationZeroOnlyForASettingKeyOnACoilGroup)
     EXPECT_EQ(key.m_nStation, 0);
     EXPECT_TRUE(Messages().isEmpty());
 
-    Click(kToggleRadio); // keeps station 0 until the station is edited
+    Click(kToggleRadio); // a toggle needs a station: 0 becomes 1
     EXPECT_EQ(key.GetCoilAction(), 2);
-    EXPECT_EQ(key.m_nStation, 0);
+    EXPECT_EQ(key.m_nStation, 1);
+    MessageRecorder::Instance().Reset();
     Type(kStation, "5");
     Type(kStation, "0");
     EXPECT_EQ(Messages(), QStringList{res::LoadString(61241)});
@@ -215,6 +216,32 @@ TEST_F(KeyPage, StationZeroOnlyForASettingKeyOnACoilGroup)
     Type(kStation, "256");
     EXPECT_EQ(Messages().size(), 2);
     EXPECT_EQ(key.m_nStation, 5);
+}
+
+TEST_F(KeyPage, ToggleTakesNoStationZero)
+{
+    const struct {
+        const char* station;
+        int action; // radio
+        int stationAfter;
+        bool message;
+    } cases[] = {
+        {"0", kToggleRadio, 1, true},
+        {"0", 1018, 0, false}, // OFF
+        {"0", 1020, 0, false}, // momentary ON
+        {"7", kToggleRadio, 7, false},
+    };
+    for (const auto& c : cases) {
+        MessageRecorder::Instance().Reset();
+        CFunctionKeyElement& key = AddKey(); // set coil on the coil group X, action ON
+        Load(key);
+        Type(kStation, c.station);
+        Click(c.action);
+        EXPECT_EQ(key.m_nStation, c.stationAfter) << c.station << " " << c.action;
+        EXPECT_EQ(Text(kStation), QString::number(c.stationAfter)) << c.station << " " << c.action;
+        EXPECT_EQ(Messages(), c.message ? QStringList{res::LoadString(61241)} : QStringList())
+            << c.station << " " << c.action;
+    }
 }
 
 TEST_F(KeyPage, JumpScreenOutsideOneTo65535IsRefused)
@@ -423,6 +450,29 @@ TEST_F(KeyPage, LimitIsDefaultedOnlyWhenCountOrTypeChanges)
     EXPECT_EQ(Text(kLimit), "4294967295");
     Type(kCount, "2"); // never for a 32-bit element
     EXPECT_EQ(key.m_nRegisterCount, 1);
+}
+
+TEST_F(KeyPage, RegisterCountTextLosesItsLeadingBlanks)
+{
+    const struct {
+        const char* typed;
+        const char* shown;
+        int count;
+    } cases[] = {
+        {" 1", "1", 1},
+        {"  2", "2", 2}, // D10 and D11
+        {"\t1", "1", 1},
+        {"1 ", "1 ", 1}, // only the leading ones
+        {" 3", "1", 1},  // refused: the text before
+        {" ", "1", 1},
+    };
+    for (const auto& c : cases) {
+        CFunctionKeyElement& key = RegisterKey(kRegisterRadio, 1);
+        ASSERT_EQ(key.m_strElement, QByteArray("D10"));
+        Type(kCount, c.typed);
+        EXPECT_EQ(Text(kCount), c.shown) << '"' << c.typed << '"';
+        EXPECT_EQ(key.m_nRegisterCount, c.count) << '"' << c.typed << '"';
+    }
 }
 
 TEST_F(KeyPage, TwoRegisterKeyKeepsItsNameWithoutTheSecondRegister)

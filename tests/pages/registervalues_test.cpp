@@ -114,6 +114,26 @@ TEST(RegisterRangeText, TypedTextsAreCheckedAndStoredInTheFormat)
     EXPECT_EQ(RangeText(-100, kSignedNumber, 32), "-100");
 }
 
+TEST(RegisterRangeText, ASignedTextOfElevenCharactersStartsWithMinus)
+{
+    const struct {
+        const char* text;
+        int bits;
+        bool valid;
+    } cases[] = {
+        {"00000000001", 32, false},
+        {"02147483647", 32, false},
+        {"00000032767", 16, false},
+        {"-0000000001", 32, true},
+        {"-2147483648", 32, true},
+        {"0000000001", 32, true}, // ten characters need no sign
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckRangeText(c.text, kSignedNumber, c.bits), c.valid) << c.text;
+    // The key and chart texts keep the number check, which has no such rule.
+    EXPECT_TRUE(platform::IsValidNumberText("00000000001", kSignedNumber, 32));
+}
+
 namespace {
 struct RuleCase {
     const char* what;

@@ -212,6 +212,40 @@ TEST_F(SystemSettingsTest, ControlRegisterChoices)
     EXPECT_EQ(doc.m_bReportScreen, 0);
 }
 
+TEST_F(SystemSettingsTest, TheLastElementOfAGroupTakesNoReportOnAnyPath)
+{
+    const struct {
+        const char* path;
+        const char* element;
+        bool reported;
+        const char* text;
+    } cases[] = {
+        {"opening", "D1", true, "对应  D2"}, {"opening", "D2", false, ""},      {"typed", "D1", true, "对应  D2"},
+        {"typed", "D2", false, ""},          {"click", "D1", true, "对应  D2"}, {"click", "D2", false, ""},
+    };
+    for (const auto& c : cases) {
+        const QByteArray path = c.path;
+        doc.m_strControlGroup = "D";
+        doc.m_strControlElement = path == "typed" ? QByteArray("D0") : QByteArray(c.element);
+        doc.m_bReportScreen = path == "click" ? 0 : 1;
+        auto d = Open();
+        if (path == "typed") {
+            // A name typed with nothing selected in the closed list.
+            d->m_strTyped = c.element;
+            d->m_elementBox->setCurrentIndex(-1);
+            d->OnSelchangeElementName(false);
+        } else if (path == "click") {
+            d->m_reportCheck->click();
+        }
+        EXPECT_EQ(d->m_reportCheck->isChecked(), c.reported) << c.path << " " << c.element;
+        EXPECT_EQ(d->m_reportText->text(), QString::fromUtf8(c.text)) << c.path << " " << c.element;
+        d->OnOK();
+        syssettings::StoreOpenerValues(d->Values(), doc);
+        EXPECT_EQ(doc.m_bReportScreen, c.reported ? 1 : 0) << c.path << " " << c.element;
+        EXPECT_EQ(doc.m_strControlElement, c.element) << c.path;
+    }
+}
+
 TEST_F(SystemSettingsTest, TableWithoutWordGroups)
 {
     doc.m_addressTable.resize(3); // the bit groups only

@@ -15,6 +15,7 @@
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/namedcontrol.h"
+#include "platform/ui/openingfocus.h"
 #include "res/stringtable.h"
 
 #include <QCloseEvent>
@@ -39,6 +40,7 @@ CAddressTableDlg::CAddressTableDlg(IDeviceHost& host, QWidget* parent)
 {
     setObjectName(QStringLiteral("142"));
     setWindowTitle(QStringLiteral("地址表"));
+    platform::SelectFirstEditOnOpen(this);
     auto* layout = new QVBoxLayout(this);
 
     m_menuBar = new QMenuBar(this);

@@ -8,6 +8,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 
 #include <QButtonGroup>
@@ -24,6 +25,7 @@ CDeviceInfoDlg::CDeviceInfoDlg(IDeviceHost& host, QWidget* parent)
     : QDialog(parent), m_host(host), m_previous(DeviceSnapshot::Take(host.Document()))
 {
     setWindowTitle(QStringLiteral("设备信息"));
+    platform::SelectFirstEditOnOpen(this);
     auto* grid = new QGridLayout(this);
 
     grid->addWidget(new QLabel(QStringLiteral("协议选择:"), this), 0, 0);

@@ -7,6 +7,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/openingfocus.h"
 #include "res/stringtable.h"
 
 #include <QFileInfo>
@@ -20,6 +21,7 @@ CDeviceNameDlg::CDeviceNameDlg(IDeviceHost& host, QWidget* parent) : QDialog(par
 {
     setObjectName(QStringLiteral("212"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    platform::SelectFirstEditOnOpen(this);
     auto* outer = new QVBoxLayout(this);
     auto* box = new QGroupBox(QStringLiteral("请输入设备名称"), this);
     box->setAlignment(Qt::AlignHCenter);

@@ -6,6 +6,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -43,6 +44,7 @@ CNewElementDlg::CNewElementDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(par
 {
     setObjectName(QStringLiteral("165"));
     setWindowTitle(QStringLiteral("新建元件"));
+    platform::SelectFirstEditOnOpen(this);
     auto* layout = new QVBoxLayout(this);
 
     auto* groupBox = new QGroupBox(QStringLiteral("元件组设置:"), this);

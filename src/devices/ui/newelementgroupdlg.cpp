@@ -6,6 +6,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -24,6 +25,7 @@ CNewElementGroupDlg::CNewElementGroupDlg(CZR24TextDoc& doc, QWidget* parent) : Q
 {
     setObjectName(QStringLiteral("172"));
     setWindowTitle(QStringLiteral("新建元件组"));
+    platform::SelectFirstEditOnOpen(this);
     auto* layout = new QVBoxLayout(this);
     auto* box = new QGroupBox(QStringLiteral("元件组属性设置:"), this);
     auto* grid = new QGridLayout(box);

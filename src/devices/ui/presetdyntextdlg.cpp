@@ -10,6 +10,7 @@
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/openingfocus.h"
 #include "res/stringtable.h"
 
 #include <QGridLayout>
@@ -27,6 +28,7 @@ CPresetDynTextDlg::CPresetDynTextDlg(IEditorContext& editor, QWidget* parent) : 
 {
     setObjectName(QStringLiteral("238"));
     setWindowTitle(QStringLiteral("预设动态文本"));
+    platform::SelectFirstEditOnOpen(this);
     auto* layout = new QVBoxLayout(this);
     auto* frame = new QGroupBox(QStringLiteral("预设动态文本"), this);
     auto* grid = new QGridLayout(frame);

@@ -10,6 +10,7 @@
 #include "platform/numberformat.h"
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -48,6 +49,7 @@ CPresetRegisterDlg::CPresetRegisterDlg(IEditorContext& editor, QWidget* parent) 
 {
     setObjectName(QStringLiteral("240"));
     setWindowTitle(QStringLiteral("预设寄存器"));
+    platform::SelectFirstEditOnOpen(this);
     auto* layout = new QVBoxLayout(this);
     auto* frame = new QGroupBox(QStringLiteral("预设寄存器"), this);
     auto* frameLayout = new QVBoxLayout(frame);

@@ -1,6 +1,7 @@
 #include "download/ui/cpagerangedlg.h"
 
 #include "platform/ddxprompt.h"
+#include "platform/ui/openingfocus.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@ CPageRangeDlg::CPageRangeDlg(int& startPage, int& endPage, QWidget* parent)
 {
     setObjectName(QStringLiteral("143"));
     setWindowTitle(QStringLiteral("PAGE SET"));
+    platform::SelectFirstEditOnOpen(this);
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("start page:"), this), 0, 0);
     m_startEdit = new QLineEdit(QString::number(m_nStartPage), this);

@@ -2,6 +2,7 @@
 
 #include "platform/message.h"
 #include "platform/numberformat.h"
+#include "platform/ui/openingfocus.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@ CPingSetDlg::CPingSetDlg(int& pingStation, QWidget* parent) : QDialog(parent), m
 {
     setObjectName(QStringLiteral("168"));
     setWindowTitle(QStringLiteral("Ping Set"));
+    platform::SelectFirstEditOnOpen(this);
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Address:"), this), 0, 0);
     m_addressEdit = new QLineEdit(m_strAddress, this);

@@ -1,25 +1,116 @@
 #include "platform/ui/eventcombobox.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTimer>
+#include <utility>
 
 namespace platform {
+
+namespace {
+// Keys of an open list that pick the highlighted entry as they close it.
+bool IsPickKey(const QKeyEvent& key)
+{
+    if (key.modifiers() & Qt::AltModifier)
+        return true;
+    switch (key.key()) {
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+    case Qt::Key_Select:
+    case Qt::Key_F4:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Keys that an open list keeps: they move through it, pick or close it.
+bool IsListKey(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return IsPickKey(key);
+    }
+}
+
+bool IsKeyEvent(const QEvent* event)
+{
+    return event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+}
+} // namespace
 
 EventComboBox::EventComboBox(bool editable, QWidget* parent) : QComboBox(parent)
 {
     if (editable) {
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);
-        connect(lineEdit(), &QLineEdit::textEdited, this, &EventComboBox::EditChange);
+        setCompleter(nullptr); // the handlers match whole names; nothing completes inline
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+            emit EditChange(text);
+            if (m_bDropped)
+                ShowSelectedInList();
+        });
     }
+    view()->installEventFilter(this);
+    view()->viewport()->installEventFilter(this);
+    connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+        if (m_bDropped)
+            ShowSelectedInList();
+    });
     connect(this, qOverload<int>(&QComboBox::highlighted), this, [this](int) {
         if (m_bDropped)
             emit SelChange(true);
     });
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) {
-        if (!m_bDropped && !m_bClosing)
+        if (m_bClosing)
+            ReportCloseUp(); // the pick that closed the list is set
+        else if (!m_bDropped)
             emit SelChange(false);
     });
+}
+
+QString EventComboBox::SelectedText() const
+{
+    const QModelIndex highlighted = view()->currentIndex();
+    const int entry = m_bDropped && highlighted.isValid() ? highlighted.row() : currentIndex();
+    return entry >= 0 ? itemText(entry) : QString();
+}
+
+void EventComboBox::ShowSelectedInList()
+{
+    if (currentIndex() < 0)
+        return;
+    const QModelIndex entry = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+    const QSignalBlocker block(this); // moved from code: no highlight to report
+    view()->setCurrentIndex(entry);
+    view()->scrollTo(entry);
+}
+
+bool EventComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != view() && watched != view()->viewport())
+        return QComboBox::eventFilter(watched, event);
+    // The list picks on these after it has closed: the close-up waits for the pick.
+    m_bPicking = event->type() == QEvent::MouseButtonRelease ||
+                 (IsKeyEvent(event) && IsPickKey(*static_cast<QKeyEvent*>(event)));
+    // Typing goes on in the edit field while the list is open.
+    if (watched == view() && event->type() == QEvent::KeyPress && m_bDropped && isEditable() &&
+        !IsListKey(*static_cast<QKeyEvent*>(event))) {
+        QCoreApplication::sendEvent(lineEdit(), event);
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void EventComboBox::showPopup()
@@ -39,9 +130,33 @@ void EventComboBox::hidePopup()
     }
     m_bDropped = false;
     m_bClosing = true;
+    const bool picking = std::exchange(m_bPicking, false);
     QComboBox::hidePopup();
-    QTimer::singleShot(0, this, [this] { m_bClosing = false; });
-    emit CloseUp();
+    m_bCloseUpDue = !m_bHiding;
+    QTimer::singleShot(0, this, [this] {
+        m_bClosing = false;
+        ReportCloseUp();
+    });
+    if (!picking)
+        ReportCloseUp();
+}
+
+bool EventComboBox::event(QEvent* event)
+{
+    if (event->type() != QEvent::Hide)
+        return QComboBox::event(event);
+    // A list closed because the box hides with its window reports nothing:
+    // the owner may be half destroyed.
+    m_bHiding = true;
+    const bool done = QComboBox::event(event);
+    m_bHiding = false;
+    return done;
+}
+
+void EventComboBox::ReportCloseUp()
+{
+    if (std::exchange(m_bCloseUpDue, false))
+        emit CloseUp();
 }
 
 void EventComboBox::SetOnly(const QString& text)

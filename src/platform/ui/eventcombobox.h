@@ -10,7 +10,12 @@ namespace platform {
 // - EditChange when the user types into the edit field,
 // - SelChange when the selection moves, with the list open (highlighting an
 //   entry) or closed (arrow keys or wheel on the closed box).
-// A click on an entry of the open list reports SelChange (open) and CloseUp.
+// A pick in the open list (a click, Enter) reports SelChange (open), then
+// CloseUp once the picked entry is selected.
+// While the list is open it highlights the entry selected from code or on an
+// edit change. An editable box completes nothing itself; while its list is
+// open the keyboard stays with the edit field (the list keeps the keys that
+// move through it, pick or close it).
 class EventComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -21,9 +26,12 @@ public:
     bool IsDroppedDown() const { return m_bDropped; }
     void showPopup() override;
     void hidePopup() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
-    // The selected entry's text, "" when none.
-    QString SelectedText() const { return currentIndex() >= 0 ? itemText(currentIndex()) : QString(); }
+    // The selected entry's text, "" when none; while the list is open the
+    // entry it highlights.
+    QString SelectedText() const;
     // Empties the list and gives it `text` alone, selected.
     void SetOnly(const QString& text);
 
@@ -34,8 +42,15 @@ signals:
     void SelChange(bool listOpen);
 
 private:
+    // The open list highlights the selected entry, as code selected it.
+    void ShowSelectedInList();
+    void ReportCloseUp();
+
     bool m_bDropped = false;
-    bool m_bClosing = false; // the activation that follows a click in the list
+    bool m_bClosing = false; // the activation that follows a pick in the list
+    bool m_bPicking = false; // the list's event under way may pick an entry
+    bool m_bCloseUpDue = false;
+    bool m_bHiding = false; // the box is being hidden
 };
 
 } // namespace platform

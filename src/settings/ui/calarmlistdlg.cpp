@@ -5,6 +5,7 @@
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 #include "settings/alarmrules.h"
 #include "settings/ui/calarmlistctrl.h"
@@ -39,6 +40,7 @@ CAlarmListDlg::CAlarmListDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(paren
 {
     setObjectName(QStringLiteral("147"));
     setWindowTitle(QStringLiteral("报警列表"));
+    platform::SelectFirstEditOnOpen(this);
     setWindowFlag(Qt::Window);
     setFixedSize(Du(0, 0, 194, 280).size());
 

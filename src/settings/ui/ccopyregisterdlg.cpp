@@ -9,6 +9,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
+#include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 #include "settings/alarmrules.h"
@@ -107,6 +108,7 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
 {
     setObjectName(QStringLiteral("231"));
     setWindowTitle(QStringLiteral("复制寄存器"));
+    platform::SelectFirstEditOnOpen(this);
     m_runPicker = [](CElementSelectDlg& picker) { return picker.DoModal(); };
     const int limit = MaxElementCount(doc.m_strDeviceName);
 

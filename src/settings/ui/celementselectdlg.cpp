@@ -8,6 +8,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
+#include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 #include "settings/ui/listselchange.h"
 #include <QGridLayout>
@@ -26,6 +27,7 @@ CElementSelectDlg::CElementSelectDlg(CZR24TextDoc& doc, QWidget* parent) : QDial
 {
     setObjectName(QStringLiteral("235"));
     setWindowTitle(QStringLiteral("Dialog"));
+    platform::SelectFirstEditOnOpen(this);
     auto* grid = new QGridLayout(this);
 
     m_stationEdit = platform::Named(new QLineEdit(this), "1237");

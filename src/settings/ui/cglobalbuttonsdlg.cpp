@@ -12,6 +12,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 #include "settings/globalkeychoice.h"
@@ -60,9 +61,11 @@ CGlobalButtonsDlg::CGlobalButtonsDlg(IEditorContext& editor, QWidget* parent) : 
 {
     setObjectName(QStringLiteral("221"));
     setWindowTitle(QStringLiteral("全局按钮"));
+    platform::SelectFirstEditOnOpen(this);
     CreateControls();
     AddressTriple::Rules rules;
     rules.fillOnLoad = false;
+    rules.takeTypedOnCloseUp = true;
     // The dialog marks the project modified itself: on an element picked,
     // and on OK.
     m_address = std::make_unique<AddressTriple>(editor, m_fields->type, m_fields->group, m_fields->element, rules, [] {});
@@ -470,6 +473,13 @@ void CGlobalButtonsDlg::OnCoilAction(int action)
         return;
     m_nCoilAction = action;
     SetCoilAction(*b, action);
+    const int station = functionkey::StationForCoilAction(b->station, action);
+    if (station != b->station) {
+        platform::ShowMessage(61241, platform::MB_OK);
+        b->station = station;
+        m_nStation = station;
+        WriteForm();
+    }
 }
 
 void CGlobalButtonsDlg::OnPort(int port)

@@ -4,6 +4,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/openingfocus.h"
 #include "settings/ui/ccharselectedit.h"
 
 #include <QCheckBox>
@@ -24,6 +25,7 @@ CPasswordLevelDlg::CPasswordLevelDlg(const userpasswords::PasswordRows& rows, QW
 {
     setObjectName(QStringLiteral("209"));
     setWindowTitle(QStringLiteral("密码(等级)设定"));
+    platform::SelectFirstEditOnOpen(this);
     auto* group = new QGroupBox(QStringLiteral("密码(等级)设定"));
     auto* grid = new QGridLayout(group);
     grid->addWidget(new QLabel(QStringLiteral("密码设定")), 0, 2);

@@ -6,6 +6,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
+#include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 #include <QCheckBox>
@@ -60,6 +61,7 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
 {
     setObjectName(QStringLiteral("151"));
     setWindowTitle(QStringLiteral("设置VX4600系列"));
+    platform::SelectFirstEditOnOpen(this);
     auto* top = new QVBoxLayout(this);
 
     // VX4600系统参数: home screen, time-out, the screen saver, the project lock.
@@ -236,19 +238,13 @@ void CSystemSettingsDlg::OnInitDialog()
         m_values.element = list[size_t(p)].name;
         m_elementBox->SetOnly(FromGbk(m_values.element));
     }
-    ApplyControlRule();
 
     m_strAutoSwitchText.clear();
     m_strReportText.clear();
-    if (m_values.autoSwitch) {
-        m_strAutoSwitchText = AutoSwitchText(list, p);
-        m_clearCheck->setEnabled(true);
-    } else {
-        m_clearCheck->setEnabled(false);
-    }
+    m_clearCheck->setEnabled(m_values.autoSwitch != 0);
     m_values.clearAfterSwitch = doc.m_bClearAfterSwitch;
-    if (m_values.report)
-        m_strReportText = ReportText(list, p);
+    BuildTexts(list, p);
+    ApplyControlRule();
 
     m_values.saverMode = doc.m_nSaverMode;
     m_values.saverScreen = doc.m_nSaverScreen;
@@ -457,7 +453,7 @@ void CSystemSettingsDlg::OnSelchangeElementGroup()
     ShowFields();
 }
 
-void CSystemSettingsDlg::BuildTexts(const std::vector<AddressElement>& list, int p, bool keepReportAtLast)
+void CSystemSettingsDlg::BuildTexts(const std::vector<AddressElement>& list, int p)
 {
     if (m_values.autoSwitch)
         m_strAutoSwitchText = AutoSwitchText(list, p);
@@ -465,7 +461,8 @@ void CSystemSettingsDlg::BuildTexts(const std::vector<AddressElement>& list, int
         return;
     if (p >= 0 && p + 1 < int(list.size())) {
         m_strReportText = ReportText(list, p);
-    } else if (!keepReportAtLast) {
+    } else {
+        // No register after the element to report to: the report is off.
         m_strReportText.clear();
         m_values.report = 0;
         m_reportArrow->setEnabled(false);
@@ -504,7 +501,7 @@ void CSystemSettingsDlg::OnSelchangeElementName(bool listOpen)
         name = m_strTyped;
     m_elementBox->SetOnly(FromGbk(name));
     m_values.element = name;
-    BuildTexts(list, IndexOfElement(list, name), !selected);
+    BuildTexts(list, IndexOfElement(list, name));
     ShowFields();
 }
 
@@ -544,7 +541,7 @@ void CSystemSettingsDlg::OnCloseupElementName()
     if (k >= 0) {
         m_values.element = m_strTyped;
         m_elementBox->SetOnly(FromGbk(m_values.element));
-        BuildTexts(list, k, false);
+        BuildTexts(list, k);
         ShowFields();
     } else {
         m_elementBox->SetOnly(FromGbk(m_values.element));

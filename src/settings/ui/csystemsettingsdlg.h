@@ -90,9 +90,9 @@ private:
     // dialog's group name.
     const std::vector<AddressElement>& SelectedGroupList() const;
     const std::vector<AddressElement>& GroupNameList() const;
-    // The register texts for element p of `list` after a choice; a last
-    // element clears the report flag unless `keepReportAtLast`.
-    void BuildTexts(const std::vector<AddressElement>& list, int p, bool keepReportAtLast);
+    // The register texts for element p of `list`, at opening and after a
+    // choice; an element without one after it clears the report flag.
+    void BuildTexts(const std::vector<AddressElement>& list, int p);
     void DisableControlRegister();
 
     CZR24TextDoc& m_doc;

@@ -1,0 +1,166 @@
+#include "common/layoutcheck.h"
+
+#include "platform/ui/celledit.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+
+namespace layoutcheck {
+namespace {
+
+// The part of `w` that its ancestors leave visible, in `w`'s coordinates.
+QRect VisiblePart(const QWidget* w)
+{
+    QRect part = w->rect();
+    QPoint offset;
+    for (const QWidget* c = w; !c->isWindow() && c->parentWidget(); c = c->parentWidget()) {
+        const QWidget* p = c->parentWidget();
+        offset += c->pos();
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+        if (area && area->viewport() == p)
+            break; // scrolled into view on demand
+        part &= p->rect().translated(-offset);
+    }
+    return part;
+}
+
+// The width `combo` needs to show `text` whole: its own width plus what the
+// text lacks in the field the style draws it in.
+int ComboWidthFor(const QComboBox* combo, const QString& text)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = combo->isEditable();
+    opt.frame = combo->hasFrame();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+    // A list draws its text one pixel in from each side; an editable box's
+    // edit keeps two each side and one for the caret.
+    const int room = field.width() - (combo->isEditable() ? 5 : 2);
+    return combo->width() + qMax(0, combo->fontMetrics().horizontalAdvance(text) - room);
+}
+
+// The same for an edit: the contents rectangle less the text margins, two
+// pixels each side and the caret.
+int EditWidthFor(const QLineEdit* edit, const QString& text)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(edit);
+    opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+    const QMargins tm = edit->textMargins();
+    const int room = contents.width() - tm.left() - tm.right() - 4 - 2;
+    return edit->width() + qMax(0, edit->fontMetrics().horizontalAdvance(text) - room);
+}
+
+// Parts of a compound control, and cell editors, which take their cell's size.
+bool IsInnerPart(const QWidget* w)
+{
+    if (qobject_cast<const platform::CellEdit*>(w))
+        return true;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
+QString Describe(const QWidget* w, const QString& text)
+{
+    QString path;
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (!p->objectName().isEmpty()) {
+            path = p->objectName();
+            break;
+        }
+    return QStringLiteral("%1 %2 \"%3\"").arg(path, QString::fromLatin1(w->metaObject()->className()), text);
+}
+
+} // namespace
+
+QString WidestText(const QLineEdit* edit, const QStringList& texts)
+{
+    QString widest;
+    for (const QString& t : texts)
+        if (widest.isNull() || edit->fontMetrics().horizontalAdvance(t) > edit->fontMetrics().horizontalAdvance(widest))
+            widest = t;
+    return widest;
+}
+
+QStringList CutControls(QWidget* root, const LongestText& longestText)
+{
+    // A layout that grows asks its parent's layout in turn, one request a step.
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    QStringList cut;
+    for (QWidget* w : widgets) {
+        if (!w->isVisible() || IsInnerPart(w))
+            continue;
+        QString text;
+        int needed = 0;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            text = label->text();
+            if (label->wordWrap()) {
+                if (label->height() < label->heightForWidth(label->width()))
+                    cut << Describe(w, text) + QStringLiteral(": wrapped text taller than %1 px").arg(label->height());
+            } else {
+                needed = label->sizeHint().width();
+            }
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            text = static_cast<QAbstractButton*>(w)->text();
+            needed = w->sizeHint().width();
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            text = group->title();
+            needed = group->minimumSizeHint().width();
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            QStringList entries;
+            for (int i = 0; i < combo->count(); ++i)
+                entries << combo->itemText(i);
+            entries << combo->currentText();
+            for (const QString& entry : entries) {
+                const int n = ComboWidthFor(combo, entry);
+                if (n > needed) {
+                    needed = n;
+                    text = entry;
+                }
+            }
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            text = longestText(edit);
+            if (text.isEmpty()) {
+                cut << Describe(w, QString()) + QStringLiteral(": longest accepted text unknown");
+                continue;
+            }
+            needed = EditWidthFor(edit, text);
+        } else {
+            continue;
+        }
+        if (w->width() < needed)
+            cut << Describe(w, text) + QStringLiteral(": needs %1 px, has %2").arg(needed).arg(w->width());
+        if (w->height() < w->minimumSizeHint().height())
+            cut << Describe(w, text) +
+                       QStringLiteral(": needs %1 px high, has %2").arg(w->minimumSizeHint().height()).arg(w->height());
+        const QRect visible = VisiblePart(w);
+        if (visible != w->rect())
+            cut << Describe(w, text) + QStringLiteral(": %1 x %2 px of %3 x %4 in view")
+                                           .arg(visible.width())
+                                           .arg(visible.height())
+                                           .arg(w->width())
+                                           .arg(w->height());
+    }
+    return cut;
+}
+
+} // namespace layoutcheck

@@ -1,0 +1,27 @@
+#pragma once
+// Whether a window reads whole: every caption, combo entry and edit text of
+// its shown controls fits the room the layout gives it.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+
+namespace layoutcheck {
+
+// The longest text an edit accepts; an empty text when the edit is not known.
+using LongestText = std::function<QString(const QLineEdit*)>;
+
+// The controls under `root` (itself included) that do not read whole, one line
+// each: a shown label, check box, radio button or combo box narrower than its
+// text (a combo than its longest entry) needs, an edit narrower than its
+// longest accepted text needs or of unknown longest text, and any of them cut
+// by an ancestor's edge. A scroll area's viewport does not cut: what lies
+// beyond it can be scrolled into view.
+QStringList CutControls(QWidget* root, const LongestText& longestText);
+
+// The longest of `texts` as the edit's font draws it.
+QString WidestText(const QLineEdit* edit, const QStringList& texts);
+
+} // namespace layoutcheck

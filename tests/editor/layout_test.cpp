@@ -1,0 +1,296 @@
+// Every page and every dialog reads whole at the frame's size: each caption,
+// each combo entry and the longest text each edit accepts has the room it
+// needs.
+#include "common/layoutcheck.h"
+#include "editorfixture.h"
+#include "pages/cpropertydlg.h"
+#include "platform/numberformat.h"
+
+#include "app/caboutdlg.h"
+#include "devices/devicedialogsettings.h"
+#include "devices/ui/addresstabledlg.h"
+#include "devices/ui/commparamdlg.h"
+#include "devices/ui/deviceinfodlg.h"
+#include "devices/ui/devicenamedlg.h"
+#include "devices/ui/deviceselectdlg.h"
+#include "devices/ui/newelementdlg.h"
+#include "devices/ui/newelementgroupdlg.h"
+#include "devices/ui/presetdyntextdlg.h"
+#include "devices/ui/presetregisterdlg.h"
+#include "download/ui/cpagerangedlg.h"
+#include "download/ui/cpingsetdlg.h"
+#include "download/ui/cselectportdlg.h"
+#include "editor/ccopyscreendlg.h"
+#include "editor/cnewscreendlg.h"
+#include "editor/cprogressdlg.h"
+#include "editor/cscreenpropertiesdlg.h"
+#include "editor/editordevicehost.h"
+#include "settings/ui/calarmlistdlg.h"
+#include "settings/ui/ccopyregisterdlg.h"
+#include "settings/ui/celementselectdlg.h"
+#include "settings/ui/cglobalbuttonsdlg.h"
+#include "settings/ui/cglobalkeyselectdlg.h"
+#include "settings/ui/cpasswordleveldlg.h"
+#include "settings/ui/csystemsettingsdlg.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMap>
+#include <QSet>
+#include <QTemporaryDir>
+#include <functional>
+
+using namespace res;
+
+namespace {
+
+using Texts = QMap<QString, QStringList>; // edit name: texts of which the widest is the longest
+
+// The widest number texts of the value layer over 32 bits.
+QStringList Number32()
+{
+    QStringList texts;
+    for (platform::NumberFormat f : {platform::kHexNumber, platform::kUnsignedNumber, platform::kSignedNumber})
+        texts << QString::fromLatin1(platform::NumberMinText(f, 32))
+              << QString::fromLatin1(platform::NumberMaxText(f, 32));
+    return texts;
+}
+
+// The texts of at most `bytes` GBK bytes: Chinese characters or digits.
+QStringList Gbk(int bytes)
+{
+    return {QString(bytes / 2, QChar(0x6C49)), QString(bytes, QLatin1Char('0'))};
+}
+
+// An element page's texts: its position within the panel, and its own.
+Texts ElementPage(Texts own)
+{
+    own.insert(QStringLiteral("1029"), {QStringLiteral("192")});
+    own.insert(QStringLiteral("1030"), {QStringLiteral("64")});
+    return own;
+}
+
+// The longest accepted texts of the edits of each window, by edit name.
+const QMap<QString, Texts>& LongestTexts()
+{
+    const QStringList station = {QStringLiteral("255")}, screen = {QStringLiteral("65535")},
+                      count = {QStringLiteral("2")}, width = {QStringLiteral("192")}, height = {QStringLiteral("64")};
+    static const QMap<QString, Texts> texts = {
+        // Pages.
+        {"140", {{"1052", Gbk(20)}, {"1053", screen}, {"1054", screen}}},
+        {"134", ElementPage({{"1002", Gbk(24)}})},
+        {"135", ElementPage({{"1002", station}})},
+        {"136", ElementPage({{"1061", station},
+                             {"1070", count},
+                             {"1068", {"10"}},
+                             {"1069", {"10"}},
+                             {"1071", Number32()},
+                             {"1005", Number32()},
+                             {"1167", Number32()},
+                             {"1001", Number32()}})},
+        {"139", ElementPage({{"1002", width}, {"1003", height}})},
+        {"141", ElementPage({{"1061", station}})},
+        {"137", ElementPage({{"1040", width},
+                             {"1041", height},
+                             {"1066", Number32()},
+                             {"1067", Number32()},
+                             {"1004", station},
+                             {"1006", count}})},
+        {"138", ElementPage({{"1040", width},
+                             {"1041", height},
+                             {"1066", Number32()},
+                             {"1067", Number32()},
+                             {"1015", {"190"}},
+                             {"1024", screen},
+                             {"1061", station},
+                             {"1070", count}})},
+        {"133", ElementPage({{"1002", station},
+                             {"1003", screen},
+                             {"1000", Number32()},
+                             {"1070", count},
+                             {"1206", Number32()},
+                             {"1005", Number32()}})},
+        // Dialogs.
+        {"deviceinfo", {{"1000", screen}, {"1220", Gbk(20)}}},
+        {"devicename", {{"1000", Gbk(20)}}},
+        {"newelement",
+         {{"1138", Gbk(10)},
+          {"1001", {"FFFF.F"}},
+          {"1267", screen},
+          {"1142", {"8"}},
+          {"1139", {"10000"}},
+          {"1140", {"177777", "65535", "FFFF"}}}},
+        {"newelementgroup", {{"1209", Gbk(10)}, {"1254", count}}},
+        {"presetregister",
+         {{"1068", {"10"}},
+          {"1069", {"10"}},
+          {"1070", count},
+          {"1259", Number32()},
+          {"1260", Number32()},
+          {"1261", Number32()},
+          {"1262", Number32()}}},
+        {"pagerange", {{"1057", station}, {"1058", station}}},
+        {"pingset", {{"1143", {"FFFF"}}}},
+        {"copyscreen", {{"1136", screen}}},
+        {"newscreen", {{"1133", screen}, {"1001", Gbk(20)}}},
+        {"screenproperties", {{"1052", Gbk(20)}, {"1053", screen}, {"1054", screen}}},
+        {"alarmlist", {{"1061", station}}},
+        {"copyregister", {{"1233", station}, {"1237", station}, {"1124", {"16"}}, {"1244", {"16"}}}},
+        {"elementselect", {{"1237", station}}},
+        {"globalbuttons",
+         {{"1002", station},
+          {"1003", screen},
+          {"1000", Number32()},
+          {"1070", count},
+          {"1206", Number32()},
+          {"1005", Number32()}}},
+        {"passwordlevel",
+         {{"1000", {"0000"}},
+          {"1001", {"0000"}},
+          {"1002", {"0000"}},
+          {"1003", {"0000"}},
+          {"1004", {"0000"}},
+          {"1005", {"0000"}}}},
+        {"systemsettings",
+         {{"1118", screen}, {"1122", screen}, {"1251", {"1000"}}, {"1250", {"99999999"}}, {"1061", station}}},
+    };
+    return texts;
+}
+
+layoutcheck::LongestText LongestIn(const QString& window)
+{
+    const Texts texts = LongestTexts().value(window);
+    return [texts](const QLineEdit* edit) { return layoutcheck::WidestText(edit, texts.value(edit->objectName())); };
+}
+
+} // namespace
+
+struct LayoutTest : EditorFixture {
+    CPropertyDlg* ShownPage() const
+    {
+        for (CPropertyDlg* page : view->Pages())
+            if (page && page->isVisible())
+                return page;
+        return nullptr;
+    }
+    // The cut controls of the page shown, each line after the page's name.
+    QStringList ShownPageCuts(const QString& state = QString())
+    {
+        QApplication::processEvents();
+        QStringList cuts;
+        CPropertyDlg* page = ShownPage();
+        checkedPages << page->objectName();
+        for (const QString& cut : layoutcheck::CutControls(page, LongestIn(page->objectName())))
+            cuts << page->objectName() + state + QLatin1Char(' ') + cut;
+        return cuts;
+    }
+    QSet<QString> checkedPages;
+};
+
+TEST_F(LayoutTest, EveryPageReadsWholeAtTheFrameSize)
+{
+    NewProject();
+    frame->show();
+    ASSERT_EQ(frame->frameGeometry().width(), CMainFrame::FrameWidthForDpi(96)); // offscreen: 96 dpi
+    QStringList cuts = ShownPageCuts();                                          // the screen page
+    QTemporaryDir dir;
+    QImage art(56, 28, QImage::Format_RGB32);
+    art.fill(Qt::white);
+    ASSERT_TRUE(art.save(dir.filePath("art.bmp"), "BMP"));
+    files.path = dir.filePath("art.bmp");
+
+    const struct {
+        int command;
+        QPoint at;
+    } placements[] = {{ID_TOOL_STATIC_TEXT, {3, 3}},   {ID_TOOL_DYNAMIC_TEXT, {2, 45}},  {ID_TOOL_REGISTER, {2, 95}},
+                      {ID_TOOL_PICTURE, {107, 95}},    {ID_TOOL_LAMP, {208, 6}},         {ID_TOOL_BAR_GRAPH, {259, 6}},
+                      {ID_TOOL_TREND_CHART, {309, 6}}, {ID_TOOL_FUNCTION_KEY, {208, 67}}};
+    for (const auto& p : placements) {
+        ASSERT_NE(Place(p.command, p.at), nullptr) << p.command;
+        cuts << ShownPageCuts();
+        if (p.command == ID_TOOL_BAR_GRAPH) {
+            // Two registers: the name list holds pairs of names.
+            ShownPage()->findChild<QLineEdit*>(QStringLiteral("1006"))->setText(QStringLiteral("2"));
+            auto* names = ShownPage()->findChild<QComboBox*>(QStringLiteral("1212"));
+            ASSERT_TRUE(names->itemText(0).contains(',')) << names->itemText(0).toStdString();
+            cuts << ShownPageCuts(QStringLiteral("/2 registers"));
+        }
+    }
+    // The function key page shows other rows for each function.
+    for (const char* function : {"1025", "1027", "1044", "1045"}) {
+        auto* radio = ShownPage()->findChild<QAbstractButton*>(function);
+        radio->click();
+        ASSERT_TRUE(radio->isChecked()) << function;
+        cuts << ShownPageCuts(QStringLiteral("/") + function);
+    }
+    EXPECT_EQ(checkedPages.size(), 9);
+    EXPECT_EQ(cuts.join('\n').toStdString(), "");
+}
+
+// Dialogs: made as their commands make them, opened, and checked as they show.
+template <class Dlg> std::unique_ptr<QDialog> Opened(Dlg* dlg)
+{
+    dlg->OnInitDialog();
+    return std::unique_ptr<QDialog>(dlg);
+}
+
+TEST_F(LayoutTest, EveryDialogReadsWholeAtTheFrameSize)
+{
+    NewProject();
+    frame->show();
+    doc->m_globalButtons.push_back(GlobalButton{}); // a button, so that its fields show
+    EditorDeviceHost host(*frame, view);
+    DeviceDialogSettings settings;
+    int first = 1, last = 2, station = 1;
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> open;
+        const char* functions = ""; // radio buttons that show other rows
+    } dialogs[] = {
+        {"about", [&] { return std::make_unique<CAboutDlg>(frame); }},
+        {"addresstable", [&] { return Opened(new CAddressTableDlg(host, frame)); }},
+        {"commparam", [&] { return Opened(new CCommParamDlg(settings, frame)); }},
+        {"deviceinfo", [&] { return Opened(new CDeviceInfoDlg(host, frame)); }},
+        {"devicename", [&] { return Opened(new CDeviceNameDlg(host, frame)); }},
+        {"deviceselect", [&] { return Opened(new CDeviceSelectDlg(host, settings, frame)); }},
+        {"newelement", [&] { return Opened(new CNewElementDlg(*doc, frame)); }},
+        {"newelementgroup", [&] { return Opened(new CNewElementGroupDlg(*doc, frame)); }},
+        {"presetdyntext", [&] { return Opened(new CPresetDynTextDlg(*frame, frame)); }},
+        {"presetregister", [&] { return Opened(new CPresetRegisterDlg(*frame, frame)); }},
+        {"pagerange", [&] { return std::make_unique<CPageRangeDlg>(first, last, frame); }},
+        {"pingset", [&] { return std::make_unique<CPingSetDlg>(station, frame); }},
+        {"selectport", [&] { return Opened(new CSelectPortDlg(*doc, frame)); }},
+        {"copyscreen", [&] { return Opened(new CCopyScreenDlg(*frame)); }},
+        {"newscreen", [&] { return Opened(new CNewScreenDlg(*frame)); }},
+        {"progress", [&] { return std::make_unique<CProgressDlg>(frame); }},
+        {"screenproperties", [&] { return Opened(new CScreenPropertiesDlg(*frame)); }},
+        {"alarmlist", [&] { return Opened(new CAlarmListDlg(*doc, frame)); }},
+        {"copyregister", [&] { return Opened(new CCopyRegisterDlg(*doc, frame)); }},
+        {"elementselect", [&] { return Opened(new CElementSelectDlg(*doc, frame)); }},
+        {"globalbuttons", [&] { return std::make_unique<CGlobalButtonsDlg>(*frame, frame); },
+         "1025 1026 1027 1044 1045"},
+        {"globalkeyselect", [&] { return std::make_unique<CGlobalKeySelectDlg>(frame); }},
+        {"passwordlevel",
+         [&] { return std::make_unique<CPasswordLevelDlg>(userpasswords::RowsFromProject(*doc), frame); }},
+        {"systemsettings", [&] { return Opened(new CSystemSettingsDlg(*doc, true, frame)); }},
+    };
+    QStringList cuts;
+    for (const auto& d : dialogs) {
+        std::unique_ptr<QDialog> dlg = d.open();
+        dlg->show();
+        QApplication::processEvents();
+        if (dlg->width() > frame->width() || dlg->height() > frame->height())
+            cuts << QStringLiteral("%1 larger than the frame").arg(d.name);
+        for (const QString& cut : layoutcheck::CutControls(dlg.get(), LongestIn(d.name)))
+            cuts << QString::fromLatin1(d.name) + QLatin1Char(' ') + cut;
+        for (const QString& function : QString::fromLatin1(d.functions).split(' ', Qt::SkipEmptyParts)) {
+            auto* radio = dlg->findChild<QAbstractButton*>(function);
+            radio->click();
+            ASSERT_TRUE(radio->isChecked()) << d.name << function.toStdString();
+            QApplication::processEvents();
+            for (const QString& cut : layoutcheck::CutControls(dlg.get(), LongestIn(d.name)))
+                cuts << QString::fromLatin1(d.name) + QLatin1Char('/') + function + QLatin1Char(' ') + cut;
+        }
+    }
+    EXPECT_EQ(cuts.join('\n').toStdString(), "");
+}
