@@ -98,17 +98,24 @@ void BM_OpenProjectFirstTime(benchmark::State& state)
 }
 BENCHMARK(BM_OpenProjectFirstTime)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The program with the large project opened once, for the benchmarks that
+// time what follows an open.
+struct OpenedProgram {
+    ProgramFolder folder;
+    AnswerPath answer {folder.project};
+    Program program {folder.folder};
+    bool ok = folder.ok && program.Open();
+};
+
 void BM_OpenProjectAgain(benchmark::State& state)
 {
-    ProgramFolder folder;
-    AnswerPath answer(folder.project);
-    Program program(folder.folder);
-    if (!folder.ok || !program.Open()) {
+    OpenedProgram opened;
+    if (!opened.ok) {
         state.SkipWithError("open failed");
         return;
     }
     for (auto _ : state)
-        if (!program.Open())
+        if (!opened.program.Open())
             state.SkipWithError("open failed");
 }
 BENCHMARK(BM_OpenProjectAgain)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
@@ -116,14 +123,12 @@ BENCHMARK(BM_OpenProjectAgain)->MeasureProcessCPUTime()->Unit(benchmark::kMillis
 // The screen items of the open project made again, as the open does.
 void BM_RebuildScreenTree(benchmark::State& state)
 {
-    ProgramFolder folder;
-    AnswerPath answer(folder.project);
-    Program program(folder.folder);
-    if (!folder.ok || !program.Open()) {
+    OpenedProgram opened;
+    if (!opened.ok) {
         state.SkipWithError("open failed");
         return;
     }
-    CMainFrame& frame = *program.app.GetMainFrame();
+    CMainFrame& frame = *opened.program.app.GetMainFrame();
     for (auto _ : state) {
         frame.RebuildScreenTree();
         QCoreApplication::processEvents();
@@ -135,14 +140,12 @@ BENCHMARK(BM_RebuildScreenTree)->MeasureProcessCPUTime()->Unit(benchmark::kMilli
 // File New's tree: the 256 screen items down to one.
 void BM_ResetScreenTree(benchmark::State& state)
 {
-    ProgramFolder folder;
-    AnswerPath answer(folder.project);
-    Program program(folder.folder);
-    if (!folder.ok || !program.Open()) {
+    OpenedProgram opened;
+    if (!opened.ok) {
         state.SkipWithError("open failed");
         return;
     }
-    CMainFrame& frame = *program.app.GetMainFrame();
+    CMainFrame& frame = *opened.program.app.GetMainFrame();
     for (auto _ : state) {
         state.PauseTiming();
         frame.RebuildScreenTree();
