@@ -3,6 +3,7 @@
 #include "model/cfunctionkeyelement.h"
 #include "model/cregisterelement.h"
 #include "model/panelkeys.h"
+#include "model/panelrecords.h"
 
 #include <algorithm>
 
@@ -70,7 +71,7 @@ bool IsValidStation(qint64 station, int coilFlag, int function, int coilAction)
     const bool zeroAllowed =
         coilFlag == 1 && ((function == CFunctionKeyElement::kSetCoil && coilAction != kToggleAction) ||
                           function == CFunctionKeyElement::kSetRegister);
-    return (zeroAllowed && station == 0) || (station >= 1 && station <= 255);
+    return (zeroAllowed && station == 0) || (station >= kMinStation && station <= kMaxStation);
 }
 
 int StationForCoilAction(int station, int coilAction)
