@@ -80,7 +80,7 @@ void CNewScreenDlg::OnChangeScreenNumber()
         if (m_nNumber == 0 || m_nNumber > screendlg::kMaxNumber) {
             m_nNumber = old;
         } else {
-            const QByteArray prefix = res::LoadStringGbk(m_editor.Document().m_nScreenPrefixId);
+            const QByteArray prefix = platform::LoadStringGbk(m_editor.Document().m_nScreenPrefixId);
             m_strDescription = FromGbk(screendlg::RenumberDescription(ToGbk(m_strDescription), prefix, old, m_nNumber));
         }
     }

@@ -78,9 +78,9 @@ QSize CPaneCtrl::ToolSize(int tool) const
     case kToolFunctionKey:
         return QSize(16, 16);
     case kToolStaticText:
-        return QSize(8 * int(res::LoadStringGbk(61358).size()), 16);
+        return QSize(8 * int(platform::LoadStringGbk(61358).size()), 16);
     case kToolDynamicText:
-        return QSize(8 * int(res::LoadStringGbk(61359).size()), 16);
+        return QSize(8 * int(platform::LoadStringGbk(61359).size()), 16);
     case kToolRegister:
         return QSize(40, 16);
     case kToolBarGraph:
@@ -285,14 +285,14 @@ void CPaneCtrl::Create(const QPoint& point, float sx, float sy)
     }
     case kToolStaticText: {
         auto e = std::make_shared<CTextElement>(false);
-        e->SetText(res::LoadStringGbk(61358));
+        e->SetText(platform::LoadStringGbk(61358));
         e->SetInverse(false);
         ref = {kText, e};
         break;
     }
     case kToolDynamicText: {
         auto e = std::make_shared<CTextElement>(true);
-        e->AddEntry(res::LoadStringGbk(61359), "0");
+        e->AddEntry(platform::LoadStringGbk(61359), "0");
         e->SetCurrentEntry(0);
         e->SetInverse(false);
         e->SetHexFormat(false);
@@ -352,7 +352,7 @@ void CPaneCtrl::Create(const QPoint& point, float sx, float sy)
         const QByteArray type = addressPage->FirstTypeText();
         if (!type.isEmpty()) {
             *address.type = type;
-            *address.width = type == res::LoadStringGbk(61298) ? 0 : type == res::LoadStringGbk(61299) ? 16 : 32;
+            *address.width = type == platform::LoadStringGbk(61298) ? 0 : type == platform::LoadStringGbk(61299) ? 16 : 32;
         }
         address.group->clear();
         address.element->clear();

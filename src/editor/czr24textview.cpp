@@ -606,7 +606,7 @@ void CZR24TextView::OnAddressTableChanged()
     if (m_pAlarmListDlg)
         m_pAlarmListDlg->OnCancel();
     CZR24TextDoc& doc = *m_pDocument;
-    const QByteArray bit = LoadStringGbk(61298), word = LoadStringGbk(61299);
+    const QByteArray bit = platform::LoadStringGbk(61298), word = platform::LoadStringGbk(61299);
     const bool changed = doc.m_bDeviceChanged == 1;
     for (ScreenRecord& screen : doc.GetScreenList())
         for (ElementRef& ref : screen.elements) {

@@ -152,7 +152,7 @@ void CPanelElement::NamesOf(const AddressContext& ctx, int address, int groupInd
     element = NameOfAddress(table, address, groupIndex, bit, 1);
 }
 
-QByteArray CPanelElement::TypeText(int stringId) { return res::LoadStringGbk(stringId); }
+QByteArray CPanelElement::TypeText(int stringId) { return platform::LoadStringGbk(stringId); }
 
 void CPanelElement::WriteWordReference(RecordWriter& out, const AddressContext& ctx, const QByteArray& group,
                                        const QByteArray& element, const QByteArray& addressText)

@@ -7,6 +7,7 @@
 #include "model/cregisterelement.h"
 #include "model/ctextelement.h"
 #include "res/stringtable.h"
+#include "platform/gbk.h"
 
 #include <algorithm>
 #include <iterator>
@@ -57,7 +58,7 @@ ScreenRecord* CZR24TextDoc::FindScreen(int number)
 
 QByteArray CZR24TextDoc::DefaultScreenName(int number) const
 {
-    return res::LoadStringGbk(m_nScreenPrefixId) + QByteArray::number(number);
+    return platform::LoadStringGbk(m_nScreenPrefixId) + QByteArray::number(number);
 }
 
 void CZR24TextDoc::StoreWorkingList()

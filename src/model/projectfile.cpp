@@ -379,7 +379,7 @@ bool ReadButtons(RecordReader& r, CZR24TextDoc& doc, int version)
         doc.m_nButtonHeadByte = r.U8();
         b.group = GroupName(t, address, groupIndex, bit);
         b.element = ElementName(t, address, groupIndex, bit);
-        b.typeText = res::LoadStringGbk(b.dataWidth == 0 ? 61298 : b.dataWidth == 16 ? 61299 : 61300);
+        b.typeText = platform::LoadStringGbk(b.dataWidth == 0 ? 61298 : b.dataWidth == 16 ? 61299 : 61300);
         const bool shortValues = ShortValues(b.dataWidth, b.registerCount);
         int* values[] = {&b.parameter, &b.step, &b.limit};
         for (int* v : values)

@@ -59,9 +59,9 @@ void AddressTriple::ReloadGroups(int width)
 
 int AddressTriple::WidthOfType(const QByteArray& typeText)
 {
-    if (typeText == res::LoadStringGbk(61299))
+    if (typeText == platform::LoadStringGbk(61299))
         return 16;
-    if (typeText == res::LoadStringGbk(61300))
+    if (typeText == platform::LoadStringGbk(61300))
         return 32;
     return 0;
 }

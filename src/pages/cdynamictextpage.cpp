@@ -172,7 +172,7 @@ void CDynamicTextPage::ResetAddressCombos(int width)
 
 void CDynamicTextPage::PrepareNewElement()
 {
-    m_list->SetCellText(0, 2, res::LoadStringGbk(61359));
+    m_list->SetCellText(0, 2, platform::LoadStringGbk(61359));
     m_list->m_nDisplayMode = kUnsignedMode;
 }
 

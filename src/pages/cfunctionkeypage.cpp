@@ -382,7 +382,7 @@ void CFunctionKeyPage::OnFunction(int radio)
 void CFunctionKeyPage::ResetForCoil()
 {
     CFunctionKeyElement* key = ElementOfPage();
-    key->m_strType = res::LoadStringGbk(61298);
+    key->m_strType = platform::LoadStringGbk(61298);
     key->m_nDataWidth = 0;
     key->SetStation(1);
     m_nStation = 1;
@@ -403,7 +403,7 @@ void CFunctionKeyPage::ResetForRegister()
     key->m_nRegisterCount = 1;
     key->SetStation(1);
     m_nStation = 1;
-    key->m_strType = res::LoadStringGbk(61299);
+    key->m_strType = platform::LoadStringGbk(61299);
     key->m_nDataWidth = 16;
     key->m_strGroup = kInternalWordGroup;
     BindToFirstGroup(16);

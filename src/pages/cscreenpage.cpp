@@ -56,7 +56,7 @@ CScreenPage::CScreenPage(IEditorContext& editor, QWidget* parent) : CPropertyDlg
 
 QByteArray CScreenPage::LabelOf(int screenNumber)
 {
-    return res::LoadStringGbk(61338) + QByteArray::number(screenNumber);
+    return platform::LoadStringGbk(61338) + QByteArray::number(screenNumber);
 }
 
 void CScreenPage::LoadFromElement()
@@ -115,7 +115,7 @@ void CScreenPage::OnChangeDescription()
     if (m_strDescription != typed)
         UpdateData(false); // the part beyond 20 bytes cannot be typed
     CZR24TextDoc& doc = Document();
-    const QByteArray prefix = res::LoadStringGbk(doc.m_nScreenPrefixId);
+    const QByteArray prefix = platform::LoadStringGbk(doc.m_nScreenPrefixId);
     SetModified();
     for (ScreenRecord& screen : doc.GetScreenList()) {
         if (screen.number != doc.m_nCurrentScreen)

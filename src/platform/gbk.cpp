@@ -1,5 +1,7 @@
 #include "platform/gbk.h"
 
+#include "res/stringtable.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -19,6 +21,8 @@ QByteArray ToGbk(const QString& text)
     thread_local QStringEncoder enc("GBK", QStringConverter::Flag::Stateless);
     return enc.encode(text);
 }
+
+QByteArray LoadStringGbk(int id) { return ToGbk(res::LoadString(id)); }
 
 int GbkCutLength(const QByteArray& bytes, int maxBytes)
 {

@@ -8,6 +8,9 @@ namespace platform {
 
 QString FromGbk(const QByteArray& bytes);
 QByteArray ToGbk(const QString& text);
+// The string table's entry `id` as GBK bytes, the form texts take in the
+// model and in files; empty when the table has no such entry.
+QByteArray LoadStringGbk(int id);
 
 // Lead byte of a double-byte character (0x81-0xFE).
 inline bool IsGbkLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }

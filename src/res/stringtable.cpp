@@ -1,6 +1,5 @@
 #include "res/stringtable.h"
 
-#include "platform/gbk.h"
 #include "res/stringtabledata.h"
 
 #include <algorithm>
@@ -33,8 +32,6 @@ QString LoadString(int id)
     const StringEntry* e = Find(id);
     return e ? QString::fromUtf8(e->text) : QString();
 }
-
-QByteArray LoadStringGbk(int id) { return platform::ToGbk(LoadString(id)); }
 
 bool HasString(int id) { return Find(id) != nullptr; }
 

@@ -9,9 +9,6 @@ namespace res {
 // Text of entry `id`; empty when the table has no such entry.
 QString LoadString(int id);
 
-// The same text as GBK bytes, the form texts take in the model and in files.
-QByteArray LoadStringGbk(int id);
-
 // True when the table holds `id`.
 bool HasString(int id);
 

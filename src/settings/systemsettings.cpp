@@ -2,6 +2,7 @@
 
 #include "model/czr24textdoc.h"
 #include "res/stringtable.h"
+#include "platform/gbk.h"
 
 namespace syssettings {
 
@@ -26,14 +27,14 @@ QByteArray AutoSwitchText(const std::vector<AddressElement>& list, int p)
 {
     if (p < 0 || p >= int(list.size()))
         return {};
-    return res::LoadStringGbk(61357) + list[size_t(p)].name;
+    return platform::LoadStringGbk(61357) + list[size_t(p)].name;
 }
 
 QByteArray ReportText(const std::vector<AddressElement>& list, int p)
 {
     if (p < 0 || p + 1 >= int(list.size()))
         return {};
-    return res::LoadStringGbk(61357) + list[size_t(p) + 1].name;
+    return platform::LoadStringGbk(61357) + list[size_t(p) + 1].name;
 }
 
 ControlEnables ControlRule(bool autoSwitch, bool report, bool addressTableMode)

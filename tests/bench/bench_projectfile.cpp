@@ -86,7 +86,7 @@ BENCHMARK(BM_ReadProjectFreshProcess)->UseManualTime()->Iterations(10)->Unit(ben
 void BM_LoadStringGbk(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(res::LoadStringGbk(61299).data());
+        benchmark::DoNotOptimize(platform::LoadStringGbk(61299).data());
 }
 BENCHMARK(BM_LoadStringGbk);
 

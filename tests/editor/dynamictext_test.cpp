@@ -10,6 +10,7 @@
 #include "pages/cvaluetextlistctrl.h"
 #include "platform/ui/eventcombobox.h"
 #include "res/stringtable.h"
+#include "platform/gbk.h"
 
 #include <QTemporaryDir>
 
@@ -76,7 +77,7 @@ TEST_F(DynamicText, KeysInTheCellEditorStayWithTheList)
     ASSERT_TRUE(edit->hasFocus());
     QTest::keyClick(edit, Qt::Key_Home);
     QTest::keyClick(edit, Qt::Key_Delete); // edits the cell
-    EXPECT_EQ(e->GetEntryText(0), res::LoadStringGbk(61359).mid(2));
+    EXPECT_EQ(e->GetEntryText(0), platform::LoadStringGbk(61359).mid(2));
     QTest::keyClick(edit, Qt::Key_Down); // to row 1, which takes the value 1
     ASSERT_NE(list->OpenEditor(), nullptr);
     EXPECT_EQ(list->OpenEditor()->Row(), 1);

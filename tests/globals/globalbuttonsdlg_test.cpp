@@ -8,6 +8,7 @@
 #include "settings/globalbuttonrules.h"
 #include "settings/ui/cglobalbuttonsdlg.h"
 #include "settings/ui/cglobalkeyselectdlg.h"
+#include "platform/gbk.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -165,7 +166,7 @@ TEST_F(GlobalButtonsDlgTest, AddedButtonSetsACoilOfTheFirstBitGroup)
     EXPECT_EQ(b.step, 0);
     EXPECT_EQ(b.limit, 0);
     EXPECT_EQ(b.dataFormat, 1);
-    EXPECT_EQ(b.typeText, res::LoadStringGbk(61298));
+    EXPECT_EQ(b.typeText, platform::LoadStringGbk(61298));
     EXPECT_EQ(b.group, "X");
     EXPECT_EQ(b.element, "X0");
     // The project's default port RS232 is the button's COM1.

@@ -1,6 +1,7 @@
 #include "elementtestutil.h"
 #include "model/cchartelement.h"
 #include "res/stringtable.h"
+#include "platform/gbk.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST_F(ChartRecord, EveryFieldSurvivesInTableMode)
         EXPECT_EQ(back.m_nStation, 5);
         EXPECT_EQ(back.m_strGroup, "D");
         EXPECT_EQ(back.m_strElement, "D300");
-        EXPECT_EQ(back.m_strType, res::LoadStringGbk(61300));
+        EXPECT_EQ(back.m_strType, platform::LoadStringGbk(61300));
         EXPECT_EQ(back.IsHex(), 1);
         EXPECT_EQ(back.m_nZeroScale, -70000);
         EXPECT_EQ(back.m_nFullScale, 70000);

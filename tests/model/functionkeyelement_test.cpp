@@ -99,7 +99,7 @@ TEST_F(FunctionKeyRecord, EveryFieldSurvivesInTableMode)
     EXPECT_EQ(back.GetSize(), QSize(32, 16));
     EXPECT_EQ(back.m_strGroup, "W");
     EXPECT_EQ(back.m_strElement, "W1.3");
-    EXPECT_EQ(back.m_strType, res::LoadStringGbk(61300));
+    EXPECT_EQ(back.m_strType, platform::LoadStringGbk(61300));
     EXPECT_EQ(back.m_nStation, 7);
     EXPECT_EQ(back.GetCoilAction(), 3);
     EXPECT_EQ(back.GetFunction(), CFunctionKeyElement::kDecrement);

@@ -1,6 +1,7 @@
 #include "elementtestutil.h"
 #include "model/cregisterelement.h"
 #include "res/stringtable.h"
+#include "platform/gbk.h"
 
 #include <gtest/gtest.h>
 
@@ -222,7 +223,7 @@ TEST_F(RegisterRecord, EveryFieldSurvivesInBothForms)
         EXPECT_EQ(back.m_nDataWidth, r.m_nDataWidth);
         EXPECT_EQ(back.m_strGroup, "D");
         EXPECT_EQ(back.m_strElement, "D300");
-        EXPECT_EQ(back.m_strType, res::LoadStringGbk(count == 1 ? 61299 : 61300));
+        EXPECT_EQ(back.m_strType, platform::LoadStringGbk(count == 1 ? 61299 : 61300));
         EXPECT_EQ(back.GetPos(), QPoint(8, 24));
         EXPECT_EQ(back.GetSize(), QSize(40, 16));
         EXPECT_EQ(back.m_nUserLevel, 3);

@@ -2,6 +2,7 @@
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
 #include "res/stringtable.h"
+#include "platform/gbk.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -97,7 +98,7 @@ TEST_F(TextRecord, DynamicTextWritesOnlyValuedEntries)
     EXPECT_EQ(back.GetEntryValue(1), "1");
     EXPECT_EQ(back.m_strGroup, "D");
     EXPECT_EQ(back.m_strElement, "D100");
-    EXPECT_EQ(back.m_strType, res::LoadStringGbk(61299));
+    EXPECT_EQ(back.m_strType, platform::LoadStringGbk(61299));
     EXPECT_EQ(back.GetStation(), 3);
     EXPECT_EQ(back.m_nCurrentEntry, 0);
     EXPECT_FALSE(back.IsHexFormat());
@@ -122,7 +123,7 @@ TEST_F(TextRecord, DynamicNumericModeAndTheStoredBit)
 
     ASSERT_TRUE(ReadBack(Written(t, TableMode(table)), TableMode(table), back));
     EXPECT_EQ(back.m_strElement, "W1.3");
-    EXPECT_EQ(back.m_strType, res::LoadStringGbk(61298));
+    EXPECT_EQ(back.m_strType, platform::LoadStringGbk(61298));
 }
 
 TEST_F(TextRecord, VersionFiveHeadHasNoBitByte)

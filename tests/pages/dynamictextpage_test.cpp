@@ -47,12 +47,12 @@ struct DynamicTextPage : testing::Test {
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-        text.AddEntry(res::LoadStringGbk(61359), "0");
+        text.AddEntry(platform::LoadStringGbk(61359), "0");
         text.SetCurrentEntry(0);
         text.SetHexFormat(false);
         text.SetPos(10, 10);
         text.SetSize(80, 16);
-        text.m_strType = res::LoadStringGbk(61298);
+        text.m_strType = platform::LoadStringGbk(61298);
         text.m_nDataWidth = 0;
         text.m_strGroup.clear();
         text.m_strElement.clear();
@@ -110,7 +110,7 @@ TEST_F(DynamicTextPage, NewElementIsBoundAndItsSecondRowGetsTheValueOne)
     EXPECT_EQ(text.m_strElement, "X0");
     EXPECT_EQ(List()->m_nBitMode, 1);
     EXPECT_EQ(List()->CellText(0, 1), "0");
-    EXPECT_EQ(List()->CellText(0, 2), res::LoadStringGbk(61359));
+    EXPECT_EQ(List()->CellText(0, 2), platform::LoadStringGbk(61359));
 
     // Value cells of a bit element and rows after row 1 open nothing.
     for (const auto& [row, column] : {std::pair{0, 1}, {1, 1}, {2, 2}, {5, 2}}) {
@@ -201,7 +201,7 @@ TEST_F(DynamicTextPage, TextLimitsTheLastTextAndTheWidth)
     // The only text cannot be cleared.
     TypeInto(0, 2, "");
     EXPECT_EQ(Editor()->text(), QString::fromUtf8("动态文本串"));
-    EXPECT_EQ(text.GetEntryText(0), res::LoadStringGbk(61359));
+    EXPECT_EQ(text.GetEntryText(0), platform::LoadStringGbk(61359));
     EndEdit();
 
     // 24 bytes fit, 25 do not; the element widens and moves left to fit.
@@ -259,7 +259,7 @@ TEST_F(DynamicTextPage, TypeSwitchMakesTheEntriesABitElementNeeds)
     ASSERT_EQ(text.GetEntryCount(), 2);
     EXPECT_EQ(text.GetEntryValue(0), "0");
     EXPECT_EQ(text.GetEntryValue(1), "1");
-    EXPECT_EQ(text.GetEntryText(0), res::LoadStringGbk(61359));
+    EXPECT_EQ(text.GetEntryText(0), platform::LoadStringGbk(61359));
     EXPECT_EQ(List()->m_nBitMode, 1);
     EXPECT_EQ(List()->m_nBitElement, 1);
 

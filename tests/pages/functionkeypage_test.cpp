@@ -62,7 +62,7 @@ struct KeyPage : testing::Test {
         key->SetSize(16, 16);
         key->SetKey(keyCode);
         key->SetDataFormat(1);
-        key->m_strType = res::LoadStringGbk(61298);
+        key->m_strType = platform::LoadStringGbk(61298);
         doc.GetElementList().push_back({kFunctionKey, key});
         return *key;
     }
@@ -583,7 +583,7 @@ TEST_F(KeyPage, EditedKeyComesBackFromTheProjectFile)
     EXPECT_EQ(read.m_nStation, 7);
     EXPECT_EQ(read.m_strGroup, QByteArray("D"));
     EXPECT_EQ(read.m_strElement, QByteArray("D10"));
-    EXPECT_EQ(read.m_strType, res::LoadStringGbk(61299));
+    EXPECT_EQ(read.m_strType, platform::LoadStringGbk(61299));
     EXPECT_EQ(read.m_nDataWidth, 16);
     EXPECT_EQ(read.m_nRegisterCount, 2);
     EXPECT_EQ(read.GetDataFormat(), 2);

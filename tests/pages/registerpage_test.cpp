@@ -8,6 +8,7 @@
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
+#include "platform/gbk.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -17,8 +18,8 @@
 
 namespace {
 
-const QByteArray kWord16 = res::LoadStringGbk(61299); // "16位字元件"
-const QByteArray kWord32 = res::LoadStringGbk(61300);
+const QByteArray kWord16 = platform::LoadStringGbk(61299); // "16位字元件"
+const QByteArray kWord32 = platform::LoadStringGbk(61300);
 
 // A register page on a document whose address table has a 16-bit group "D"
 // (D0-D3 at 0-3), a 16-bit group "E" (E0 at 0, E5 at 5: no pairs) and a

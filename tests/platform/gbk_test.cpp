@@ -67,5 +67,5 @@ TEST(StringTable, KnownAndUnknownIds)
 {
     EXPECT_EQ(res::LoadString(61366), QStringLiteral("画面"));
     EXPECT_TRUE(res::LoadString(1).isEmpty());
-    EXPECT_EQ(res::LoadStringGbk(61366), QByteArray("\xbb\xad\xc3\xe6"));
+    EXPECT_EQ(platform::LoadStringGbk(61366), QByteArray("\xbb\xad\xc3\xe6"));
 }

@@ -1,5 +1,6 @@
 #include "res/stringtable.h"
 #include "res/stringtabledata.h"
+#include "platform/gbk.h"
 
 #include <gtest/gtest.h>
 
@@ -42,5 +43,5 @@ TEST(StringTable, IdsAreUniqueAndInOrder)
 TEST(StringTable, GbkFormOfAFullWidthText)
 {
     // "！" (U+FF01) is the double-byte A3 A1 in GBK.
-    EXPECT_TRUE(res::LoadStringGbk(61221).endsWith("\xa3\xa1"));
+    EXPECT_TRUE(platform::LoadStringGbk(61221).endsWith("\xa3\xa1"));
 }

@@ -94,7 +94,7 @@ Key CPresetDynTextDlg::KeyOf(const QByteArray& group, const QByteArray& element)
 
 void CPresetDynTextDlg::OnSelchangeElementType()
 {
-    SetWidth(ToGbk(m_cbElementType->SelectedText()) == res::LoadStringGbk(61298) ? 0 : 16);
+    SetWidth(ToGbk(m_cbElementType->SelectedText()) == platform::LoadStringGbk(61298) ? 0 : 16);
     if (m_nWidth == m_nPrevWidth)
         return;
     // Without a group of the new type the list keeps the element it shows.

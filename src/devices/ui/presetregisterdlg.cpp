@@ -167,7 +167,7 @@ void CPresetRegisterDlg::ShowFields()
 void CPresetRegisterDlg::OnSelchangeElementType()
 {
     StorePreset(m_selector->ShownGroup(), m_selector->ShownElement());
-    m_nWidth = ToGbk(m_cbElementType->SelectedText()) == res::LoadStringGbk(61299) ? 16 : 32;
+    m_nWidth = ToGbk(m_cbElementType->SelectedText()) == platform::LoadStringGbk(61299) ? 16 : 32;
     if (m_nWidth == m_nPrevWidth)
         return;
     m_selector->OfferGroups(m_nWidth, false);

@@ -435,7 +435,7 @@ void CGlobalButtonsDlg::OnFunction(int f)
         m_nStation = 1;
         if (f == kSetCoil) {
             b->dataWidth = 0;
-            b->typeText = res::LoadStringGbk(kTypeBit);
+            b->typeText = platform::LoadStringGbk(kTypeBit);
             SetCoilAction(*b, 0);
             m_nCoilAction = 0;
         } else {

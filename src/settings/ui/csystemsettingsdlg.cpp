@@ -389,7 +389,7 @@ void CSystemSettingsDlg::OnAutoSwitch()
             m_clearCheck->setEnabled(false);
             DisableControlRegister();
         } else if (m_elementBox->currentIndex() >= 0) {
-            m_strAutoSwitchText = res::LoadStringGbk(61357) + ToGbk(m_elementBox->SelectedText());
+            m_strAutoSwitchText = platform::LoadStringGbk(61357) + ToGbk(m_elementBox->SelectedText());
         }
     }
     ShowFields();
@@ -421,7 +421,7 @@ void CSystemSettingsDlg::OnReportScreen()
             m_values.report = 0;
             m_reportArrow->setEnabled(false);
         } else {
-            m_strReportText = res::LoadStringGbk(61357) + chosen;
+            m_strReportText = platform::LoadStringGbk(61357) + chosen;
         }
     }
     ShowFields();
