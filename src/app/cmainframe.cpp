@@ -17,11 +17,11 @@
 #include "model/cpanelelement.h"
 #include "model/czr24textdoc.h"
 #include "platform/message.h"
+#include "platform/toolbarpictures.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/idlecommandupdater.h"
 #include "res/commandtable.h"
 #include "res/stringtable.h"
-#include "res/toolbarpictures.h"
 #include "settings/ui/calarmlistdlg.h"
 
 #include <QAction>
@@ -113,7 +113,7 @@ void CMainFrame::CreateActions()
         a->setStatusTip(CommandPrompt(id));
         a->setToolTip(CommandTip(id));
         if (std::find(toolbar.begin(), toolbar.end(), id) != toolbar.end())
-            a->setIcon(QIcon(ToolbarPicture(id)));
+            a->setIcon(QIcon(platform::ToolbarPicture(id)));
         QList<QKeySequence> keys;
         for (const Accelerator& acc : Accelerators())
             if (acc.id == id)
@@ -146,7 +146,7 @@ void CMainFrame::CreateToolBar()
     m_wndToolBar->setObjectName(QStringLiteral("59392"));
     m_wndToolBar->setMovable(false);
     m_wndToolBar->setFloatable(false);
-    m_wndToolBar->setIconSize(QSize(kToolbarPictureWidth, kToolbarPictureHeight));
+    m_wndToolBar->setIconSize(QSize(platform::kToolbarPictureWidth, platform::kToolbarPictureHeight));
     for (int id : ToolbarButtons()) {
         if (id)
             m_wndToolBar->addAction(m_router.Action(id));

@@ -1,6 +1,6 @@
+#include "platform/toolbarpictures.h"
 #include "res/commandtable.h"
 #include "res/stringtable.h"
-#include "res/toolbarpictures.h"
 
 #include <QImage>
 #include <QSet>
@@ -52,8 +52,8 @@ TEST(ToolbarPictures, EachButtonHasItsOwnPicture)
     for (int id : ToolbarButtons()) {
         if (id == 0)
             continue;
-        const QImage img = ToolbarPicture(id).toImage();
-        ASSERT_EQ(img.size(), QSize(kToolbarPictureWidth, kToolbarPictureHeight));
+        const QImage img = platform::ToolbarPicture(id).toImage();
+        ASSERT_EQ(img.size(), QSize(platform::kToolbarPictureWidth, platform::kToolbarPictureHeight));
         const QByteArray bits(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes());
         EXPECT_FALSE(seen.contains(bits)) << id;
         seen.insert(bits);

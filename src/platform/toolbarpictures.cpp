@@ -1,13 +1,16 @@
-#include "res/toolbarpictures.h"
+#include "platform/toolbarpictures.h"
 
+#include "platform/fonts.h"
 #include "res/commandtable.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-namespace res {
+namespace platform {
 
 namespace {
+
+using namespace res; // the command ids
 
 const QColor kInk(0, 0, 0);
 const QColor kPaper(255, 255, 255);
@@ -40,10 +43,8 @@ void Panel(QPainter& p)
 
 void Letters(QPainter& p, const QString& text, const QColor& colour, int size = 9)
 {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(size);
+    QFont f = PanelFont(QStringLiteral("Arial"), size);
     f.setBold(true);
-    f.setStyleStrategy(QFont::NoAntialias);
     p.setFont(f);
     p.setPen(colour);
     p.drawText(QRect(0, 0, 16, 15), Qt::AlignCenter, text);
@@ -234,4 +235,4 @@ QPixmap ToolbarPicture(int id)
     return pm;
 }
 
-} // namespace res
+} // namespace platform
