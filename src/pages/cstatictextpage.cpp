@@ -1,6 +1,7 @@
 #include "pages/cstatictextpage.h"
 
 #include "model/ctextelement.h"
+#include "pages/valuetextrules.h"
 #include "platform/gbk.h"
 
 #include <QCheckBox>
@@ -74,7 +75,7 @@ void CStaticTextPage::OnChangeText()
     const QByteArray old = m_strText;
     UpdateData(true);
     const bool doubled = e->IsDoubleSize();
-    if (m_strText.size() > (doubled ? kMaxDoubleText : kMaxText)) {
+    if (m_strText.size() > valuetext::TextLimit(doubled)) {
         m_strText = old;
         UpdateData(false);
     }
@@ -92,7 +93,7 @@ void CStaticTextPage::OnDoubleSize()
         return;
     const bool switched = SwitchTextDoubleSize(*e, m_checkDouble->isChecked(), [&] {
         // A cut never leaves half a double-byte character.
-        const QByteArray text = platform::GbkLeft(e->GetText(), kMaxDoubleText);
+        const QByteArray text = platform::GbkLeft(e->GetText(), valuetext::TextLimit(true));
         e->SetText(text);
         e->SetSize(int(text.size()) * 8, e->m_height);
         m_strText = text;

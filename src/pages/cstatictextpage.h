@@ -10,10 +10,6 @@ class QCheckBox;
 class CStaticTextPage : public CPropertyDlg {
     Q_OBJECT
 public:
-    // Longest text in bytes, and in double size.
-    static constexpr int kMaxText = 24;
-    static constexpr int kMaxDoubleText = 12;
-
     explicit CStaticTextPage(IEditorContext& editor, QWidget* parent = nullptr);
 
     CTextElement* ElementOfPage() const;

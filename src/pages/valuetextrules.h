@@ -49,7 +49,8 @@ CellValue ReadCellValue(const QByteArray& cell, int mode, QByteArray* stored);
 // value in the mode, whatever way it was typed ("7", "007"); false when none.
 bool FindDuplicateValue(const QList<QByteArray>& cells, int mode, int* first = nullptr, int* second = nullptr);
 
-// Bytes an entry text may have: 24, 12 on a double-size element.
+// Bytes a text may have (an entry text, or a static text): 24, 12 on a
+// double-size element.
 int TextLimit(bool doubleSize);
 
 // The element's width by its entries: 8 pixels per byte of the longest text,
