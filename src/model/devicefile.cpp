@@ -18,26 +18,12 @@ const char kVersionLine[] = "\xb0\xe6\xb1\xbe\xba\xc5:1;"; // "版本号:1;"
 const char* const kReservedStarts[] = {"DLLNAME:", "CANEDIT:", "COMMBUFFLTH:", "HIGHFRONT:",
                                        "[ADDRESS]", "LIST:", "END:"};
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-QByteArray TrimLeft(const QByteArray& s)
-{
-    int i = 0;
-    while (i < s.size() && IsBlank(s[i]))
-        ++i;
-    return s.mid(i);
-}
-
-// Decimal number at the start of `s` as atoi reads it: leading blanks, a sign,
+// Decimal number at the start of `text` as atoi reads it: leading blanks, a sign,
 // digits; 0 when there is none. Values beyond int are clamped.
-int Atoi(const QByteArray& s)
+int Atoi(const QByteArray& text)
 {
+    const QByteArray s = platform::WithoutLeadingBlanks(text);
     int i = 0;
-    while (i < s.size() && IsBlank(s[i]))
-        ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
         negative = s[i++] == '-';
@@ -193,7 +179,7 @@ bool IsStorableName(const QByteArray& name)
 {
     if (name.contains(';') || name.contains('=') || name.contains('\n') || name.contains('\r'))
         return false;
-    if (!name.isEmpty() && (IsBlank(name.front()) || IsBlank(name.back())))
+    if (!name.isEmpty() && (platform::IsBlank(name.front()) || platform::IsBlank(name.back())))
         return false;
     for (const char* start : kReservedStarts)
         if (name.startsWith(start))
@@ -224,7 +210,7 @@ bool ReadDeviceHeader(const QString& path, DeviceHeader& header)
             return false;
         if (r == LineRead::End)
             break;
-        line = TrimLeft(line);
+        line = platform::WithoutLeadingBlanks(line);
         if (line.startsWith("DLLNAME:"))
             h.dllName = KeyValue(line, 8);
         else if (line.startsWith("CANEDIT:"))
@@ -259,7 +245,7 @@ int ReadAddressTable(const QString& path, AddressTable& table)
                 return 0;
             break;
         }
-        line = TrimLeft(line);
+        line = platform::WithoutLeadingBlanks(line);
         if (!addressSeen) {
             addressSeen = line.startsWith("[ADDRESS]");
             continue;

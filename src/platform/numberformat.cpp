@@ -22,11 +22,6 @@ int DigitValue(char c, int base)
     return d < base ? d : -1;
 }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 // True when every character of `text` from `from` on is a digit of `base`.
 bool AllDigits(const QByteArray& text, int from, int base)
 {
@@ -164,6 +159,11 @@ std::optional<qint64> ParseDecimalText(const QByteArray& text)
         if (!IsBlank(text[j]))
             return std::nullopt;
     return negative ? -run.value : run.value;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
 QByteArray WithoutLeadingBlanks(const QByteArray& text)

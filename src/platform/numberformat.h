@@ -119,6 +119,9 @@ inline QByteArray StepNumberText(const QByteArray& text, NumberFormat format, in
 // any other text. Values beyond 32 bits are held at +-2^40, beyond every
 // limit a field checks.
 std::optional<qint64> ParseDecimalText(const QByteArray& text);
+// A blank: space, tab, line feed, vertical tab, form feed or carriage return
+// (what isspace takes in the C locale).
+bool IsBlank(char c);
 // The text without the blanks it starts with.
 QByteArray WithoutLeadingBlanks(const QByteArray& text);
 

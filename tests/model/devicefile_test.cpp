@@ -196,6 +196,8 @@ TEST_F(DeviceFileTest, AddressTableReader)
          "Y(0,1,1) Y0=1a.0\nW(16,0,1) W0=5.0\n"},
         {"empty group", "LIST:E;32;0;2;\r\n\r\nEND:\r\n", true, "E(32,0,2)\n"},
         {"blanks and bare line feeds", "  LIST: A ;16;0;1;\n\t A0 = 1 ;  A1=2;\nEND:\n", true, "A(16,0,1) A0=1.0 A1=2.0\n"},
+        {"vertical tabs and form feeds lead lines", "\v\fLIST:A;16;0;1;\r\n\fA0=1;\r\n\v END:\r\n", true,
+         "A(16,0,1) A0=1.0\n"},
         {"last group without END: is dropped", "LIST:A;16;0;1;\r\nA0=1;\r\nEND:\r\nLIST:B;16;0;1;\r\nB0=1;\r\n", true,
          "A(16,0,1) A0=1.0\n"},
         {"lines outside a group are ignored", "junk\r\nA0=1;\r\nEND:\r\nLIST:A;16;0;1;\r\nA0=1;\r\nEND:\r\n", true,
