@@ -301,9 +301,12 @@ TEST_F(TypedNames, AClickInTheOpenListStoresTheName)
         const QModelIndex entry = box->model()->index(box->findText(name), 0);
         ASSERT_TRUE(entry.isValid());
         box->view()->scrollTo(entry);
-        QTest::qWait(QApplication::doubleClickInterval() + 50); // a release this soon may be the opening's
         const QPoint at = box->view()->visualRect(entry).center();
-        QTest::mouseMove(box->view()->viewport(), at);
+        // The pointer travels from the arrow to the entry, so the list takes
+        // the release for the click's rather than the opening's.
+        QWindow* list = QApplication::activePopupWidget()->windowHandle();
+        QTest::mouseMove(list, list->mapFromGlobal(box->mapToGlobal(button.center())));
+        QTest::mouseMove(list, list->mapFromGlobal(box->view()->viewport()->mapToGlobal(at)));
         QTest::mouseClick(box->view()->viewport(), Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
         EXPECT_FALSE(box->IsDroppedDown());
