@@ -136,8 +136,10 @@ void EventComboBox::LeaveListByTab(bool forward)
     // the selection are reported as Enter reports them.
     QKeyEvent enter(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(view(), &enter);
-    if (m_bDropped)
-        hidePopup(); // nothing highlighted to pick
+    if (m_bDropped) { // nothing highlighted to pick
+        m_bPicking = false;
+        hidePopup();
+    }
     focusNextPrevChild(forward);
 }
 
