@@ -102,11 +102,20 @@ struct TypedNames : EditorFixture {
     }
     // One key, delivered where the keyboard sends it: to the open list's
     // window, which holds the keyboard, else to the box's window.
-    template <class K> void Key(EventComboBox* box, K key)
+    template <class K> void Key(EventComboBox* box, K key, Qt::KeyboardModifiers modifiers = {})
     {
         QWidget* popup = QApplication::activePopupWidget();
-        QTest::keyClick((popup ? popup : box->window())->windowHandle(), key);
+        QTest::keyClick((popup ? popup : box->window())->windowHandle(), key, modifiers);
         QCoreApplication::processEvents(); // handlers queued after a close-up
+    }
+
+    // A click on the canvas as the window system delivers it: an open list
+    // of any window takes it first.
+    void ClickCanvas()
+    {
+        QWindow* window = canvas->window()->windowHandle();
+        QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(canvas->mapToGlobal(QPoint(10, 10))));
+        QCoreApplication::processEvents();
     }
 
     void TypeNames(const Case& c);
@@ -292,14 +301,66 @@ TEST_F(TypedNames, AClickInTheOpenListStoresTheName)
         const QModelIndex entry = box->model()->index(box->findText(name), 0);
         ASSERT_TRUE(entry.isValid());
         box->view()->scrollTo(entry);
-        QTest::qWait(QApplication::doubleClickInterval() + 50); // a release this soon may be the opening's
         const QPoint at = box->view()->visualRect(entry).center();
-        QTest::mouseMove(box->view()->viewport(), at);
+        // The pointer travels from the arrow to the entry, so the list takes
+        // the release for the click's rather than the opening's.
+        QWindow* list = QApplication::activePopupWidget()->windowHandle();
+        QTest::mouseMove(list, list->mapFromGlobal(box->mapToGlobal(button.center())));
+        QTest::mouseMove(list, list->mapFromGlobal(box->view()->viewport()->mapToGlobal(at)));
         QTest::mouseClick(box->view()->viewport(), Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
         EXPECT_FALSE(box->IsDroppedDown());
         EXPECT_EQ(box->currentText(), name);
         EXPECT_EQ(owner.stored(), name.toLatin1());
         owner = Owner();
+    }
+}
+
+// Tab and Backtab, as the keyboard sends them.
+struct TabKey {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+const TabKey kTabKeys[] = {
+    {"Tab", Qt::Key_Tab, Qt::NoModifier},
+    {"Backtab", Qt::Key_Backtab, Qt::ShiftModifier},
+};
+
+TEST_F(TypedNames, TabClosesTheListOnTheTypedNameAndMovesOn)
+{
+    for (const TabKey& tab : kTabKeys) {
+        SCOPED_TRACE(tab.what);
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(c.what);
+            owner = c.open(*this);
+            EventComboBox* box = owner.box;
+            ASSERT_NE(box, nullptr);
+            // Where the key moves the focus from the box with its list closed.
+            StartTyping(box);
+            Key(box, tab.key, tab.modifiers);
+            QWidget* next = QApplication::focusWidget();
+            ASSERT_NE(next, nullptr);
+            ASSERT_FALSE(next == box || box->isAncestorOf(next));
+
+            StartTyping(box);
+            const QString name = QString::fromLatin1(c.prefix) + "0"; // "HR10"
+            for (QChar k : name)
+                Key(box, k.toLatin1());
+            ASSERT_TRUE(box->IsDroppedDown());
+            Key(box, tab.key, tab.modifiers);
+            EXPECT_FALSE(box->IsDroppedDown());
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_EQ(box->currentText(), name);
+            EXPECT_EQ(owner.stored(), name.toLatin1());
+            EXPECT_EQ(QApplication::focusWidget(), next);
+
+            // The next click reaches the canvas.
+            const size_t before = doc->GetElementList().size();
+            Run(ID_TOOL_STATIC_TEXT);
+            ClickCanvas();
+            EXPECT_EQ(doc->GetElementList().size(), before + 1);
+            owner = Owner();
+        }
     }
 }

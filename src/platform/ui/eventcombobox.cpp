@@ -27,6 +27,17 @@ bool IsPickKey(const QKeyEvent& key)
     }
 }
 
+// Tab and Backtab as they move the focus: 0 for another key, else 1
+// forwards and -1 backwards.
+int TabDirection(const QKeyEvent& key)
+{
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return 0;
+    if (key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && (key.modifiers() & Qt::ShiftModifier)))
+        return -1;
+    return key.key() == Qt::Key_Tab ? 1 : 0;
+}
+
 // Keys that an open list keeps: they move through it, pick or close it.
 bool IsListKey(const QKeyEvent& key)
 {
@@ -104,13 +115,32 @@ bool EventComboBox::eventFilter(QObject* watched, QEvent* event)
     // The list picks on these after it has closed: the close-up waits for the pick.
     m_bPicking = event->type() == QEvent::MouseButtonRelease ||
                  (IsKeyEvent(event) && IsPickKey(*static_cast<QKeyEvent*>(event)));
-    // Typing goes on in the edit field while the list is open.
-    if (watched == view() && event->type() == QEvent::KeyPress && m_bDropped && isEditable() &&
-        !IsListKey(*static_cast<QKeyEvent*>(event))) {
-        QCoreApplication::sendEvent(lineEdit(), event);
-        return true;
+    if (watched == view() && event->type() == QEvent::KeyPress && m_bDropped) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (const int direction = TabDirection(key)) {
+            LeaveListByTab(direction > 0);
+            return true;
+        }
+        // Typing goes on in the edit field while the list is open.
+        if (isEditable() && !IsListKey(key)) {
+            QCoreApplication::sendEvent(lineEdit(), event);
+            return true;
+        }
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+void EventComboBox::LeaveListByTab(bool forward)
+{
+    // The list picks the highlighted entry as on Enter, so the close-up and
+    // the selection are reported as Enter reports them.
+    QKeyEvent enter(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(view(), &enter);
+    if (m_bDropped) { // nothing highlighted to pick
+        m_bPicking = false;
+        hidePopup();
+    }
+    focusNextPrevChild(forward);
 }
 
 void EventComboBox::showPopup()

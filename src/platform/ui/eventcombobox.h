@@ -15,7 +15,8 @@ namespace platform {
 // While the list is open it highlights the entry selected from code or on an
 // edit change. An editable box completes nothing itself; while its list is
 // open the keyboard stays with the edit field (the list keeps the keys that
-// move through it, pick or close it).
+// move through it, pick or close it). Tab and Backtab in the open list pick
+// as Enter does and then move the focus on.
 class EventComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -45,6 +46,8 @@ private:
     // The open list highlights the selected entry, as code selected it.
     void ShowSelectedInList();
     void ReportCloseUp();
+    // Tab or Backtab in the open list.
+    void LeaveListByTab(bool forward);
 
     bool m_bDropped = false;
     bool m_bClosing = false; // the activation that follows a pick in the list

@@ -8,7 +8,9 @@
 #include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 #include "settings/alarmrules.h"
+#include "settings/systemsettings.h"
 #include "settings/ui/calarmlistctrl.h"
+#include "settings/ui/typedelementcombo.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -86,10 +88,7 @@ CAlarmListDlg::CAlarmListDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(paren
         if (!open)
             OnSelchangeStartElement(false);
     });
-    connect(m_startElementBox, qOverload<int>(&QComboBox::highlighted), this, [this](int entry) {
-        if (m_startElementBox->IsDroppedDown() && entry >= 0)
-            m_strTyped = ToGbk(m_startElementBox->itemText(entry));
-    });
+    TypedFollowsHighlight(m_startElementBox, m_strTyped, this);
     connect(m_startElementBox, &platform::EventComboBox::EditChange, this, &CAlarmListDlg::OnEditchangeStartElement);
     connect(m_startElementBox, &platform::EventComboBox::CloseUp, this, &CAlarmListDlg::OnCloseupStartElement,
             Qt::QueuedConnection);
@@ -204,12 +203,7 @@ void CAlarmListDlg::OnSelchangeStartCoilGroup()
 int CAlarmListDlg::IndexOfName(const QByteArray& name) const
 {
     const ElementGroup* group = m_pGrid->State().Group();
-    if (!group)
-        return -1;
-    for (size_t i = 0; i < group->elements.size(); ++i)
-        if (group->elements[i].name == name)
-            return int(i);
-    return -1;
+    return group ? syssettings::IndexOfElement(group->elements, name) : -1;
 }
 
 void CAlarmListDlg::TryStart(int t)
@@ -226,19 +220,10 @@ void CAlarmListDlg::TryStart(int t)
 void CAlarmListDlg::OnDropdownStartElement()
 {
     const AlarmGrid& grid = m_pGrid->State();
-    const ElementGroup* group = grid.Group();
-    const bool blocked = m_startElementBox->blockSignals(true);
-    const QString typed = m_startElementBox->lineEdit()->text();
-    m_startElementBox->clear();
-    if (group)
-        for (const AddressElement& e : group->elements)
-            m_startElementBox->addItem(FromGbk(e.name));
+    static const std::vector<AddressElement> kNone;
+    const std::vector<AddressElement>& elements = grid.Group() ? grid.Group()->elements : kNone;
     const int start = grid.StartIndex();
-    if (group && start >= 0 && start < int(group->elements.size()))
-        m_startElementBox->setCurrentIndex(start);
-    if (m_bTyped)
-        m_startElementBox->lineEdit()->setText(typed);
-    m_startElementBox->blockSignals(blocked);
+    ListElements(m_startElementBox, elements, start < int(elements.size()) ? start : -1, m_bTyped != 0);
 }
 
 void CAlarmListDlg::OnSelchangeStartElement(bool listOpen)
@@ -261,20 +246,8 @@ void CAlarmListDlg::OnEditchangeStartElement(const QString& text)
 {
     m_strTyped = ToGbk(text);
     const int k = IndexOfName(m_strTyped);
-    if (k < 0)
-        return;
-    QLineEdit* edit = m_startElementBox->lineEdit();
-    const int caret = edit->cursorPosition();
-    if (!m_startElementBox->IsDroppedDown()) {
-        m_bTyped = 1;
-        m_startElementBox->showPopup();
-        m_strTyped = ToGbk(text); // opening highlighted the old entry
-    }
-    const bool blocked = m_startElementBox->blockSignals(true);
-    m_startElementBox->setCurrentIndex(k);
-    edit->setText(text);
-    edit->setCursorPosition(caret);
-    m_startElementBox->blockSignals(blocked);
+    if (k >= 0)
+        ShowCompletedName(m_startElementBox, text, k, m_strTyped, m_bTyped);
 }
 
 void CAlarmListDlg::OnCloseupStartElement()

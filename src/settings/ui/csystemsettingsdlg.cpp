@@ -9,6 +9,7 @@
 #include "platform/ui/openingfocus.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
+#include "settings/ui/typedelementcombo.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -162,10 +163,7 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
         if (!open)
             OnSelchangeElementName(false);
     });
-    connect(m_elementBox, qOverload<int>(&QComboBox::highlighted), this, [this](int entry) {
-        if (m_elementBox->IsDroppedDown() && entry >= 0)
-            m_strTyped = ToGbk(m_elementBox->itemText(entry));
-    });
+    TypedFollowsHighlight(m_elementBox, m_strTyped, this);
     connect(m_elementBox, &platform::EventComboBox::EditChange, this, &CSystemSettingsDlg::OnEditchangeElementName);
     connect(m_elementBox, &platform::EventComboBox::CloseUp, this, &CSystemSettingsDlg::OnCloseupElementName,
             Qt::QueuedConnection);
@@ -474,15 +472,7 @@ void CSystemSettingsDlg::OnDropdownElementName()
     const std::vector<AddressElement>& list = SelectedGroupList();
     if (m_elementBox->currentIndex() >= 0)
         m_values.element = ToGbk(m_elementBox->SelectedText());
-    const bool blocked = m_elementBox->blockSignals(true);
-    const QString typed = m_elementBox->lineEdit()->text();
-    m_elementBox->clear();
-    for (const AddressElement& e : list)
-        m_elementBox->addItem(FromGbk(e.name));
-    m_elementBox->setCurrentIndex(IndexOfElement(list, m_values.element));
-    if (m_bTypingMark)
-        m_elementBox->lineEdit()->setText(typed);
-    m_elementBox->blockSignals(blocked);
+    ListElements(m_elementBox, list, IndexOfElement(list, m_values.element), m_bTypingMark != 0);
 }
 
 void CSystemSettingsDlg::OnSelchangeElementName(bool listOpen)
@@ -509,21 +499,8 @@ void CSystemSettingsDlg::OnEditchangeElementName(const QString& text)
 {
     m_strTyped = ToGbk(text);
     const int k = IndexOfElement(GroupNameList(), m_strTyped);
-    if (k < 0)
-        return;
-    QLineEdit* edit = m_elementBox->lineEdit();
-    const int caret = edit->cursorPosition();
-    if (!m_elementBox->IsDroppedDown()) {
-        m_bTypingMark = 1;
-        m_elementBox->showPopup();
-        m_strTyped = ToGbk(text); // opening highlighted the old entry
-    }
-    const bool blocked = m_elementBox->blockSignals(true);
-    if (k < m_elementBox->count())
-        m_elementBox->setCurrentIndex(k);
-    edit->setText(text);
-    edit->setCursorPosition(caret);
-    m_elementBox->blockSignals(blocked);
+    if (k >= 0)
+        ShowCompletedName(m_elementBox, text, k, m_strTyped, m_bTypingMark);
 }
 
 void CSystemSettingsDlg::OnCloseupElementName()

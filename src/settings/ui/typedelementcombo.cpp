@@ -2,11 +2,54 @@
 
 #include "platform/gbk.h"
 #include "platform/ui/eventcombobox.h"
+#include "settings/systemsettings.h"
 
 #include <QLineEdit>
 
 using platform::FromGbk;
 using platform::ToGbk;
+using syssettings::ElementsOf;
+using syssettings::IndexOfElement;
+
+void ShowCompletedName(platform::EventComboBox* box, const QString& text, int entry, QByteArray& typed, int& completion)
+{
+    QLineEdit* edit = box->lineEdit();
+    const int caret = edit->hasSelectedText() ? edit->selectionEnd() : edit->cursorPosition();
+    if (!box->IsDroppedDown()) {
+        completion = 1;
+        box->showPopup();
+        typed = ToGbk(text); // opening highlighted the old entry
+    }
+    const bool blocked = box->blockSignals(true);
+    if (entry < box->count())
+        box->setCurrentIndex(entry);
+    edit->setText(text);
+    edit->setCursorPosition(caret);
+    box->blockSignals(blocked);
+}
+
+void ListElements(platform::EventComboBox* box, const std::vector<AddressElement>& elements, int selected,
+                  bool keepEdit)
+{
+    const bool blocked = box->blockSignals(true);
+    const QString edited = box->isEditable() ? box->lineEdit()->text() : QString();
+    box->clear();
+    for (const AddressElement& e : elements)
+        box->addItem(FromGbk(e.name));
+    if (selected >= 0)
+        box->setCurrentIndex(selected);
+    if (keepEdit && box->isEditable())
+        box->lineEdit()->setText(edited);
+    box->blockSignals(blocked);
+}
+
+void TypedFollowsHighlight(platform::EventComboBox* box, QByteArray& typed, QObject* context)
+{
+    QObject::connect(box, qOverload<int>(&QComboBox::highlighted), context, [box, &typed](int entry) {
+        if (box->IsDroppedDown() && entry >= 0)
+            typed = ToGbk(box->itemText(entry));
+    });
+}
 
 TypedElementCombo::TypedElementCombo(platform::EventComboBox* box, QComboBox* groupList, const AddressTable& table,
                                      TypedNameState& state, std::function<void()> markModified, Rules rules,
@@ -35,21 +78,7 @@ TypedElementCombo::TypedElementCombo(platform::EventComboBox* box, QComboBox* gr
 
 const std::vector<AddressElement>& TypedElementCombo::Elements() const
 {
-    static const std::vector<AddressElement> kNone;
-    const QByteArray group = m_groupList->currentIndex() >= 0 ? ToGbk(m_groupList->currentText()) : QByteArray();
-    for (const ElementGroup& g : m_table)
-        if (g.name == group)
-            return g.elements;
-    return kNone;
-}
-
-int TypedElementCombo::IndexOf(const QByteArray& name) const
-{
-    const auto& elements = Elements();
-    for (size_t i = 0; i < elements.size(); ++i)
-        if (elements[i].name == name)
-            return int(i);
-    return -1;
+    return ElementsOf(m_table, m_groupList->currentIndex() >= 0 ? ToGbk(m_groupList->currentText()) : QByteArray());
 }
 
 void TypedElementCombo::SelectName(const QByteArray& name)
@@ -61,37 +90,20 @@ void TypedElementCombo::SelectName(const QByteArray& name)
 
 void TypedElementCombo::Fill()
 {
-    const bool blocked = m_box->blockSignals(true);
-    m_box->clear();
     const auto& elements = Elements();
-    for (const AddressElement& e : elements)
-        m_box->addItem(FromGbk(e.name));
+    ListElements(m_box, elements, 0, false);
     if (!elements.empty())
         m_state.accepted = elements.front().name;
-    m_box->setCurrentIndex(m_box->count() ? 0 : -1);
-    m_box->blockSignals(blocked);
 }
 
 void TypedElementCombo::OnEditChange(const QString& text)
 {
     m_state.typed = ToGbk(text);
-    const int k = IndexOf(m_state.typed);
+    const int k = IndexOfElement(Elements(), m_state.typed);
     if (k < 0)
         return;
-    QLineEdit* edit = m_box->lineEdit();
-    const int caret = edit->hasSelectedText() ? edit->selectionEnd() : edit->cursorPosition();
     m_state.accepted = m_state.typed;
-    if (!m_box->IsDroppedDown()) {
-        m_state.completion = 1;
-        m_box->showPopup();
-        m_state.typed = ToGbk(text); // opening highlighted the old entry
-    }
-    const bool blocked = m_box->blockSignals(true);
-    if (k < m_box->count())
-        m_box->setCurrentIndex(k);
-    edit->setText(text);
-    edit->setCursorPosition(caret);
-    m_box->blockSignals(blocked);
+    ShowCompletedName(m_box, text, k, m_state.typed, m_state.completion);
 }
 
 void TypedElementCombo::OnSelChange(bool listOpen)
@@ -99,7 +111,7 @@ void TypedElementCombo::OnSelChange(bool listOpen)
     const int selected = listOpen ? m_nHighlighted : m_box->currentIndex();
     bool changed = false;
     if (selected < 0) {
-        const int k = IndexOf(m_state.typed);
+        const int k = IndexOfElement(Elements(), m_state.typed);
         if (k >= 0) {
             changed = true;
             m_state.accepted = m_state.typed;

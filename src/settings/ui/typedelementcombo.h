@@ -20,6 +20,22 @@ struct TypedNameState {
     int completion = 0;
 };
 
+// Steps shared by the typed element-name boxes: this combo's, and those of
+// owners that list the group only while the list is open.
+
+// `text`, typed, names entry `entry` of the box's group: the list opens when
+// closed (setting `completion` to 1 and `typed` to the text; the opening may
+// refill it), the entry is selected and the edit keeps the typed text with
+// its caret where it was.
+void ShowCompletedName(platform::EventComboBox* box, const QString& text, int entry, QByteArray& typed,
+                       int& completion);
+// Lists `elements` in `box` without reports, entry `selected` selected when
+// not negative; `keepEdit` keeps the edit's text (a completion opening the list).
+void ListElements(platform::EventComboBox* box, const std::vector<AddressElement>& elements, int selected,
+                  bool keepEdit);
+// While the list is open, `typed` follows the entry it highlights.
+void TypedFollowsHighlight(platform::EventComboBox* box, QByteArray& typed, QObject* context);
+
 // An editable element combo paired with a group list: it holds the elements
 // of the group the list names, in element order, and completes a typed name
 // against them on an exact, case-sensitive match. Candidates always come
@@ -61,7 +77,6 @@ public:
     void OnDropDown();
 
 private:
-    int IndexOf(const QByteArray& name) const;
     // Selects the entry named `name`; nothing when there is none.
     void SelectName(const QByteArray& name);
 
