@@ -137,12 +137,13 @@ void InsertNewElements(ElementGroup& group, const NewElementSpec& request,
     const size_t n = present.size();
     const size_t kept0 = std::min(size_t(std::max(request.position, 0)), n);
     std::vector<AddressElement> kept(present.begin(), present.begin() + long(kept0));
+    // Only the elements present before the insert can be replaced.
+    const QHash<QByteArray, int> names = ElementNameIndex(group);
     size_t added = 0;
     for (const NumberedElement& e : NumberNewElements(group, request)) {
-        const auto same =
-            std::find_if(present.begin(), present.end(), [&](const AddressElement& p) { return p.name == e.name; });
+        const auto same = names.constFind(e.name);
         const bool inRange = e.address >= 0 && e.address <= 0xFFFF;
-        if (same == present.end()) {
+        if (same == names.cend()) {
             if (inRange && n + added < size_t(std::max(maxElements, 0))) {
                 kept.push_back({e.name, int(e.address), e.bit});
                 ++added;
@@ -151,11 +152,11 @@ void InsertNewElements(ElementGroup& group, const NewElementSpec& request,
         }
         if (!replace(e.name) || !inRange)
             continue;
-        same->address = int(e.address);
-        same->bit = e.bit;
-        const size_t j = size_t(same - present.begin());
+        const size_t j = size_t(*same);
+        present[j].address = int(e.address);
+        present[j].bit = e.bit;
         if (j < kept0)
-            kept[j] = *same;
+            kept[j] = present[j];
     }
     kept.insert(kept.end(), present.begin() + long(kept0), present.end());
     present = std::move(kept);

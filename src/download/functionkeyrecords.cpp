@@ -1,6 +1,7 @@
 #include "download/functionkeyrecords.h"
 
 #include "download/imageblocks.h"
+#include "model/addresstable.h"
 #include "model/cfunctionkeyelement.h"
 #include "model/czr24textdoc.h"
 #include "model/numbertext.h"
@@ -143,13 +144,15 @@ bool WriteFunctionKeyRecord(CompileContext& c, int screen, int element, const CF
     case 4:
     case 5:
     case 6: {
+        const int bit = BitOfElement(doc.m_addressTable, key.m_strGroup, key.m_strElement);
+        if (!IsBitOfWord(bit))
+            return fail(61230); // the device file gives the element no bit of a word
         if (!readRegister(1, q))
             return false;
         AppendU8(r, q.valueFormat);
         AppendU8(r, q.dataOffset);
-        const int bit = BitOfElement(doc.m_addressTable, key.m_strGroup, key.m_strElement);
         AppendU8(r, bit);
-        const int m = 1 << (bit & 15);
+        const int m = 1 << bit;
         const unsigned char mask[2] = {uchar(m & 0xFF), uchar(m >> 8)};
         // [write request][data offset] for the values in order.
         auto writes = [&](std::initializer_list<const unsigned char*> values) {

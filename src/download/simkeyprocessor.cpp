@@ -113,7 +113,8 @@ void RunCoilAction(const ProtocolPlugin& plugin, unsigned char* ctx, const SimEx
         }
         return;
     }
-    if (action < 0 || action > 4)
+    // A bit outside its word names no bit the panel could write.
+    if (action < 0 || action > 4 || !IsBitOfWord(bit))
         return;
     SimRequest read;
     SimReply reply;
@@ -121,7 +122,7 @@ void RunCoilAction(const ProtocolPlugin& plugin, unsigned char* ctx, const SimEx
     if (!BuildReadRegisterRequest(plugin, ctx, station, address, 1, read) || !Exchanged(exchange, read, reply) ||
         !DecodeWord(read, reply, read.dataOffset, value))
         return;
-    const unsigned word = unsigned(value) & 0xFFFF, mask = (1u << (bit & 15)) & 0xFFFF;
+    const unsigned word = unsigned(value) & 0xFFFF, mask = 1u << bit;
     const unsigned on = word | mask, off = word & ~mask & 0xFFFF;
     switch (action) {
     case 0:

@@ -41,8 +41,8 @@ KeyLookup FindKeyBinding(CZR24TextDoc& doc, int key, KeyBinding& binding);
 
 // The coil actions. In a coil group single-coil writes (toggle reads the coil
 // first); in a word.bit group the register holding bit `bit` is read, changed
-// and written back. The first request that cannot be built or exchange that
-// fails ends the action.
+// and written back; a bit outside 0-15 writes nothing. The first request that
+// cannot be built or exchange that fails ends the action.
 void RunCoilAction(const ProtocolPlugin& plugin, unsigned char* ctx, const SimExchange& exchange, int station,
                    int address, int bit, bool coilGroup, int action);
 // Writes `count` (1 or 2) registers of `data` (2 bytes each, high byte first);

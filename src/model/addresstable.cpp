@@ -113,6 +113,16 @@ bool AddressExists(const AddressTable& table, int address, int wordFlag)
     return false;
 }
 
+QHash<QByteArray, int> ElementNameIndex(const ElementGroup& group)
+{
+    QHash<QByteArray, int> names;
+    names.reserve(qsizetype(group.elements.size()));
+    for (size_t e = 0; e < group.elements.size(); ++e)
+        if (!names.contains(group.elements[e].name))
+            names.insert(group.elements[e].name, int(e));
+    return names;
+}
+
 AddressIndex::AddressIndex(const AddressTable& table) : m_table(table), m_names(table.size())
 {
     m_groups.reserve(qsizetype(table.size()));
@@ -120,12 +130,7 @@ AddressIndex::AddressIndex(const AddressTable& table) : m_table(table), m_names(
         if (m_groups.contains(table[g].name))
             continue; // a later group of the same name is never found
         m_groups.insert(table[g].name, int(g));
-        const std::vector<AddressElement>& elements = table[g].elements;
-        QHash<QByteArray, int>& names = m_names[g];
-        names.reserve(qsizetype(elements.size()));
-        for (size_t e = 0; e < elements.size(); ++e)
-            if (!names.contains(elements[e].name))
-                names.insert(elements[e].name, int(e));
+        m_names[g] = ElementNameIndex(table[g]);
     }
 }
 

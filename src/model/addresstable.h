@@ -77,6 +77,9 @@ void BindToFirstElement(const AddressTable& table, int width, QByteArray& group,
 // (wordFlag zero) has the address given by the low 16 bits of `address`.
 bool AddressExists(const AddressTable& table, int address, int wordFlag);
 
+// Index of the first element of each name in `group`.
+QHash<QByteArray, int> ElementNameIndex(const ElementGroup& group);
+
 // The name queries above (AddressOfElement, BitOfElement, GroupIndexOf,
 // GroupCoilFlag) over one table through hash tables built once, for callers
 // that ask many, such as the project file's writer. Valid while the table

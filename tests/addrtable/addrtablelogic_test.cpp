@@ -347,6 +347,11 @@ TEST(BatchElements, PositionAndReplacement)
     InsertNewElements(
         k, none, [](const QByteArray&) { return true; }, kMaxGridRows);
     EXPECT_EQ(k.elements.size(), 5u);
+    // Of two elements of one name the first is replaced.
+    ElementGroup twice = Group(16, 1, {{"E0", 1, 0}, {"F", 2, 0}, {"E0", 3, 0}});
+    InsertNewElements(
+        twice, {"G", "E", "AB", "0", kDecimalBase, 1, 1, 3}, [](const QByteArray&) { return true; }, kMaxGridRows);
+    EXPECT_EQ(Addresses(twice), "AB 2 3");
 }
 
 TEST(BatchElements, StartNumberAndChecks)

@@ -131,6 +131,27 @@ TEST(FunctionKeyRecords, BitsOfRegisters)
     EXPECT_EQ(r.calls[2].values, (std::vector<unsigned char> {0x00, 0x00}));
 }
 
+TEST(FunctionKeyRecords, BitOutsideItsWordStopsTheCompile)
+{
+    // A device file may give a word.bit element any bit; the panel could
+    // only write a bit the element does not name.
+    for (int bit : {16, -1, 0x7FFFFFF0}) {
+        for (int action : {0, 2, 3}) { // ON, toggle, momentary ON
+            TestProject p;
+            p.AddScreen(1);
+            p.doc.m_addressTable[1].elements[35].bit = bit; // B2.3
+            auto& key = p.Key(0, CFunctionKeyElement::kSetCoil, "B", "B2.3");
+            key.SetCoilAction(action);
+            const KeyResult r = CompileKey(p, key);
+            EXPECT_FALSE(r.ok) << bit << " " << action;
+            EXPECT_EQ(r.error.messageId, 61230) << bit << " " << action;
+            EXPECT_EQ(r.error.text, QStringLiteral("地址表的地址格式有错!"));
+            EXPECT_EQ(r.error.elementIndex, 0) << "the key is shown";
+            EXPECT_TRUE(r.calls.empty()) << "no request is built";
+        }
+    }
+}
+
 TEST(FunctionKeyRecords, StepKeys)
 {
     TestProject p;

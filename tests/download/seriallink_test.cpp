@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
@@ -201,13 +203,18 @@ TEST(CSerial, AReplyLaterThanTheTimeoutIsNotTakenForTheNextRequest)
 {
     PtyPair pty;
     CSerialLink link;
-    OpenOn(link, pty.SlavePath(), 100);
-    // The panel acknowledges the start frame 150 ms late, the end frame at once.
-    std::thread panel([&] {
+    constexpr int kTimeoutMs = 300;
+    OpenOn(link, pty.SlavePath(), kTimeoutMs);
+    // The panel acknowledges the start frame 100 ms after the link gave up on
+    // it, while the next exchange still waits for the line to fall silent
+    // (200 ms to spare), and the end frame at once.
+    std::promise<void> gaveUp;
+    std::thread panel([&, late = gaveUp.get_future()] {
         unsigned char frame[8];
-        if (read(pty.Master(), frame, sizeof frame) != 4)
+        if (read(pty.Master(), frame, sizeof frame) != 4 ||
+            late.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
             return;
-        usleep(150000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kTimeoutMs / 3));
         if (write(pty.Master(), kStartFrame, 4) != 4)
             return;
         if (read(pty.Master(), frame, sizeof frame) == 4 && write(pty.Master(), kEndFrame, 4) != 4)
@@ -215,6 +222,7 @@ TEST(CSerial, AReplyLaterThanTheTimeoutIsNotTakenForTheNextRequest)
     });
     unsigned char reply[4] = {};
     EXPECT_EQ(link.CommandSend(kStartFrame, 4, reply, kStartReplyLength), CSerial::kNoReply);
+    gaveUp.set_value();
     EXPECT_EQ(link.CommandSend(kEndFrame, 4, reply, kEndReplyLength), CSerial::kOk);
     EXPECT_EQ(reply[1], kEndCode) << "the late start acknowledgement answers nothing";
     panel.join();

@@ -68,6 +68,33 @@ TEST(SimulatorKeys, BindingsActOnTheController)
     EXPECT_EQ(h.sim.m_bPasswordMode, 0) << "no binding asked for a password";
 }
 
+TEST(SimulatorKeys, AWordBitBindingWritesOnlyABitOfItsWord)
+{
+    // A device file may give a word.bit element any bit; a key or a button on
+    // one outside 0-15 writes nothing.
+    struct Case {
+        int bit;
+        uint16_t after;
+    };
+    const Case cases[] = {{3, 0x0108}, {16, 0x0100}, {-1, 0x0100}, {0x7FFFFFF0, 0x0100}};
+    for (const Case& c : cases) {
+        SimHarness h;
+        TestProject& p = h.project;
+        p.doc.m_addressTable[1].elements[35].bit = c.bit; // B2.3
+        const int s = p.AddScreen(1);
+        p.Key(s, CFunctionKeyElement::kSetCoil, "B", "B2.3").SetKey(13); // '5', ON
+        p.doc.m_globalButtons.push_back(Button(22, 1, "B", "B2.3"));     // F1, ON
+        ASSERT_TRUE(h.Start());
+        CSimulatorKeys keys(h.sim);
+        for (int key : {13, 20}) {
+            h.controller.SetRegister(2, 0x0100);
+            EXPECT_EQ(keys.ProcessKey(key), 1);
+            ASSERT_TRUE(h.Drain());
+            EXPECT_EQ(h.controller.Register(2), c.after) << "bit " << c.bit << ", key " << key;
+        }
+    }
+}
+
 TEST(SimulatorKeys, AFailedScreenChangeKeepsTheOldScreen)
 {
     SimHarness h;

@@ -188,9 +188,12 @@ TEST(SimulatorPolling, AReplyLaterThanTheTimeoutIsNeverTakenForTheNextOne)
     EXPECT_EQ(h.sim.AlarmLines(), (std::vector<QByteArray>{"A4"}));
 
     // Stopping while the link waits for the line to fall silent ends the wait.
-    h.controller.SetFault(ControllerFixture::kLateReply, 0, timeout * 3 / 2);
+    // The late reply reaches the link a fifth of the time-out after it gave
+    // up on it, with four fifths of that wait to go.
+    h.controller.SetFault(ControllerFixture::kLateReply, 0, timeout * 6 / 5);
+    const int delivered = h.controller.Delivered();
     h.sim.OnTimer(CSimulation::kTimerId);
-    SimHarness::WaitFor([] { return false; }, timeout + timeout / 10);
+    ASSERT_TRUE(SimHarness::WaitFor([&] { return h.controller.Delivered() > delivered; }, 10 * timeout));
     QElapsedTimer t;
     t.start();
     h.sim.Stop();
