@@ -48,6 +48,13 @@ void TicksBelow(QPainter* dc, int l, int r, int b)
 
 double Third(int x) { return x * 0.3333333; }
 
+// A number as a chart reads it: unsigned 32-bit, or signed from its low 16
+// bits or from all 32.
+qint64 Read(int v, bool isSigned, bool short16)
+{
+    return !isSigned ? qint64(uint32_t(v)) : short16 ? qint64(int16_t(v)) : qint64(v);
+}
+
 // A coordinate computed in floating point, truncated toward zero. A sample
 // far off the scale lands far outside the chart: it is kept within 2^20
 // pixels, which a painter handles and which draws the same inside the chart.
@@ -162,13 +169,10 @@ void CChartElement::PushSample(int value, int width)
 {
     if (m_bHex) {
         m_nCurrentValue = value;
-    } else if (width == 32) {
-        m_nCurrentValue = m_bSigned ? Clamped(value, m_nZeroScale, m_nFullScale)
-                                    : int(Clamped(uint32_t(value), uint32_t(m_nZeroScale), uint32_t(m_nFullScale)));
-    } else if (width == 16) {
-        if (m_bSigned)
-            value = int16_t(value);
-        m_nCurrentValue = Clamped(value, m_nZeroScale, m_nFullScale);
+    } else if (width == 16 || width == 32) {
+        // A signed chart takes a 16-bit value as a signed 16-bit one.
+        m_nCurrentValue =
+            int(Clamped(Read(value, m_bSigned, width == 16), Reading(m_nZeroScale), Reading(m_nFullScale)));
     }
     if (!m_bTrend)
         return;
@@ -176,6 +180,11 @@ void CChartElement::PushSample(int value, int width)
     while (m_samples.size() >= keep)
         m_samples.erase(m_samples.begin());
     m_samples.push_back(m_nCurrentValue);
+}
+
+qint64 CChartElement::Reading(int v) const
+{
+    return Read(v, m_bSigned && !m_bHex, ShortScales());
 }
 
 void CChartElement::MakePreview()

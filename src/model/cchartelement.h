@@ -62,6 +62,10 @@ private:
     int RegisterCount() const { return m_bTrend ? m_nTrendRegisterCount : m_nBarRegisterCount; }
     // The scales are 16-bit for one 16-bit register, else 32-bit.
     bool ShortScales() const { return RegisterCount() == 1 && m_nDataWidth == 16; }
+    // A value or scale as the chart reads it: unsigned for a HEX or unsigned
+    // chart, signed for a signed one, from the low 16 bits when the scales are
+    // 16-bit (a project file gives those back as unsigned 16-bit numbers).
+    qint64 Reading(int v) const;
     // The preview curve and value a chart shows until values arrive.
     void MakePreview();
 };
