@@ -122,6 +122,32 @@ TEST_F(SimulationCommand, StartsFromMenuOrToolbarShowsTheControllerAndStops)
     EXPECT_EQ(doc->GetElementList().back().element.get(), reg);
 }
 
+TEST_F(SimulationCommand, ThePanelPictureShowsWholeAndTheEditorKeepsItsFrame)
+{
+    frame->show();
+    QCoreApplication::processEvents();
+    const QSize editing = frame->frameGeometry().size();
+    ASSERT_EQ(editing.width(), CMainFrame::FrameWidthForDpi(96)); // offscreen: 96 dpi
+
+    ASSERT_TRUE(Run(res::ID_SIMULATE));
+    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    CSimulatorDlg* dlg = view->SimulatorDlg();
+    // The picture, in view coordinates, within the dialog and the part of the
+    // view that shows.
+    const auto pictureShown = [&] {
+        const QRect picture(dlg->mapTo(view, QPoint(0, 0)),
+                            QSize(CSimulatorDlg::kPictureWidth, CSimulatorDlg::kPictureHeight));
+        return dlg->geometry().contains(picture) && QRegion(picture).subtracted(view->visibleRegion()).isEmpty();
+    };
+    EXPECT_TRUE(WaitFor(pictureShown)) << "view " << view->width() << " x " << view->height();
+    EXPECT_EQ(canvas->geometry(), CSimulatorDlg::DisplayRect());
+
+    ASSERT_TRUE(Run(res::ID_SIMULATE));
+    ASSERT_EQ(frame->m_bSimulating, 0);
+    EXPECT_TRUE(WaitFor([&] { return frame->frameGeometry().size() == editing; }))
+        << frame->frameGeometry().width() << " x " << frame->frameGeometry().height();
+}
+
 TEST_F(SimulationCommand, TheCanvasShowsABarFilledToItsValue)
 {
     // A bar of 0 to 1000 rising over the panel's height, the controller at 500.
