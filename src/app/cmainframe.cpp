@@ -11,6 +11,7 @@
 #include "download/simulation.h"
 #include "download/ui/cpagerangedlg.h"
 #include "download/ui/cpingsetdlg.h"
+#include "download/ui/csimulatordlg.h"
 #include "editor/cpanectrl.h"
 #include "editor/czr24textview.h"
 #include "editor/editordevicehost.h"
@@ -320,8 +321,13 @@ void CMainFrame::RecalcLayoutForDpi()
     // Height: 570 * dpi / 96 below the top of the view's client area.
     const int viewTop = m_pView ? m_pView->mapTo(this, QPoint(0, 0)).y() : 0;
     const int outerHeight = 570 * dpi / 96 + (inner.top() - outer.top()) + viewTop;
-    setFixedSize(FrameWidthForDpi(dpi) - (outer.width() - inner.width()),
-                 outerHeight - (outer.height() - inner.height()));
+    QSize size(FrameWidthForDpi(dpi) - (outer.width() - inner.width()),
+               outerHeight - (outer.height() - inner.height()));
+    // While simulating, the frame grows until the view holds the whole panel picture.
+    if (m_bSimulating && m_pView)
+        size = size.expandedTo(this->size() - m_pView->size() +
+                               QSize(CSimulatorDlg::kPictureWidth, CSimulatorDlg::kPictureHeight));
+    setFixedSize(size);
     const int w = width();
     m_panes[0]->setFixedWidth(w / 8);
     m_panes[1]->setFixedWidth(w / 4);
@@ -475,6 +481,7 @@ void CMainFrame::OnSimulate()
     if (CAlarmListDlg* alarms = m_pView->m_pAlarmListDlg)
         alarms->OnCancel();
     m_pView->ShowSimulation(true);
+    RecalcLayoutForDpi();
     m_nSimulationTimer = startTimer(CSimulation::kTimerMs);
 }
 
@@ -490,6 +497,7 @@ void CMainFrame::StopSimulation()
     m_bSimulating = 0;
     if (m_pView)
         m_pView->ShowSimulation(false);
+    RecalcLayoutForDpi();
 }
 
 void CMainFrame::OnTimer(int id)

@@ -73,7 +73,8 @@ public:
 
     // "VX4600系列组态软件-" and the project path.
     void UpdateTitle() override;
-    // The fixed window size of the screen's dpi (OnPaint steps 2 and 3).
+    // The fixed window size of the screen's dpi (OnPaint steps 2 and 3); while
+    // simulating, large enough for the view to show the whole panel picture.
     void RecalcLayoutForDpi();
     // Outer window width at `dpi`: 778 * dpi / 96.
     static int FrameWidthForDpi(int dpi) { return 778 * dpi / 96; }

@@ -106,8 +106,8 @@ void CPaneCtrl::paintEvent(QPaintEvent*)
     if (Simulating()) {
         if (!DrawSimulationText(dc))
             for (const ElementRef& ref : Document().GetElementList())
-                ref.element->Draw(m_rcClient.left(), m_rcClient.top(), m_rcClient.right() + 1, m_rcClient.bottom() + 1,
-                                  &dc);
+                ref.element->DrawLive(m_rcClient.left(), m_rcClient.top(), m_rcClient.right() + 1,
+                                      m_rcClient.bottom() + 1, &dc);
         return;
     }
 

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -46,7 +47,15 @@ void TicksBelow(QPainter* dc, int l, int r, int b)
         dc->drawLine(x, b - 6, x, b - 3);
 }
 
-double Third(int x) { return x * 0.3333333; }
+// The share of a bar the editor fills.
+constexpr double kPreviewShare = 0.3333333;
+
+// A number as a chart reads it: unsigned 32-bit, or signed from its low 16
+// bits or from all 32.
+qint64 Read(int v, bool isSigned, bool short16)
+{
+    return !isSigned ? qint64(uint32_t(v)) : short16 ? qint64(int16_t(v)) : qint64(v);
+}
 
 // A coordinate computed in floating point, truncated toward zero. A sample
 // far off the scale lands far outside the chart: it is kept within 2^20
@@ -68,6 +77,24 @@ CChartElement::CChartElement(bool trend) : m_bTrend(trend ? 1 : 0)
 
 void CChartElement::Draw(int left, int top, int right, int bottom, QPainter* dc)
 {
+    DrawChart(left, top, right, bottom, dc, m_nFullScale != m_nZeroScale ? kPreviewShare : 1.0, true);
+}
+
+void CChartElement::DrawLive(int left, int top, int right, int bottom, QPainter* dc)
+{
+    DrawChart(left, top, right, bottom, dc, LiveShare(), false);
+}
+
+double CChartElement::LiveShare() const
+{
+    const qint64 zero = Reading(m_nZeroScale), full = Reading(m_nFullScale);
+    if (full == zero)
+        return 0;
+    return std::clamp(double(Reading(m_nCurrentValue) - zero) / double(full - zero), 0.0, 1.0);
+}
+
+void CChartElement::DrawChart(int left, int top, int right, int bottom, QPainter* dc, double share, bool preview) const
+{
     dc->save();
     dc->setBrush(QColor(m_crFore));
     dc->setPen(SolidPen(m_crBack));
@@ -75,11 +102,11 @@ void CChartElement::Draw(int left, int top, int right, int bottom, QPainter* dc)
     if (m_bTrend)
         DrawTrend(dc, rect);
     else
-        DrawBar(dc, rect, m_nDirection);
+        DrawBar(dc, rect, m_nDirection, share, preview);
     dc->restore();
 }
 
-void CChartElement::DrawBar(QPainter* dc, const QRect& rect, int direction) const
+void CChartElement::DrawBar(QPainter* dc, const QRect& rect, int direction, double share, bool preview) const
 {
     if (direction < kUp || direction > kRight)
         return;
@@ -89,20 +116,23 @@ void CChartElement::DrawBar(QPainter* dc, const QRect& rect, int direction) cons
     // The body, then the part that is filled: edges left, top, right, bottom.
     const int body[4] = {vertical ? l + 6 : l, t, r, vertical ? b : b - 6};
     int fill[4] = {body[0], body[1], body[2], body[3]};
-    if (m_nFullScale != m_nZeroScale) {
-        switch (direction) {
-        case kUp: fill[1] = b - int(std::floor(Third(h))); break;
-        case kDown: fill[3] = int(t + Third(h)); break;
-        case kLeft: fill[0] = int(r - Third(w)); break;
-        default: fill[2] = int(l + Third(w)); break;
-        }
+    // The filled part's inner edge, truncated toward zero. R - share x W
+    // truncated fills a bar to the left up to a pixel beyond its share: the
+    // preview keeps that, the live bar fills whole pixels in from R as the
+    // other directions do from their edges.
+    switch (direction) {
+    case kUp: fill[1] = b - int(std::floor(h * share)); break;
+    case kDown: fill[3] = int(t + h * share); break;
+    case kLeft: fill[0] = preview ? int(r - w * share) : r - int(w * share); break;
+    default: fill[2] = int(l + w * share); break;
     }
     dc->save();
     dc->setPen(SolidPen(m_crFore));
     dc->setBrush(QColor(m_crBack));
     Rectangle(dc, body[0], body[1], body[2], body[3]);
     dc->setBrush(QColor(m_crFore));
-    Rectangle(dc, fill[0], fill[1], fill[2], fill[3]);
+    if (preview || (fill[0] < fill[2] && fill[1] < fill[3]))
+        Rectangle(dc, fill[0], fill[1], fill[2], fill[3]);
     if (vertical)
         TicksLeft(dc, l, t, b);
     else
@@ -162,13 +192,10 @@ void CChartElement::PushSample(int value, int width)
 {
     if (m_bHex) {
         m_nCurrentValue = value;
-    } else if (width == 32) {
-        m_nCurrentValue = m_bSigned ? Clamped(value, m_nZeroScale, m_nFullScale)
-                                    : int(Clamped(uint32_t(value), uint32_t(m_nZeroScale), uint32_t(m_nFullScale)));
-    } else if (width == 16) {
-        if (m_bSigned)
-            value = int16_t(value);
-        m_nCurrentValue = Clamped(value, m_nZeroScale, m_nFullScale);
+    } else if (width == 16 || width == 32) {
+        // A signed chart takes a 16-bit value as a signed 16-bit one.
+        m_nCurrentValue =
+            int(Clamped(Read(value, m_bSigned, width == 16), Reading(m_nZeroScale), Reading(m_nFullScale)));
     }
     if (!m_bTrend)
         return;
@@ -176,6 +203,11 @@ void CChartElement::PushSample(int value, int width)
     while (m_samples.size() >= keep)
         m_samples.erase(m_samples.begin());
     m_samples.push_back(m_nCurrentValue);
+}
+
+qint64 CChartElement::Reading(int v) const
+{
+    return Read(v, m_bSigned && !m_bHex, ShortScales());
 }
 
 void CChartElement::MakePreview()

@@ -12,10 +12,15 @@ public:
 
     explicit CChartElement(bool trend = false);
 
+    // In the editor a bar is one third full (all full when the scales are equal).
     void Draw(int left, int top, int right, int bottom, QPainter* dc) override;
-    // A bar one third full (all full when the scales are equal) in `rect`,
-    // with its scale ticks; a direction other than 1-4 draws nothing.
-    void DrawBar(QPainter* dc, const QRect& rect, int direction) const;
+    // While simulating a bar is filled to its current value.
+    void DrawLive(int left, int top, int right, int bottom, QPainter* dc) override;
+    // A bar in `rect` with its scale ticks, the part `share` (0 to 1) of its
+    // body filled in its direction; a direction other than 1-4 draws nothing.
+    // A filled part that rounds to nothing is left out, except in the
+    // editor's `preview`, which draws it as it always has.
+    void DrawBar(QPainter* dc, const QRect& rect, int direction, double share, bool preview) const;
     // The axes, ticks and curve of the samples of a trend chart in `rect`.
     void DrawTrend(QPainter* dc, const QRect& rect) const;
 
@@ -62,6 +67,15 @@ private:
     int RegisterCount() const { return m_bTrend ? m_nTrendRegisterCount : m_nBarRegisterCount; }
     // The scales are 16-bit for one 16-bit register, else 32-bit.
     bool ShortScales() const { return RegisterCount() == 1 && m_nDataWidth == 16; }
+    // A value or scale as the chart reads it: unsigned for a HEX or unsigned
+    // chart, signed for a signed one, from the low 16 bits when the scales are
+    // 16-bit (a project file gives those back as unsigned 16-bit numbers).
+    qint64 Reading(int v) const;
+    // The current value's share of zero to full scale, 0 to 1; 0 when the
+    // scales are equal.
+    double LiveShare() const;
+    // Draws a trend chart, or a bar filled to `share` (see DrawBar).
+    void DrawChart(int left, int top, int right, int bottom, QPainter* dc, double share, bool preview) const;
     // The preview curve and value a chart shows until values arrive.
     void MakePreview();
 };

@@ -23,6 +23,12 @@ public:
 
     // Draws the element on a canvas whose client rectangle is given.
     virtual void Draw(int left, int top, int right, int bottom, QPainter* dc);
+    // Draws the element as the running simulation shows it, with what the
+    // controller gave it; most elements look as they do in the editor.
+    virtual void DrawLive(int left, int top, int right, int bottom, QPainter* dc)
+    {
+        Draw(left, top, right, bottom, dc);
+    }
 
     // The element's rectangle (L, T, R, B) on a canvas with that client
     // rectangle, the panel stretched over the rectangle's size (its left and

@@ -47,9 +47,6 @@ std::vector<PaintOp> OfKind(const std::vector<PaintOp>& ops, PaintOp::Kind kind)
     return out;
 }
 
-// The rectangle (l, t, r, b) as a GDI-style Rectangle call hands it to the painter.
-QRectF GdiRect(int l, int t, int r, int b) { return QRectF(l, t, r - l - 1, b - t - 1); }
-
 // Target rectangle (L, T, R, B) of a picture.
 QRectF Edges(int l, int t, int r, int b) { return QRectF(l, t, r - l, b - t); }
 

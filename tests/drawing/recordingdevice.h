@@ -6,7 +6,17 @@
 #include <QPen>
 #include <QPolygonF>
 #include <QTextItem>
+#include <ostream>
 #include <vector>
+
+// Rectangles in test messages as (x, y, width, height).
+inline void PrintTo(const QRectF& r, std::ostream* os)
+{
+    *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
+}
+
+// The rectangle (l, t, r, b) as a GDI-style Rectangle call hands it to the painter.
+inline QRectF GdiRect(int l, int t, int r, int b) { return QRectF(l, t, r - l - 1, b - t - 1); }
 
 // What a painter was asked to draw, call by call, with the pen and brush of
 // each call: drawing geometry read as numbers rather than pixels.

@@ -158,6 +158,8 @@ TEST(ChartElement, PushSampleClampsAndKeepsTheLastPoints)
         {0, 0, 0, 100, -1, 32, 100},            // unsigned 32: 0xFFFFFFFF is large
         {0, 1, -50, 50, -1, 32, -1},
         {0, 1, -50, 50, 0xFF00, 16, -50},       // signed 16 bits: -256
+        {0, 1, 0xFF9C, 100, 50, 16, 50},        // a zero of -100 as the project file gives it
+        {0, 1, 0xFF9C, 100, 0xFF00, 16, -100},
         {0, 0, 0, 0x10000, 0xFF00, 16, 0xFF00}, // unsigned 16 bits
         {0, 0, 0, 100, 50, 8, 0x5555},          // other width: unchanged
     };

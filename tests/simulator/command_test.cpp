@@ -8,6 +8,7 @@
 #include "download/ui/csimulatordlg.h"
 #include "editor/editorfixture.h"
 #include "fixtures/controllerfixture.h"
+#include "model/cchartelement.h"
 #include "settings/ui/calarmcelledit.h"
 #include "settings/ui/calarmlistctrl.h"
 #include "settings/ui/calarmlistdlg.h"
@@ -119,6 +120,57 @@ TEST_F(SimulationCommand, StartsFromMenuOrToolbarShowsTheControllerAndStops)
     EXPECT_EQ(doc->m_nCurrentScreen, 1);
     ASSERT_EQ(doc->GetElementList().size(), elements);
     EXPECT_EQ(doc->GetElementList().back().element.get(), reg);
+}
+
+TEST_F(SimulationCommand, ThePanelPictureShowsWholeAndTheEditorKeepsItsFrame)
+{
+    frame->show();
+    QCoreApplication::processEvents();
+    const QSize editing = frame->frameGeometry().size();
+    ASSERT_EQ(editing.width(), CMainFrame::FrameWidthForDpi(96)); // offscreen: 96 dpi
+
+    ASSERT_TRUE(Run(res::ID_SIMULATE));
+    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    CSimulatorDlg* dlg = view->SimulatorDlg();
+    // The picture, in view coordinates, within the dialog and the part of the
+    // view that shows.
+    const auto pictureShown = [&] {
+        const QRect picture(dlg->mapTo(view, QPoint(0, 0)),
+                            QSize(CSimulatorDlg::kPictureWidth, CSimulatorDlg::kPictureHeight));
+        return dlg->geometry().contains(picture) && QRegion(picture).subtracted(view->visibleRegion()).isEmpty();
+    };
+    EXPECT_TRUE(WaitFor(pictureShown)) << "view " << view->width() << " x " << view->height();
+    EXPECT_EQ(canvas->geometry(), CSimulatorDlg::DisplayRect());
+
+    ASSERT_TRUE(Run(res::ID_SIMULATE));
+    ASSERT_EQ(frame->m_bSimulating, 0);
+    EXPECT_TRUE(WaitFor([&] { return frame->frameGeometry().size() == editing; }))
+        << frame->frameGeometry().width() << " x " << frame->frameGeometry().height();
+}
+
+TEST_F(SimulationCommand, TheCanvasShowsABarFilledToItsValue)
+{
+    // A bar of 0 to 1000 rising over the panel's height, the controller at 500.
+    auto bar = std::make_shared<CChartElement>(false);
+    bar->m_strGroup = "R";
+    bar->m_strElement = "R6";
+    bar->SetPos(100, 2);
+    bar->SetSize(16, 60);
+    bar->m_nFullScale = 1000;
+    doc->GetElementList().push_back({kChart, bar});
+    controller.SetRegister(6, 500);
+    ASSERT_TRUE(Run(res::ID_SIMULATE));
+    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    ASSERT_TRUE(WaitFor([&] { return bar->m_nCurrentValue == 500; }));
+
+    const QImage shown = canvas->grab().toImage();
+    const QRect r = canvas->ElementCanvasRect(*bar);
+    const int x = r.left() + 6 + (r.width() - 6) / 2;
+    auto at = [&](int percentFromBottom) {
+        return shown.pixel(x, r.top() + r.height() * (100 - percentFromBottom) / 100) & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(40), CPanelElement::kInk) << "filled above the editor's third";
+    EXPECT_EQ(at(60), CPanelElement::kPaper);
 }
 
 TEST_F(SimulationCommand, KeepsThePortTheAlarmRecordsAndTheTreesScreen)

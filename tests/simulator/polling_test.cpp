@@ -4,9 +4,11 @@
 #include "download/screenstream.h"
 #include "model/devicefile.h"
 #include "platform/gbk.h"
+#include "recordingdevice.h"
 #include "simtestutil.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -56,6 +58,98 @@ TEST(SimulatorPolling, ElementsShowTheControllerAndFollowIt)
     r5.SetText("00077");
     ASSERT_TRUE(h.Cycles());
     EXPECT_EQ(r5.GetText(), "00077");
+}
+
+namespace {
+// The rectangles a chart draws on the panel at scale 1, live or as the editor
+// draws it: a bar's body, then its filled part when it has one.
+std::vector<QRectF> Rects(CChartElement& chart, bool live)
+{
+    RecordingDevice device(192, 64);
+    QPainter painter(&device);
+    if (live)
+        chart.DrawLive(0, 0, 192, 64, &painter);
+    else
+        chart.Draw(0, 0, 192, 64, &painter);
+    painter.end();
+    std::vector<QRectF> rects;
+    for (const PaintOp& op : device.Ops())
+        if (op.kind == PaintOp::Rect)
+            rects.push_back(op.rect);
+    return rects;
+}
+} // namespace
+
+TEST(SimulatorPolling, ABarIsFilledToItsValueInEachDirection)
+{
+    // Every bar at (20, 2): 10 x 40 when it fills up or down, 40 x 10 when it
+    // fills to the left or right.
+    const struct {
+        int direction;
+        QRectF body, half, full;
+    } directions[] = {
+        {CChartElement::kUp, GdiRect(26, 2, 30, 42), GdiRect(26, 22, 30, 42), GdiRect(26, 2, 30, 42)},
+        {CChartElement::kDown, GdiRect(26, 2, 30, 42), GdiRect(26, 2, 30, 22), GdiRect(26, 2, 30, 42)},
+        {CChartElement::kLeft, GdiRect(20, 2, 60, 6), GdiRect(40, 2, 60, 6), GdiRect(20, 2, 60, 6)},
+        {CChartElement::kRight, GdiRect(20, 2, 60, 6), GdiRect(20, 2, 40, 6), GdiRect(20, 2, 60, 6)},
+    };
+    // The controller's values below zero, at zero, just above it (too little
+    // to fill a pixel), at half, at full and above full scale.
+    const struct {
+        const char* name;
+        int isSigned, zero, full;
+        int values[6];
+    } kinds[] = {
+        {"unsigned", 0, 200, 1000, {100, 200, 201, 600, 1000, 1200}},
+        {"signed", 1, -100, 100, {-300, -100, -99, 0, 100, 300}},
+        {"signed, reopened", 1, 0xFF9C, 100, {-300, -100, -99, 0, 100, 300}}, // the zero as the project file gives it
+    };
+    enum Level { kBelow, kZero, kJustAbove, kHalf, kFull, kAbove };
+
+    SimHarness h;
+    const int s = h.project.AddScreen(1);
+    struct Bar {
+        CChartElement* chart;
+        int kind, direction, address;
+        std::vector<QRectF> editor;
+    };
+    std::vector<Bar> bars;
+    for (int k = 0; k < int(std::size(kinds)); ++k)
+        for (int d = 0; d < int(std::size(directions)); ++d) {
+            const int address = 20 + int(bars.size());
+            CChartElement& chart = h.project.Chart(s, false, "R", "R" + QByteArray::number(address));
+            const bool vertical = d < 2;
+            chart.SetPos(20, 2);
+            chart.SetSize(vertical ? 10 : 40, vertical ? 40 : 10);
+            chart.SetBarDirection(directions[d].direction);
+            chart.SetSigned(kinds[k].isSigned);
+            chart.m_nZeroScale = kinds[k].zero;
+            chart.m_nFullScale = kinds[k].full;
+            bars.push_back({&chart, k, d, address, Rects(chart, false)});
+        }
+    ASSERT_TRUE(h.Start());
+    for (Level level : {kBelow, kZero, kJustAbove, kHalf, kFull, kAbove}) {
+        for (const Bar& b : bars)
+            h.controller.SetRegister(b.address, uint16_t(kinds[b.kind].values[level]));
+        ASSERT_TRUE(h.Cycles());
+        for (const Bar& b : bars) {
+            const auto& d = directions[b.direction];
+            std::vector<QRectF> expected = {d.body};
+            if (level == kHalf)
+                expected.push_back(d.half);
+            else if (level >= kFull)
+                expected.push_back(d.full);
+            const std::string what = std::string(kinds[b.kind].name) + ", direction " + std::to_string(d.direction) +
+                                     ", value " + std::to_string(kinds[b.kind].values[level]);
+            EXPECT_EQ(Rects(*b.chart, true), expected) << what;
+            EXPECT_EQ(Rects(*b.chart, false), b.editor) << "the editor's bar: " << what;
+        }
+    }
+
+    // Equal scales leave a bar empty.
+    CChartElement& flat = *bars.front().chart;
+    flat.m_nFullScale = flat.m_nZeroScale;
+    EXPECT_EQ(Rects(flat, true), std::vector<QRectF>{directions[0].body});
 }
 
 TEST(SimulatorPolling, TrendsTakeTheirSamplesFromTheTickCounter)
