@@ -53,7 +53,8 @@ CAlarmListDlg::CAlarmListDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(paren
     m_startElementBox = Place(new platform::EventComboBox(true, this), "1214", Du(109, 32, 69, 12));
     Place(new QLabel(QStringLiteral("局号:"), this), "1170", Du(14, 53, 19, 8));
     m_stationEdit = Place(new QLineEdit(this), "1061", Du(41, 52, 40, 12));
-    m_stationSpin = Place(new platform::TextSpinButton(this), "1075", Du(82, 51, 10, 14));
+    // The spin against the edit's right edge, as high as the edit.
+    m_stationSpin = Place(new platform::TextSpinButton(this), "1075", Du(81, 52, 8, 12));
     m_stationSpin->SetBuddy(m_stationEdit);
     m_stationSpin->SetFormat(platform::kUnsignedNumber, 16);
     Place(new QGroupBox(QStringLiteral("通信口"), this), nullptr, Du(93, 46, 87, 20));

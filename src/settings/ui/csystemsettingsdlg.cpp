@@ -42,14 +42,23 @@ platform::TextSpinButton* Spin(const char* id, QLineEdit* buddy, int lo, int hi,
     return s;
 }
 
+// `widgets` side by side from the left; a spin stands against its buddy, the
+// widget before it.
 QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> widgets)
 {
     auto* row = new QWidget(parent);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : widgets) {
-        w->setParent(row);
-        h->addWidget(w);
+    for (auto w = widgets.begin(); w != widgets.end(); ++w) {
+        (*w)->setParent(row);
+        auto* spin = w + 1 != widgets.end() ? qobject_cast<platform::TextSpinButton*>(w[1]) : nullptr;
+        if (spin && spin->Buddy() == *w) {
+            spin->setParent(row);
+            h->addLayout(platform::EditWithSpin(spin->Buddy(), spin));
+            ++w;
+        } else {
+            h->addWidget(*w);
+        }
     }
     h->addStretch();
     return row;
