@@ -71,7 +71,11 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     setObjectName(QStringLiteral("151"));
     setWindowTitle(QStringLiteral("设置VX4600系列"));
     platform::SelectFirstEditOnOpen(this);
+    // The two groups side by side, the buttons under them: the dialog stays
+    // within the frame's height whatever the Chinese face.
     auto* top = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    top->addLayout(columns);
 
     // VX4600系统参数: home screen, time-out, the screen saver, the project lock.
     auto* system = new QGroupBox(QStringLiteral("VX4600系统参数"), this);
@@ -111,7 +115,8 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     m_passwordSpin->setEnabled(false);
     lk->addWidget(Row(lock, {new QLabel(QStringLiteral("输入4位数字密码")), m_passwordEdit}));
     sys->addWidget(lock);
-    top->addWidget(system);
+    sys->addStretch();
+    columns->addWidget(system);
 
     // VX4600系列控制 / 画面交互控制: the control register pair.
     auto* control = new QGroupBox(QStringLiteral("VX4600系列控制"), this);
@@ -144,7 +149,8 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     m_reportArrow = platform::Named(new QLabel(QStringLiteral("(VX4600 -> PLC)")), "1130");
     ex->addWidget(Row(exchange, {m_reportCheck, m_reportText, m_reportArrow}));
     ctl->addWidget(exchange);
-    top->addWidget(control);
+    ctl->addStretch();
+    columns->addWidget(control);
 
     const platform::DialogButtons okCancel = platform::NewOkCancel(this);
     top->addWidget(Row(this, {okCancel.ok, okCancel.cancel}));
