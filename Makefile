@@ -1,7 +1,11 @@
 # Two entry points set up a fresh Debian 12 machine: `make run` and `make test`.
+# The tests draw with the fonts of tests/fonts/fonts.conf only, whatever else is
+# installed; the layout checks run once more with each other Chinese face a
+# desktop is likely to have (fonts-droid-fallback, fonts-noto-cjk).
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev \
-            fonts-arphic-uming fonts-liberation2 qt6-translations-l10n
+            fonts-arphic-uming fonts-liberation2 qt6-translations-l10n \
+            fonts-droid-fallback fonts-noto-cjk
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 # A compiler cache speeds rebuilds where one is installed; nothing needs it.
@@ -31,7 +35,7 @@ run: build
 test: deps
 	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON $(LAUNCHER) >/dev/null
 	@cmake --build build-test -j $(JOBS)
-	@cd build-test && QT_QPA_PLATFORM=offscreen \
+	@cd build-test && QT_QPA_PLATFORM=offscreen FONTCONFIG_FILE=$(CURDIR)/tests/fonts/fonts.conf \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

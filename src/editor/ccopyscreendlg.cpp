@@ -31,8 +31,7 @@ CCopyScreenDlg::CCopyScreenDlg(IEditorContext& editor) : QDialog(editor.DialogPa
     line->addWidget(new QLabel(QStringLiteral("复制"), this));
     line->addWidget(m_source);
     line->addWidget(new QLabel(QStringLiteral("号画面到："), this));
-    line->addWidget(m_editTarget);
-    line->addWidget(m_spin);
+    line->addLayout(platform::EditWithSpin(m_editTarget, m_spin));
     line->addWidget(new QLabel(QStringLiteral("号画面"), this));
     QDialogButtonBox* buttons = platform::NewOkCancelBox(this);
     auto* box = new QVBoxLayout(this);

@@ -33,8 +33,7 @@ CNewScreenDlg::CNewScreenDlg(IEditorContext& editor) : QDialog(editor.DialogPare
     QDialogButtonBox* buttons = platform::NewOkCancelBox(this);
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("画面号："), this), 0, 0);
-    grid->addWidget(m_editNumber, 0, 1);
-    grid->addWidget(m_spin, 0, 2);
+    grid->addLayout(platform::EditWithSpin(m_editNumber, m_spin), 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("画面描述："), this), 1, 0);
     grid->addWidget(m_editDescription, 1, 1, 1, 2);
     grid->addWidget(buttons, 2, 0, 1, 3);

@@ -56,11 +56,9 @@ CScreenPropertiesDlg::CScreenPropertiesDlg(IEditorContext& editor) : QDialog(edi
     auto* grid = new QGridLayout(this);
     grid->addWidget(m_caption, 0, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("按上键至画面:"), this), 1, 0);
-    grid->addWidget(m_editUp, 1, 1);
-    grid->addWidget(m_spinUp, 1, 2);
+    grid->addLayout(platform::EditWithSpin(m_editUp, m_spinUp), 1, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("按下键至画面:"), this), 2, 0);
-    grid->addWidget(m_editDown, 2, 1);
-    grid->addWidget(m_spinDown, 2, 2);
+    grid->addLayout(platform::EditWithSpin(m_editDown, m_spinDown), 2, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("画面描述 :"), this), 3, 0);
     grid->addWidget(m_editDescription, 3, 1, 1, 2);
     grid->addWidget(options, 4, 0, 1, 3);

@@ -84,15 +84,17 @@ void CFunctionKeyPage::CreateControls()
         m_comboKey->addItem(res::LoadString(panelkeys::KeyTextId(code)));
     keyGrid->addWidget(new QLabel(QStringLiteral("键:"), keyBox), 0, 0);
     keyGrid->addWidget(m_comboKey, 0, 1);
-    keyGrid->addWidget(m_checkHand = NewCheck(1038, QStringLiteral("手形")), 1, 0, 1, 2);
-    keyGrid->addWidget(m_checkInvisible = NewCheck(1039, QStringLiteral("隐形")), 2, 0, 1, 2);
-    keyGrid->addWidget(m_checkPassword = NewCheck(1024, QStringLiteral("加密")), 3, 0);
-    keyGrid->addWidget(m_comboLevel = NewCombo(1207), 3, 1);
+    // The two looks share a row, so that the rows fit the page's height in a
+    // Chinese face with a tall line too.
+    keyGrid->addWidget(m_checkHand = NewCheck(1038, QStringLiteral("手形")), 1, 0);
+    keyGrid->addWidget(m_checkInvisible = NewCheck(1039, QStringLiteral("隐形")), 1, 1);
+    keyGrid->addWidget(m_checkPassword = NewCheck(1024, QStringLiteral("加密")), 2, 0);
+    keyGrid->addWidget(m_comboLevel = NewCombo(1207), 2, 1);
     auto* functions = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
         m_radioFunction[i] = KeyFunctionFields::NewFunctionRadio(i, keyBox);
         functions->addButton(m_radioFunction[i], i);
-        keyGrid->addWidget(m_radioFunction[i], 4 + i, 0, 1, 2);
+        keyGrid->addWidget(m_radioFunction[i], 3 + i, 0, 1, 2);
     }
     frame->layout()->addWidget(keyBox);
 

@@ -31,13 +31,14 @@ KeyFunctionFields::KeyFunctionFields(QWidget* parent) : QGroupBox(parent)
     setObjectName(QStringLiteral("1042"));
     auto* grid = new QGridLayout(this);
     int row = 0;
-    auto addRow = [&](QList<QWidget*>& role, QLabel* label, QWidget* field, QWidget* spin = nullptr) {
+    auto addRow = [&](QList<QWidget*>& role, QLabel* label, QWidget* field, platform::TextSpinButton* spin = nullptr) {
         grid->addWidget(label, row, 0);
-        grid->addWidget(field, row, 1, 1, spin ? 1 : 2);
         role << label << field;
         if (spin) {
-            grid->addWidget(spin, row, 2);
+            grid->addLayout(platform::EditWithSpin(spin->Buddy(), spin), row, 1, 1, 2);
             role << spin;
+        } else {
+            grid->addWidget(field, row, 1, 1, 2);
         }
         ++row;
     };
@@ -87,11 +88,9 @@ KeyFunctionFields::KeyFunctionFields(QWidget* parent) : QGroupBox(parent)
     QLabel* stepLabel = platform::NewLabel(this, 1204, QStringLiteral("加/减值:"));
     QLabel* limitLabel = platform::NewLabel(this, 1205, QStringLiteral("上/下限:"));
     stepGrid->addWidget(stepLabel, 0, 0);
-    stepGrid->addWidget(step, 0, 1);
-    stepGrid->addWidget(stepSpin, 0, 2);
+    stepGrid->addLayout(platform::EditWithSpin(step, stepSpin), 0, 1);
     stepGrid->addWidget(limitLabel, 1, 0);
-    stepGrid->addWidget(limit, 1, 1);
-    stepGrid->addWidget(limitSpin, 1, 2);
+    stepGrid->addLayout(platform::EditWithSpin(limit, limitSpin), 1, 1);
     grid->addWidget(stepBox, row++, 0, 1, 3);
     stepLimitRows << stepBox << stepLabel << step << stepSpin << limitLabel << limit << limitSpin;
 }

@@ -1,6 +1,7 @@
 #include "common/layoutcheck.h"
 
 #include "platform/ui/celledit.h"
+#include "platform/ui/textspinbutton.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -76,6 +77,18 @@ bool IsInnerPart(const QWidget* w)
     return false;
 }
 
+// The rectangle of `w` in the coordinates of its ancestor `root`.
+QRect InRoot(const QWidget* w, const QWidget* root)
+{
+    return QRect(w->mapTo(root, QPoint()), w->size());
+}
+
+// "w x h px at x,y".
+QString Where(const QRect& r)
+{
+    return QStringLiteral("%1 x %2 px at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
 QString Describe(const QWidget* w, const QString& text)
 {
     QString path;
@@ -144,6 +157,15 @@ QStringList CutControls(QWidget* root, const LongestText& longestText)
                 continue;
             }
             needed = EditWidthFor(edit, text);
+        } else if (auto* spin = qobject_cast<platform::TextSpinButton*>(w)) {
+            // A spin stands against its edit's right edge, as high as the edit.
+            const QLineEdit* buddy = spin->Buddy();
+            if (buddy && buddy->isVisible()) {
+                const QRect s = InRoot(spin, root), e = InRoot(buddy, root);
+                if (s.left() != e.right() + 1 || s.top() != e.top() || s.height() != e.height())
+                    cut << Describe(w, QString()) + QStringLiteral(": %1, not against its edit %2 at %3")
+                                                        .arg(Where(s), buddy->objectName(), Where(e));
+            }
         } else {
             continue;
         }

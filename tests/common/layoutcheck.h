@@ -1,6 +1,7 @@
 #pragma once
 // Whether a window reads whole: every caption, combo entry and edit text of
-// its shown controls fits the room the layout gives it.
+// its shown controls fits the room the layout gives it, and every spin stands
+// against its edit.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,8 +17,9 @@ using LongestText = std::function<QString(const QLineEdit*)>;
 // The controls under `root` (itself included) that do not read whole, one line
 // each: a shown label, check box, radio button or combo box narrower than its
 // text (a combo than its longest entry) needs, an edit narrower than its
-// longest accepted text needs or of unknown longest text, and any of them cut
-// by an ancestor's edge. A scroll area's viewport does not cut: what lies
+// longest accepted text needs or of unknown longest text, a spin not standing
+// against its edit's right edge at the edit's height, and any of them cut by
+// an ancestor's edge. A scroll area's viewport does not cut: what lies
 // beyond it can be scrolled into view.
 QStringList CutControls(QWidget* root, const LongestText& longestText);
 

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -67,6 +69,32 @@ TEST(TextSpinButton, DecimalRangeAndHeldArrow)
     const QString released = edit.text();
     QTest::qWait(60);
     EXPECT_EQ(edit.text(), released);
+}
+
+TEST(TextSpinButton, StandsAgainstItsBuddyAtTheBuddysHeightInATallRow)
+{
+    // A group box beside the field makes the row taller than the edit.
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* edit = new QLineEdit(&window);
+    auto* spin = new TextSpinButton(&window);
+    spin->SetBuddy(edit);
+    row->addLayout(EditWithSpin(edit, spin));
+    auto* tall = new QGroupBox(QStringLiteral("通信口"), &window);
+    tall->setMinimumHeight(4 * edit->sizeHint().height());
+    row->addWidget(tall);
+    window.show();
+    QApplication::processEvents();
+
+    const QRect e = edit->geometry(), s = spin->geometry();
+    EXPECT_EQ(s.left(), e.right() + 1);
+    EXPECT_EQ(s.top(), e.top());
+    EXPECT_EQ(s.height(), e.height());
+    // The arrows share that height, one above the other.
+    const QList<QToolButton*> arrows = spin->findChildren<QToolButton*>();
+    ASSERT_EQ(arrows.size(), 2);
+    EXPECT_EQ(arrows[0]->geometry().bottom() + 1, arrows[1]->geometry().top());
+    EXPECT_EQ(arrows[0]->height() + arrows[1]->height(), s.height());
 }
 
 TEST(EventComboBox, ReportsUserActionsOnlyWithTheListState)

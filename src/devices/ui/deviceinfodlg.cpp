@@ -36,11 +36,10 @@ CDeviceInfoDlg::CDeviceInfoDlg(IDeviceHost& host, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("最大通讯缓存长度:"), this), 1, 0);
     m_editBuffer = new QLineEdit(this);
     m_editBuffer->setObjectName("1000");
-    grid->addWidget(m_editBuffer, 1, 1);
     m_spin = new platform::TextSpinButton(this);
     m_spin->setObjectName("1037");
     m_spin->SetBuddy(m_editBuffer);
-    grid->addWidget(m_spin, 1, 2);
+    grid->addLayout(platform::EditWithSpin(m_editBuffer, m_spin), 1, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Byte"), this), 1, 3);
 
     grid->addWidget(new QLabel(QStringLiteral("设备名:"), this), 2, 0);

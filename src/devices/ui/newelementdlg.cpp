@@ -77,11 +77,10 @@ CNewElementDlg::CNewElementDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(par
     elementGrid->addWidget(new QLabel(QStringLiteral("注:16进制"), elementBox), 1, 2, 1, 2);
     elementGrid->addWidget(new QLabel(QStringLiteral("位置: 在序号"), elementBox), 2, 0);
     m_editPosition = Edit(elementBox, "1267");
-    elementGrid->addWidget(m_editPosition, 2, 1);
     m_spinPosition = new platform::TextSpinButton(elementBox);
     m_spinPosition->setObjectName(QStringLiteral("1268"));
     m_spinPosition->SetBuddy(m_editPosition);
-    elementGrid->addWidget(m_spinPosition, 2, 2);
+    elementGrid->addLayout(platform::EditWithSpin(m_editPosition, m_spinPosition), 2, 1, 1, 2);
     elementGrid->addWidget(new QLabel(QStringLiteral("之后"), elementBox), 2, 3);
     layout->addWidget(elementBox);
 
@@ -105,8 +104,7 @@ CNewElementDlg::CNewElementDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(par
     m_spinInterval = new platform::TextSpinButton(intervalBox);
     m_spinInterval->setObjectName(QStringLiteral("1037"));
     m_spinInterval->SetBuddy(m_editInterval);
-    intervalRow->addWidget(m_editInterval);
-    intervalRow->addWidget(m_spinInterval);
+    intervalRow->addLayout(platform::EditWithSpin(m_editInterval, m_spinInterval));
     batchGrid->addWidget(intervalBox, 1, 0);
     auto* countBox = Box(batchBox, "1051", QStringLiteral("新建元件个数:"));
     auto* countRow = new QHBoxLayout(countBox);

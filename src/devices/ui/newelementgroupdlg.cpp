@@ -62,8 +62,7 @@ CNewElementGroupDlg::CNewElementGroupDlg(CZR24TextDoc& doc, QWidget* parent) : Q
     m_spinInterval->setObjectName(QStringLiteral("1253"));
     m_spinInterval->SetBuddy(m_editInterval);
     intervalRow->addWidget(m_labelInterval);
-    intervalRow->addWidget(m_editInterval);
-    intervalRow->addWidget(m_spinInterval);
+    intervalRow->addLayout(platform::EditWithSpin(m_editInterval, m_spinInterval));
     grid->addWidget(intervalBox, 3, 0, 1, 3);
     layout->addWidget(box);
 

@@ -39,8 +39,7 @@ QLineEdit* SpinRow(QGridLayout* grid, int row, const QString& label, const char*
     (*spin)->setObjectName(QString::fromLatin1(spinId));
     (*spin)->SetBuddy(edit);
     grid->addWidget(new QLabel(label, parent), row, 0);
-    grid->addWidget(edit, row, 1);
-    grid->addWidget(*spin, row, 2);
+    grid->addLayout(platform::EditWithSpin(edit, *spin), row, 1, 1, 2);
     return edit;
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/gbk.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -12,12 +13,14 @@ namespace platform {
 TextSpinButton::TextSpinButton(QWidget* parent)
     : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this))
 {
+    // The arrows share the spin's height, which is its buddy's.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (QToolButton* b : {m_up, m_down}) {
         b->setAutoRepeat(true);
-        b->setFixedSize(16, 11);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         b->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(b);
     }
@@ -34,6 +37,30 @@ void TextSpinButton::SetBuddy(QLineEdit* buddy)
     m_pBuddy = buddy;
     if (m_pBuddy)
         m_pBuddy->installEventFilter(this);
+    updateGeometry();
+}
+
+QSize TextSpinButton::sizeHint() const
+{
+    if (!m_pBuddy)
+        return QSize(kWidth, 22);
+    const int height = m_pBuddy->sizeHint().height();
+    return QSize(kWidth, qBound(m_pBuddy->minimumHeight(), height, m_pBuddy->maximumHeight()));
+}
+
+QSize TextSpinButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+QHBoxLayout* EditWithSpin(QLineEdit* edit, TextSpinButton* spin)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(edit);
+    row->addWidget(spin);
+    return row;
 }
 
 void TextSpinButton::SetFormat(NumberFormat format, int bits)

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 
@@ -37,6 +38,10 @@ public:
     // on an arrow.
     void StepBy(int delta);
 
+    // As wide as an arrow, as high as the buddy.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void DeltaPos(int delta);
 
@@ -44,6 +49,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr int kWidth = 16;
     QLineEdit* m_pBuddy = nullptr;
     QToolButton* m_up;
     QToolButton* m_down;
@@ -53,5 +59,8 @@ private:
     qint64 m_hi = 65535;
     bool m_bAutoStep = true;
 };
+
+// `edit` with `spin` against its right edge, one item for a layout's cell or row.
+QHBoxLayout* EditWithSpin(QLineEdit* edit, TextSpinButton* spin);
 
 } // namespace platform

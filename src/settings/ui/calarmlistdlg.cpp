@@ -36,6 +36,14 @@ template <typename W> W* Place(W* w, const char* id, QRect r)
     w->setGeometry(r);
     return w;
 }
+
+// A caption in `r`, grown about its middle when the dialog's font needs more height.
+QLabel* Caption(QWidget* parent, const QString& text, const char* id, QRect r)
+{
+    auto* label = new QLabel(text, parent);
+    const int extra = qMax(0, label->sizeHint().height() - r.height());
+    return Place(label, id, r.adjusted(0, -extra / 2, 0, extra - extra / 2));
+}
 } // namespace
 
 CAlarmListDlg::CAlarmListDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc)
@@ -47,15 +55,16 @@ CAlarmListDlg::CAlarmListDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(paren
     setFixedSize(Du(0, 0, 194, 280).size());
 
     Place(new QGroupBox(this), nullptr, Du(3, 0, 187, 256));
-    Place(new QLabel(QStringLiteral("段号："), this), nullptr, Du(9, 9, 25, 8));
+    Caption(this, QStringLiteral("段号："), nullptr, Du(9, 9, 25, 8));
     m_segmentBox = Place(new platform::EventComboBox(false, this), "1202", Du(35, 7, 32, 12));
     Place(new QGroupBox(QStringLiteral("报警列表段属性："), this), nullptr, Du(7, 22, 180, 46));
-    Place(new QLabel(QStringLiteral("起始线圈:"), this), nullptr, Du(13, 34, 35, 8));
+    Caption(this, QStringLiteral("起始线圈:"), nullptr, Du(13, 34, 35, 8));
     m_groupBox = Place(new platform::EventComboBox(false, this), "1097", Du(52, 32, 56, 12));
     m_startElementBox = Place(new platform::EventComboBox(true, this), "1214", Du(109, 32, 69, 12));
-    Place(new QLabel(QStringLiteral("局号:"), this), "1170", Du(14, 53, 19, 8));
+    Caption(this, QStringLiteral("局号:"), "1170", Du(14, 53, 19, 8));
     m_stationEdit = Place(new QLineEdit(this), "1061", Du(41, 52, 40, 12));
-    m_stationSpin = Place(new platform::TextSpinButton(this), "1075", Du(82, 51, 10, 14));
+    // The spin against the edit's right edge, as high as the edit.
+    m_stationSpin = Place(new platform::TextSpinButton(this), "1075", Du(81, 52, 8, 12));
     m_stationSpin->SetBuddy(m_stationEdit);
     m_stationSpin->SetFormat(platform::kUnsignedNumber, 16);
     Place(new QGroupBox(QStringLiteral("通信口"), this), nullptr, Du(93, 46, 87, 20));

@@ -94,11 +94,10 @@ QGroupBox* PortGroup(QWidget* parent, QRadioButton*& rs485, const char* rs485Id,
     return group;
 }
 
-QHBoxLayout* EditWithSpin(QLineEdit* edit, platform::TextSpinButton* spin)
+// A number edit with its spin at the left of a cell.
+QHBoxLayout* SpinField(QLineEdit* edit, platform::TextSpinButton* spin)
 {
-    auto* row = new QHBoxLayout;
-    row->addWidget(edit);
-    row->addWidget(spin);
+    QHBoxLayout* row = platform::EditWithSpin(edit, spin);
     row->addStretch();
     return row;
 }
@@ -131,7 +130,7 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     m_sourceStationEdit = NumberEdit("1233", source);
     m_sourceStationSpin = Spin("1234", m_sourceStationEdit, kMaxStation, source);
     src->addWidget(new QLabel(QStringLiteral("局号:"), source), 0, 0);
-    src->addLayout(EditWithSpin(m_sourceStationEdit, m_sourceStationSpin), 0, 1);
+    src->addLayout(SpinField(m_sourceStationEdit, m_sourceStationSpin), 0, 1);
     src->addWidget(PortGroup(source, m_sourceRs485, "1200", m_sourceCom1, "1018"), 0, 2, 2, 2);
     m_sourceGroupList = platform::Named(new platform::EventComboBox(false, source), "1247");
     m_sourceStartBox = platform::Named(new platform::EventComboBox(true, source), "1235");
@@ -142,7 +141,7 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     m_countEdit = NumberEdit("1124", source);
     m_countSpin = Spin("1037", m_countEdit, limit, source);
     src->addWidget(new QLabel(QStringLiteral("元件个数:"), source), 3, 0);
-    src->addLayout(EditWithSpin(m_countEdit, m_countSpin), 3, 1);
+    src->addLayout(SpinField(m_countEdit, m_countSpin), 3, 1);
     body->addWidget(source);
 
     // The copy-to list.
@@ -151,7 +150,7 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     m_targetStationEdit = NumberEdit("1237", target);
     m_spin = Spin("1238", m_targetStationEdit, kMaxStation, target);
     dst->addWidget(new QLabel(QStringLiteral("局号:"), target), 0, 0);
-    dst->addLayout(EditWithSpin(m_targetStationEdit, m_spin), 0, 1);
+    dst->addLayout(SpinField(m_targetStationEdit, m_spin), 0, 1);
     dst->addWidget(PortGroup(target, m_targetRs485, "1201", m_targetCom1, "1019"), 0, 2, 2, 2);
     m_targetGroupList = platform::Named(new platform::EventComboBox(false, target), "1246");
     m_targetStartBox = platform::Named(new platform::EventComboBox(true, target), "1022");
@@ -162,7 +161,7 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     m_targetCountEdit = NumberEdit("1244", target);
     m_targetCountSpin = Spin("1038", m_targetCountEdit, limit, target);
     dst->addWidget(new QLabel(QStringLiteral("元件个数:"), target), 3, 0);
-    dst->addLayout(EditWithSpin(m_targetCountEdit, m_targetCountSpin), 3, 1);
+    dst->addLayout(SpinField(m_targetCountEdit, m_targetCountSpin), 3, 1);
     m_newButton = platform::Named(new QPushButton(QStringLiteral("新建"), target), "1001");
     m_deleteButton = platform::Named(new QPushButton(QStringLiteral("删除"), target), "1002");
     auto* buttons = new QHBoxLayout;

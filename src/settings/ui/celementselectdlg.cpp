@@ -35,9 +35,7 @@ CElementSelectDlg::CElementSelectDlg(CZR24TextDoc& doc, QWidget* parent) : QDial
     m_stationSpin = platform::Named(new platform::TextSpinButton(this), "1234");
     m_stationSpin->SetBuddy(m_stationEdit);
     m_stationSpin->SetFormat(platform::kUnsignedNumber, 16);
-    auto* station = new QHBoxLayout;
-    station->addWidget(m_stationEdit);
-    station->addWidget(m_stationSpin);
+    QHBoxLayout* station = platform::EditWithSpin(m_stationEdit, m_stationSpin);
     station->addStretch();
     grid->addWidget(new QLabel(QStringLiteral("局号:"), this), 0, 0);
     grid->addLayout(station, 0, 1);

@@ -43,14 +43,23 @@ platform::TextSpinButton* Spin(const char* id, QLineEdit* buddy, int lo, int hi,
     return s;
 }
 
+// `widgets` side by side from the left; a spin stands against its buddy, the
+// widget before it.
 QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> widgets)
 {
     auto* row = new QWidget(parent);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : widgets) {
-        w->setParent(row);
-        h->addWidget(w);
+    for (auto w = widgets.begin(); w != widgets.end(); ++w) {
+        (*w)->setParent(row);
+        auto* spin = w + 1 != widgets.end() ? qobject_cast<platform::TextSpinButton*>(w[1]) : nullptr;
+        if (spin && spin->Buddy() == *w) {
+            spin->setParent(row);
+            h->addLayout(platform::EditWithSpin(spin->Buddy(), spin));
+            ++w;
+        } else {
+            h->addWidget(*w);
+        }
     }
     h->addStretch();
     return row;
@@ -63,7 +72,11 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     setObjectName(QStringLiteral("151"));
     setWindowTitle(QStringLiteral("设置VX4600系列"));
     platform::SelectFirstEditOnOpen(this);
+    // The two groups side by side, the buttons under them: the dialog stays
+    // within the frame's height whatever the Chinese face.
     auto* top = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    top->addLayout(columns);
 
     // VX4600系统参数: home screen, time-out, the screen saver, the project lock.
     auto* system = new QGroupBox(QStringLiteral("VX4600系统参数"), this);
@@ -103,7 +116,8 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     m_passwordSpin->setEnabled(false);
     lk->addWidget(Row(lock, {new QLabel(QStringLiteral("输入4位数字密码")), m_passwordEdit}));
     sys->addWidget(lock);
-    top->addWidget(system);
+    sys->addStretch();
+    columns->addWidget(system);
 
     // VX4600系列控制 / 画面交互控制: the control register pair.
     auto* control = new QGroupBox(QStringLiteral("VX4600系列控制"), this);
@@ -136,7 +150,8 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     m_reportArrow = platform::Named(new QLabel(QStringLiteral("(VX4600 -> PLC)")), "1130");
     ex->addWidget(Row(exchange, {m_reportCheck, m_reportText, m_reportArrow}));
     ctl->addWidget(exchange);
-    top->addWidget(control);
+    ctl->addStretch();
+    columns->addWidget(control);
 
     const platform::DialogButtons okCancel = platform::NewOkCancel(this);
     top->addWidget(Row(this, {okCancel.ok, okCancel.cancel}));
