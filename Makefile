@@ -1,20 +1,20 @@
 # Two entry points set up a fresh Debian 12 machine: `make run` and `make test`.
 # The tests draw with the fonts of tests/fonts/fonts.conf only, whatever else is
 # installed; the layout checks run once more with each other Chinese face a
-# desktop is likely to have (fonts-droid-fallback, fonts-noto-cjk).
+# desktop is likely to have (TEST_PACKAGES, which only `make test` installs).
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev \
-            fonts-arphic-uming fonts-liberation2 qt6-translations-l10n \
-            fonts-droid-fallback fonts-noto-cjk
+            fonts-arphic-uming fonts-liberation2 qt6-translations-l10n
+TEST_PACKAGES := fonts-droid-fallback fonts-noto-cjk
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 # A compiler cache speeds rebuilds where one is installed; nothing needs it.
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps build run test bench clean
+.PHONY: deps test-deps build run test bench clean
 
-deps:
-	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+deps test-deps:
+	@missing=""; for p in $(PACKAGES) $(if $(filter test-deps,$@),$(TEST_PACKAGES)); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:$$missing"; \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
@@ -32,7 +32,7 @@ build: deps
 run: build
 	./build/bin/vx4600
 
-test: deps
+test: test-deps
 	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON $(LAUNCHER) >/dev/null
 	@cmake --build build-test -j $(JOBS)
 	@cd build-test && QT_QPA_PLATFORM=offscreen FONTCONFIG_FILE=$(CURDIR)/tests/fonts/fonts.conf \
