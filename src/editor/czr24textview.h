@@ -8,7 +8,6 @@
 
 class CAddressPage;
 class CPropertyDlg;
-class CPanelElement;
 class CZR24TextDoc;
 struct ElementRef;
 struct ScreenRecord;
@@ -98,8 +97,6 @@ public:
     void ShowElementPage(const ElementRef& ref);
     // The nine pages in creation order (null before the editor exists).
     std::array<CPropertyDlg*, 9> Pages() const;
-    // Pages that edit `element` (every page when null) forget their element.
-    void DropFromPages(const CPanelElement* element);
     // Fills the screen page from `screen` and shows only that page.
     void ShowScreenPage(const ScreenRecord& screen);
     // The project save of Save, Save As, the frame's close and File New;

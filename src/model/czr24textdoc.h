@@ -50,8 +50,10 @@ public:
     void SetElementList(ElementList list) { m_elements = std::move(list); }
     std::vector<ScreenRecord>& GetScreenList() { return m_screens; }
 
-    // Releases the element objects of the screen's list (entries stay).
-    void DeleteElements(ScreenRecord& screen);
+    // The project reset's release of every element: only the last screen
+    // stays, its list and the working list emptied; the elements are
+    // announced as dropped.
+    void ReleaseScreens();
 
     // The screen whose number is `number`, or nullptr.
     ScreenRecord* FindScreen(int number);
@@ -67,6 +69,9 @@ public:
     // selected flags cleared, static texts without text removed from the list
     // and released (announced as dropped), then the copy.
     void CommitWorkingList();
+    // The canvas's Delete: the selected elements leave the working list, the
+    // current screen's list follows, and they are announced as dropped.
+    void DeleteSelectedElements();
     // One new element of the same class and kind per entry, filled by the
     // source's CopyTo; entries whose type code is not 0-5 are skipped.
     static ElementList CloneElementList(const ElementList& list);
@@ -169,6 +174,9 @@ private:
     // Announces the elements of `released` as dropped; `released` keeps them
     // alive until the subscriber has let go of them.
     void AnnounceDropped(const ElementList& released) const;
+    // DeleteCurrentScreen without its announcement: the deleted screen's
+    // elements are added to `released`.
+    int RemoveCurrentScreen(ElementList& released);
 
     DocumentNoticeHandler m_notice;
 };
