@@ -11,6 +11,7 @@ class CPropertyDlg;
 class CZR24TextDoc;
 struct ElementRef;
 struct ScreenRecord;
+struct ProjectFileInfo;
 class IEditorFrame;
 class CPaneCtrl;
 class CFunctionKeyPage;
@@ -123,12 +124,12 @@ public:
     // without the device dialog, then the read project taken over.
     void OpenProject(const QString& path, bool commitWorkingList);
     // Reads project file bytes into the fresh document `loaded` under the
-    // progress window, the device file and presets from the program folder;
-    // shows the failure's message and returns false.
-    bool LoadProject(const QByteArray& data, CZR24TextDoc& loaded);
+    // progress window, the device file and presets from the program folder,
+    // and what the file carries beside it into `info`; shows the failure's
+    // message and returns false. Touches no page.
+    bool LoadProject(const QByteArray& data, CZR24TextDoc& loaded, ProjectFileInfo& info);
     void InstallProjectCommands();
-    int m_bSaveCompleted = 0;    // the last SaveProject wrote its file
-    int m_nLoadedCanvasByte = 1; // canvas byte of the last project read
+    int m_bSaveCompleted = 0; // the last SaveProject wrote its file
 
     // Handlers and enable rules of the view's commands.
     platform::CommandMap m_commands;
