@@ -46,7 +46,8 @@ void CZR24TextDoc::ReleaseScreens()
 {
     ElementList released = std::exchange(m_elements, {});
     for (ScreenRecord& s : m_screens) {
-        released.insert(released.end(), s.elements.begin(), s.elements.end());
+        released.insert(released.end(), std::make_move_iterator(s.elements.begin()),
+                        std::make_move_iterator(s.elements.end()));
         s.elements.clear();
     }
     if (m_screens.size() > 1)

@@ -86,16 +86,16 @@ public:
     // Copy screen onto `target` (not the current screen): the working list
     // becomes a clone of the current screen's committed elements and `target`
     // holds the same list under its default name. An existing target keeps
-    // its targets and port (its old elements are announced as dropped); a new
-    // one is appended with the default port and linked into the ring.
-    // `target` becomes current. True when it was added.
+    // its targets and port (its old elements are announced as dropped once
+    // `target` is current); a new one is appended with the default port and
+    // linked into the ring. `target` becomes current. True when it was added.
     bool CopyCurrentScreenTo(int target);
-    // Deletes the current screen, first emptying the working list (its
-    // elements and the working list's are announced as dropped); its
+    // Deletes the current screen, first emptying the working list; its
     // neighbours in the ring are linked to each other. The only screen is
     // emptied and becomes screen 1 instead. The screen after it by number (the
     // one before when it was the greatest) becomes current with its elements
-    // in the working list; returns its number.
+    // in the working list; returns its number. The deleted screen's elements
+    // and the old working list's are announced as dropped at the end.
     int DeleteCurrentScreen();
     // Takes over the project read into `loaded`, a fresh document: screens,
     // lists, settings, device, address table and presets; what belongs to the
