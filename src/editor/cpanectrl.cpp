@@ -470,17 +470,9 @@ void CPaneCtrl::OnKeyDown(int key)
 void CPaneCtrl::DeleteSelection()
 {
     CZR24TextDoc& doc = Document();
-    ElementList& list = doc.GetElementList();
-    for (const ElementRef& ref : list)
-        if (ref.element->m_bSelected)
-            m_pView->DropFromPages(ref.element.get());
-    list.erase(std::remove_if(list.begin(), list.end(), [](const ElementRef& r) { return r.element->m_bSelected; }),
-               list.end());
+    doc.DeleteSelectedElements();
     update();
     m_pView->ShowOnlyPage(m_pView->m_pScreenPage);
-    // The current screen's own list follows at once.
-    if (ScreenRecord* current = doc.FindScreen(doc.m_nCurrentScreen))
-        current->elements = list;
     doc.m_bDirty = 1;
 }
 

@@ -283,16 +283,8 @@ void CZR24TextView::ResetProject()
     if (m_pAlarmListDlg)
         m_pAlarmListDlg->OnCancel();
     CZR24TextDoc& doc = *m_pDocument;
-    std::vector<ScreenRecord>& list = doc.GetScreenList();
-    DropFromPages(nullptr);
-    while (list.size() > 1) {
-        doc.DeleteElements(list.front());
-        list.erase(list.begin());
-    }
-    ScreenRecord& last = list.front();
-    doc.DeleteElements(last);
-    last.elements.clear();
-    doc.GetElementList().clear();
+    doc.ReleaseScreens();
+    ScreenRecord& last = doc.GetScreenList().front();
 
     doc.m_alarmSegments.clear();
     doc.m_alarmRecords.clear();
@@ -520,13 +512,6 @@ CPropertyDlg* CZR24TextView::PageOf(const ElementRef& ref) const
     }
 }
 
-void CZR24TextView::DropFromPages(const CPanelElement* element)
-{
-    for (CPropertyDlg* p : Pages())
-        if (p && p->Element() && (!element || p->Element() == element))
-            p->SetElement(nullptr);
-}
-
 void CZR24TextView::OnDocumentNotice(const DocumentNotice& notice)
 {
     bool shownLost = false;
@@ -673,7 +658,10 @@ void CZR24TextView::OnAddressTableChanged()
 
 void CZR24TextView::ShowSelectionInPages()
 {
-    DropFromPages(nullptr);
+    // Not a drop (the elements stay in the document): the pages let go of what the re-binding handed them.
+    for (CPropertyDlg* p : Pages())
+        if (p && p->Element())
+            p->SetElement(nullptr);
     const ElementList& list = m_pDocument->GetElementList();
     const auto selected =
         std::find_if(list.begin(), list.end(), [](const ElementRef& r) { return r.element && r.element->m_bSelected; });

@@ -8,10 +8,10 @@
 
 class CAddressPage;
 class CPropertyDlg;
-class CPanelElement;
 class CZR24TextDoc;
 struct ElementRef;
 struct ScreenRecord;
+struct ProjectFileInfo;
 class IEditorFrame;
 class CPaneCtrl;
 class CFunctionKeyPage;
@@ -98,8 +98,6 @@ public:
     void ShowElementPage(const ElementRef& ref);
     // The nine pages in creation order (null before the editor exists).
     std::array<CPropertyDlg*, 9> Pages() const;
-    // Pages that edit `element` (every page when null) forget their element.
-    void DropFromPages(const CPanelElement* element);
     // Fills the screen page from `screen` and shows only that page.
     void ShowScreenPage(const ScreenRecord& screen);
     // The project save of Save, Save As, the frame's close and File New;
@@ -126,12 +124,12 @@ public:
     // without the device dialog, then the read project taken over.
     void OpenProject(const QString& path, bool commitWorkingList);
     // Reads project file bytes into the fresh document `loaded` under the
-    // progress window, the device file and presets from the program folder;
-    // shows the failure's message and returns false.
-    bool LoadProject(const QByteArray& data, CZR24TextDoc& loaded);
+    // progress window, the device file and presets from the program folder,
+    // and what the file carries beside it into `info`; shows the failure's
+    // message and returns false. Touches no page.
+    bool LoadProject(const QByteArray& data, CZR24TextDoc& loaded, ProjectFileInfo& info);
     void InstallProjectCommands();
-    int m_bSaveCompleted = 0;    // the last SaveProject wrote its file
-    int m_nLoadedCanvasByte = 1; // canvas byte of the last project read
+    int m_bSaveCompleted = 0; // the last SaveProject wrote its file
 
     // Handlers and enable rules of the view's commands.
     platform::CommandMap m_commands;

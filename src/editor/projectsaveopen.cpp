@@ -11,6 +11,7 @@
 #include "model/projectfile.h"
 #include "pages/cbargraphpage.h"
 #include "pages/cdynamictextpage.h"
+#include "pages/cfunctionkeypage.h"
 #include "pages/cindicatorlamppage.h"
 #include "pages/cregisterpage.h"
 #include "pages/ctrendchartpage.h"
@@ -146,7 +147,7 @@ bool CZR24TextView::WriteProject(const QString& path)
     return written;
 }
 
-bool CZR24TextView::LoadProject(const QByteArray& data, CZR24TextDoc& loaded)
+bool CZR24TextView::LoadProject(const QByteArray& data, CZR24TextDoc& loaded, ProjectFileInfo& info)
 {
     if (!OpenProgress(61375, 61376, 15))
         return false;
@@ -159,7 +160,6 @@ bool CZR24TextView::LoadProject(const QByteArray& data, CZR24TextDoc& loaded)
 
     const QString folder = m_pFrame->ProgramFolder();
     CProgressDlg* progress = m_pActiveProgress;
-    ProjectFileInfo info;
     const auto loadDevice = [&](CZR24TextDoc& d) {
         const QString path = DeviceFilePath(folder, d.m_strDeviceName);
         if (path.isEmpty() || !d.ReadDeviceHeader(path) || d.m_strDllName.isEmpty())
@@ -172,13 +172,10 @@ bool CZR24TextView::LoadProject(const QByteArray& data, CZR24TextDoc& loaded)
         SetProgress(progress, 2);
         return 0;
     };
-    // `loaded` has no subscriber: what its readers ask of the pages is
-    // announced by the open document, whose pages they are.
-    const int error = ReadProjectFile(data, loaded, &info, loadDevice, m_pDocument);
+    const int error = ReadProjectFile(data, loaded, &info, loadDevice);
     if (!error) {
         SetProgress(progress, screens + 3);
         m_pFrame->SetAddressTableMode(info.addressTableMode ? 1 : 0);
-        m_nLoadedCanvasByte = info.canvasByte;
     }
     CloseProgress();
     if (error)
@@ -193,7 +190,8 @@ void CZR24TextView::OpenProject(const QString& path, bool commitWorkingList)
     const bool readable = file.open(QIODevice::ReadOnly);
     CZR24TextDoc loaded;
     loaded.m_nScreenPrefixId = doc.m_nScreenPrefixId;
-    if (readable && !LoadProject(file.readAll(), loaded)) {
+    ProjectFileInfo info;
+    if (readable && !LoadProject(file.readAll(), loaded, info)) {
         m_bAskDevice = 1;
         m_pFrame->UpdateTitle();
         return;
@@ -233,7 +231,16 @@ void CZR24TextView::OpenProject(const QString& path, bool commitWorkingList)
     for (const auto& [page, width] : combos)
         if (page)
             page->ResetAddressCombos(width);
-    if (m_pCanvas && m_nLoadedCanvasByte == 0)
+    // What the pages follow of the elements read, now that they are the open
+    // project's: the boxes of the last key, the list mode of the last dynamic
+    // text, and the clamped levels as after any clamp of the open project.
+    if (m_pFunctionKeyPage && info.lastKeyDataWidth)
+        m_pFunctionKeyPage->ResetAddressCombos(*info.lastKeyDataWidth);
+    if (m_pDynamicTextPage && info.lastDynamicTextMode)
+        m_pDynamicTextPage->SetListDisplayMode(*info.lastDynamicTextMode);
+    if (info.passwordLevelsClamped)
+        OnDocumentNotice(PasswordLevelsClamped{});
+    if (m_pCanvas && info.canvasByte == 0)
         m_pCanvas->m_nSettings = 0;
     m_pFrame->RebuildScreenTree();
     m_pFrame->ShowScreenPage(doc.m_nCurrentScreen);

@@ -1,6 +1,5 @@
 #include "model/cfunctionkeyelement.h"
 
-#include "model/czr24textdoc.h"
 #include "model/panelkeys.h"
 #include "platform/panelpictures.h"
 
@@ -112,8 +111,6 @@ bool CFunctionKeyElement::ReadRecord(RecordReader& in, const AddressContext& ctx
     m_nLimit = int(b.LE32());
 
     if (ctx.addressTableMode) {
-        if (ctx.announcer)
-            ctx.announcer->Announce(KeyAddressCombosReset{m_nDataWidth});
         m_strType = TypeText(m_nDataWidth == 0 ? 61298 : m_nDataWidth == 16 ? 61299 : 61300);
         NamesOf(ctx, address, groupIndex, bit, m_strGroup, m_strElement);
     }

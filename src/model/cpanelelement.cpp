@@ -8,7 +8,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <optional>
 
 void CPanelElement::Draw(int, int, int, int, QPainter*) {}
 
@@ -110,11 +109,16 @@ const AddressTable& CPanelElement::Table(const AddressContext& ctx)
 CPanelElement::TableRef CPanelElement::LookUp(const AddressContext& ctx, const QByteArray& group,
                                               const QByteArray& element)
 {
-    // A record written on its own indexes the table for itself.
-    std::optional<AddressIndex> own;
-    const AddressIndex& index = ctx.index ? *ctx.index : own.emplace(Table(ctx));
-    const AddressIndex::Found found = index.Find(group, element);
     TableRef ref;
+    if (!ctx.index) {
+        // A record written on its own asks the table directly.
+        const AddressTable& table = Table(ctx);
+        ref.address = AddressOfElement(table, group, element);
+        ref.bit = GroupCoilFlag(table, group) == 0 ? BitOfElement(table, group, element) : 0;
+        ref.groupIndex = GroupIndexOf(table, group);
+        return ref;
+    }
+    const AddressIndex::Found found = ctx.index->Find(group, element);
     ref.address = found.element ? found.element->address : -1;
     // The bit only of a word.bit group's element.
     ref.bit = found.group && found.group->coilFlag == 0 && found.element ? found.element->bit : 0;

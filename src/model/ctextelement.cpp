@@ -1,6 +1,5 @@
 #include "model/ctextelement.h"
 
-#include "model/czr24textdoc.h"
 #include "model/numbertext.h"
 #include "platform/gbk.h"
 
@@ -203,8 +202,6 @@ bool CTextElement::ReadDynamic(RecordReader& in, const AddressContext& ctx)
             return false;
         AddEntry(text, QByteArray::number(IsSigned() ? int(int16_t(value)) : value));
     }
-    if (ctx.announcer)
-        ctx.announcer->Announce(DynamicTextModeSet{IsSigned() ? 2 : IsHexFormat() ? 3 : 1});
     m_nCurrentEntry = 0;
     return true;
 }

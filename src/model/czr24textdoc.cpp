@@ -42,10 +42,17 @@ void CZR24TextDoc::AnnounceDropped(const ElementList& released) const
         Announce(dropped);
 }
 
-void CZR24TextDoc::DeleteElements(ScreenRecord& screen)
+void CZR24TextDoc::ReleaseScreens()
 {
-    for (ElementRef& ref : screen.elements)
-        ref.element.reset();
+    ElementList released = std::exchange(m_elements, {});
+    for (ScreenRecord& s : m_screens) {
+        released.insert(released.end(), std::make_move_iterator(s.elements.begin()),
+                        std::make_move_iterator(s.elements.end()));
+        s.elements.clear();
+    }
+    if (m_screens.size() > 1)
+        m_screens.erase(m_screens.begin(), m_screens.end() - 1);
+    AnnounceDropped(released);
 }
 
 ScreenRecord* CZR24TextDoc::FindScreen(int number)
@@ -85,6 +92,16 @@ void CZR24TextDoc::CommitWorkingList()
     m_elements.erase(kept, m_elements.end());
     if (current)
         current->elements = m_elements;
+    AnnounceDropped(dropped);
+}
+
+void CZR24TextDoc::DeleteSelectedElements()
+{
+    const auto kept = std::stable_partition(m_elements.begin(), m_elements.end(),
+                                            [](const ElementRef& ref) { return !ref.element->m_bSelected; });
+    const ElementList dropped(std::make_move_iterator(kept), std::make_move_iterator(m_elements.end()));
+    m_elements.erase(kept, m_elements.end());
+    StoreWorkingList();
     AnnounceDropped(dropped);
 }
 
@@ -185,10 +202,10 @@ bool CZR24TextDoc::CopyCurrentScreenTo(int target)
     const ScreenRecord* source = FindScreen(m_nCurrentScreen);
     m_elements = CloneElementList(source ? source->elements : m_elements);
     ScreenRecord* existing = FindScreen(target);
+    ElementList replaced;
     if (existing) {
-        const ElementList replaced = std::exchange(existing->elements, m_elements);
+        replaced = std::exchange(existing->elements, m_elements);
         existing->description = DefaultScreenName(target);
-        AnnounceDropped(replaced);
     } else {
         ScreenRecord screen;
         screen.elements = m_elements;
@@ -199,6 +216,7 @@ bool CZR24TextDoc::CopyCurrentScreenTo(int target)
         LinkIntoRing(m_screens.back());
     }
     m_nCurrentScreen = target;
+    AnnounceDropped(replaced);
     return !existing;
 }
 
@@ -206,13 +224,18 @@ int CZR24TextDoc::DeleteCurrentScreen()
 {
     // The working list may hold elements its screen's list does not have yet.
     ElementList released = std::exchange(m_elements, {});
+    const int shown = RemoveCurrentScreen(released);
+    AnnounceDropped(released);
+    return shown;
+}
+
+int CZR24TextDoc::RemoveCurrentScreen(ElementList& released)
+{
     const auto current = std::find_if(m_screens.begin(), m_screens.end(),
                                       [this](const ScreenRecord& s) { return s.number == m_nCurrentScreen; });
-    if (current != m_screens.end())
-        released.insert(released.end(), current->elements.begin(), current->elements.end());
-    AnnounceDropped(released);
     if (current == m_screens.end())
         return m_nCurrentScreen;
+    released.insert(released.end(), current->elements.begin(), current->elements.end());
     if (m_screens.size() == 1) {
         ScreenRecord& only = m_screens.front();
         only.elements.clear();

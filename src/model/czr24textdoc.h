@@ -50,8 +50,10 @@ public:
     void SetElementList(ElementList list) { m_elements = std::move(list); }
     std::vector<ScreenRecord>& GetScreenList() { return m_screens; }
 
-    // Releases the element objects of the screen's list (entries stay).
-    void DeleteElements(ScreenRecord& screen);
+    // The project reset's release of every element: only the last screen
+    // stays, its list and the working list emptied; the elements are
+    // announced as dropped.
+    void ReleaseScreens();
 
     // The screen whose number is `number`, or nullptr.
     ScreenRecord* FindScreen(int number);
@@ -67,6 +69,9 @@ public:
     // selected flags cleared, static texts without text removed from the list
     // and released (announced as dropped), then the copy.
     void CommitWorkingList();
+    // The canvas's Delete: the selected elements leave the working list, the
+    // current screen's list follows, and they are announced as dropped.
+    void DeleteSelectedElements();
     // One new element of the same class and kind per entry, filled by the
     // source's CopyTo; entries whose type code is not 0-5 are skipped.
     static ElementList CloneElementList(const ElementList& list);
@@ -81,16 +86,16 @@ public:
     // Copy screen onto `target` (not the current screen): the working list
     // becomes a clone of the current screen's committed elements and `target`
     // holds the same list under its default name. An existing target keeps
-    // its targets and port (its old elements are announced as dropped); a new
-    // one is appended with the default port and linked into the ring.
-    // `target` becomes current. True when it was added.
+    // its targets and port (its old elements are announced as dropped once
+    // `target` is current); a new one is appended with the default port and
+    // linked into the ring. `target` becomes current. True when it was added.
     bool CopyCurrentScreenTo(int target);
-    // Deletes the current screen, first emptying the working list (its
-    // elements and the working list's are announced as dropped); its
+    // Deletes the current screen, first emptying the working list; its
     // neighbours in the ring are linked to each other. The only screen is
     // emptied and becomes screen 1 instead. The screen after it by number (the
     // one before when it was the greatest) becomes current with its elements
-    // in the working list; returns its number.
+    // in the working list; returns its number. The deleted screen's elements
+    // and the old working list's are announced as dropped at the end.
     int DeleteCurrentScreen();
     // Takes over the project read into `loaded`, a fresh document: screens,
     // lists, settings, device, address table and presets; what belongs to the
@@ -169,6 +174,9 @@ private:
     // Announces the elements of `released` as dropped; `released` keeps them
     // alive until the subscriber has let go of them.
     void AnnounceDropped(const ElementList& released) const;
+    // DeleteCurrentScreen without its announcement: the deleted screen's
+    // elements are added to `released`.
+    int RemoveCurrentScreen(ElementList& released);
 
     DocumentNoticeHandler m_notice;
 };

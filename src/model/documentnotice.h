@@ -1,6 +1,8 @@
 #pragma once
 // What the document announces to its one subscriber, the view, which passes
-// it on to the property pages. The model never calls the pages itself.
+// it on to the property pages: only changes of the open document itself,
+// each once the document is consistent again. The model never calls the
+// pages itself; what a read asks of them comes back in the read's result.
 #include <functional>
 #include <variant>
 #include <vector>
@@ -18,17 +20,5 @@ struct ElementsDropped {
 // pages' level lists follow it.
 struct PasswordLevelsClamped {};
 
-// A function key of data width 0, 16 or 32 was read in address-table mode:
-// the key page refills its type, group and element boxes for that width.
-struct KeyAddressCombosReset {
-    int dataWidth = 0;
-};
-
-// A dynamic text was read: the dynamic text page's list shows in `mode`
-// (1 decimal unsigned, 2 decimal signed, 3 HEX).
-struct DynamicTextModeSet {
-    int mode = 1;
-};
-
-using DocumentNotice = std::variant<ElementsDropped, PasswordLevelsClamped, KeyAddressCombosReset, DynamicTextModeSet>;
+using DocumentNotice = std::variant<ElementsDropped, PasswordLevelsClamped>;
 using DocumentNoticeHandler = std::function<void(const DocumentNotice&)>;

@@ -95,6 +95,12 @@ std::vector<int> PasswordLevelIds(int maxLevel)
 
 void ClampPasswordLevels(CZR24TextDoc& doc)
 {
+    ClampReadPasswordLevels(doc);
+    doc.Announce(PasswordLevelsClamped{});
+}
+
+void ClampReadPasswordLevels(CZR24TextDoc& doc)
+{
     doc.CommitWorkingList();
     const int max = doc.m_nMaxPasswordLevel;
     auto clamp = [max](const ElementList& list) {
@@ -116,7 +122,6 @@ void ClampPasswordLevels(CZR24TextDoc& doc)
         if (b.passwordLevel >= max)
             globalbuttons::SetPasswordProtected(b, false);
     }
-    doc.Announce(PasswordLevelsClamped{});
 }
 
 namespace globalbuttons {

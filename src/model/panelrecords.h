@@ -142,9 +142,12 @@ void RebuildAlarmRecords(CZR24TextDoc& doc);
 // rather than to the alarm list: the two exclude each other.
 bool UsesAlmKey(const CZR24TextDoc& doc);
 
-// After the users of a project were read or edited: the working list is
+// After the users of the open project were edited: the working list is
 // committed to the current screen, then every function key, register and
 // global button whose password level is not below doc.m_nMaxPasswordLevel
 // gets level 0 (a button also loses its password bit). Announced last, for
 // the pages' level lists to follow m_nMaxPasswordLevel.
 void ClampPasswordLevels(CZR24TextDoc& doc);
+// The same clamp after the users of a project were read into a fresh
+// document, announced to nobody: the read's result tells the view.
+void ClampReadPasswordLevels(CZR24TextDoc& doc);

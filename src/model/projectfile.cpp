@@ -263,6 +263,21 @@ void WritePasswordAndTrailer(RecordWriter& w, const CZR24TextDoc& doc)
 
 // ---- reader ---------------------------------------------------------------
 
+// Notes in `info` what the pages follow of the elements of one screen read:
+// its last function key in address-table mode, its last dynamic text.
+void NoteLastReadElements(const ElementList& elements, ProjectFileInfo& info)
+{
+    for (const ElementRef& ref : elements) {
+        if (ref.type == kFunctionKey && info.addressTableMode) {
+            info.lastKeyDataWidth = static_cast<const CFunctionKeyElement&>(*ref.element).m_nDataWidth;
+        } else if (ref.type == kText) {
+            const auto& text = static_cast<const CTextElement&>(*ref.element);
+            if (text.IsDynamic())
+                info.lastDynamicTextMode = text.IsSigned() ? 2 : text.IsHexFormat() ? 3 : 1;
+        }
+    }
+}
+
 // Reads one screen block and its elements into `screen`.
 bool ReadScreen(RecordReader& r, ScreenRecord& screen, const AddressContext& ctx)
 {
@@ -406,7 +421,7 @@ bool ReadUsers(RecordReader& r, CZR24TextDoc& doc)
     // The screen read last is the working list the clamp commits.
     if (const ScreenRecord* last = doc.FindScreen(doc.m_nCurrentScreen))
         doc.m_elements = last->elements;
-    ClampPasswordLevels(doc);
+    ClampReadPasswordLevels(doc);
     return true;
 }
 
@@ -509,8 +524,7 @@ int WriteProjectFile(const CZR24TextDoc& doc, const AddressContext& context, int
     return 0;
 }
 
-int ReadProjectFile(const QByteArray& data, CZR24TextDoc& doc, ProjectFileInfo* info, const DeviceLoader& loadDevice,
-                    const CZR24TextDoc* announcer)
+int ReadProjectFile(const QByteArray& data, CZR24TextDoc& doc, ProjectFileInfo* info, const DeviceLoader& loadDevice)
 {
     RecordReader r(data);
     const QByteArray versionText = r.Bytes(r.U8());
@@ -540,7 +554,6 @@ int ReadProjectFile(const QByteArray& data, CZR24TextDoc& doc, ProjectFileInfo* 
     ctx.addressTableMode = head.addressTableMode;
     ctx.table = &doc.m_addressTable;
     ctx.fileVersion = version;
-    ctx.announcer = announcer ? announcer : &doc;
     doc.m_elements.clear();
     // The first block overwrites the reset project's one screen.
     if (screens > 0)
@@ -551,10 +564,14 @@ int ReadProjectFile(const QByteArray& data, CZR24TextDoc& doc, ProjectFileInfo* 
         ScreenRecord& screen = doc.m_screens.back();
         if (!ReadScreen(r, screen, ctx))
             return kErrorProjectData;
+        NoteLastReadElements(screen.elements, head);
         doc.m_nCurrentScreen = screen.number;
     }
 
-    if (!ReadAlarms(r, doc) || !ReadButtons(r, doc, version) || !ReadUsers(r, doc) || !ReadSystem(r, doc, version))
+    if (!ReadAlarms(r, doc) || !ReadButtons(r, doc, version) || !ReadUsers(r, doc))
+        return kErrorProjectData;
+    head.passwordLevelsClamped = true;
+    if (!ReadSystem(r, doc, version))
         return kErrorProjectData;
     if (version > 3 && !ReadCopyGroups(r, doc))
         return kErrorProjectData;
@@ -569,5 +586,7 @@ int ReadProjectFile(const QByteArray& data, CZR24TextDoc& doc, ProjectFileInfo* 
     if (!current)
         return kErrorProjectData;
     doc.m_elements = current->elements;
+    if (info)
+        *info = head;
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <functional>
+#include <optional>
 
 class CZR24TextDoc;
 
@@ -16,10 +17,17 @@ constexpr int kErrorVersionTooHigh = 61329; // "软件版本太低!"
 constexpr int kErrorProjectData = 61346;    // "工程数据错误!"
 
 // What the file carries beside the document: the canvas's settings byte and
-// the main frame's address mode.
+// the main frame's address mode. Then what the pages follow once the read
+// project is taken over: the data width of the last function key read in
+// address-table mode, the list display mode of the last dynamic text read
+// (1 decimal unsigned, 2 decimal signed, 3 HEX), each empty when the file has
+// none, and whether the users' levels were clamped.
 struct ProjectFileInfo {
     int canvasByte = 1;
     bool addressTableMode = true;
+    std::optional<int> lastKeyDataWidth;
+    std::optional<int> lastDynamicTextMode;
+    bool passwordLevelsClamped = false;
 };
 
 // Run by the reader once the device name is in doc.m_strDeviceName: loads the
@@ -39,8 +47,7 @@ int WriteProjectFile(const CZR24TextDoc& doc, const AddressContext& ctx, int can
 // current project and takes `doc` over only on success. Returns 0,
 // kErrorVersionTooHigh, kErrorProjectData for a short or damaged file or a
 // current screen that is not among the screens, or the loader's error. On
-// success the working list holds the current screen's elements. What the
-// element readers ask of the pages is announced by `announcer` (the open
-// project while a file is read into a fresh one), by `doc` when it is null.
+// success the working list holds the current screen's elements and `info`
+// all of its fields. The read changes nothing but `doc`.
 int ReadProjectFile(const QByteArray& data, CZR24TextDoc& doc, ProjectFileInfo* info = nullptr,
-                    const DeviceLoader& loadDevice = {}, const CZR24TextDoc* announcer = nullptr);
+                    const DeviceLoader& loadDevice = {});

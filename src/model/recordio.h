@@ -108,16 +108,12 @@ private:
     bool m_failed = false;
 };
 
-class CZR24TextDoc;
-
 // What an element record needs of its surroundings: the address mode of the
-// main frame, the device's address table, the version of the file read, the
-// document that announces what a reader asks of the pages (none: nobody hears
-// it) and, for a writer of many records, an index of the table.
+// main frame, the device's address table, the version of the file read and,
+// for a writer of many records, an index of the table.
 struct AddressContext {
     bool addressTableMode = true;
     const AddressTable* table = nullptr;
     int fileVersion = 6;
-    const CZR24TextDoc* announcer = nullptr;
     const AddressIndex* index = nullptr; // over *table, or null
 };

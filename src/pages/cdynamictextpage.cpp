@@ -101,14 +101,6 @@ CDynamicTextPage::CDynamicTextPage(IEditorContext& editor, QWidget* parent) : CA
     UpdateData(false);
 }
 
-void CDynamicTextPage::ApplyNotice(const DocumentNotice& notice)
-{
-    if (const auto* mode = std::get_if<DynamicTextModeSet>(&notice))
-        SetListDisplayMode(mode->mode);
-    else
-        CAddressPage::ApplyNotice(notice);
-}
-
 CTextElement* CDynamicTextPage::ElementOfPage() const
 {
     return static_cast<CTextElement*>(m_pElement);

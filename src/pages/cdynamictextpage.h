@@ -26,8 +26,6 @@ public:
     void LoadAddressCombos() override;
     // A new element takes the device's preset texts.
     void ApplyDevicePreset() override { ApplyPresetDynText(); }
-    // Also takes a reader's list display mode.
-    void ApplyNotice(const DocumentNotice& notice) override;
     // A new element: its default text in the first row, values unsigned.
     void PrepareNewElement() override;
     // The list's arrows and Delete belong to the canvas.

@@ -261,14 +261,6 @@ void CFunctionKeyPage::LoadFromElement()
     UpdateData(false);
 }
 
-void CFunctionKeyPage::ApplyNotice(const DocumentNotice& notice)
-{
-    if (const auto* reset = std::get_if<KeyAddressCombosReset>(&notice))
-        ResetAddressCombos(reset->dataWidth);
-    else
-        CAddressPage::ApplyNotice(notice);
-}
-
 void CFunctionKeyPage::ResetAddressCombos(int width)
 {
     m_address->Reset(width, TypeIds(width));
@@ -320,10 +312,7 @@ void CFunctionKeyPage::ShowFunctionControls()
 
 void CFunctionKeyPage::ShowPasswordFlag()
 {
-    const CFunctionKeyElement* key = ElementOfPage();
-    if (!key)
-        return;
-    m_checkPassword->setChecked(key->IsPasswordProtected());
+    // The list offers the levels the project's users define, element or not.
     const std::vector<int> ids = PasswordLevelIds(Document().m_nMaxPasswordLevel);
     if (!ids.empty()) {
         const QSignalBlocker block(m_comboLevel);
@@ -331,6 +320,10 @@ void CFunctionKeyPage::ShowPasswordFlag()
         for (int id : ids)
             m_comboLevel->addItem(res::LoadString(id));
     }
+    const CFunctionKeyElement* key = ElementOfPage();
+    if (!key)
+        return;
+    m_checkPassword->setChecked(key->IsPasswordProtected());
     const int level = key->m_nPasswordLevel;
     m_comboLevel->setCurrentIndex(level >= 0 && level < m_comboLevel->count() ? level : 0);
     m_comboLevel->setVisible(key->IsPasswordProtected());

@@ -30,8 +30,6 @@ public:
     void ResetAddressCombos(int width) override;
     void LoadAddressCombos() override;
     void ApplyDevicePreset() override {}
-    // Also takes a reader's reset of the address boxes.
-    void ApplyNotice(const DocumentNotice& notice) override;
 
     // Fills the key list 1021 with the keys the element may take on the
     // current screen and selects its own (else entry 0, which it then takes).
@@ -39,8 +37,9 @@ public:
     // The function radio, the caption of 1042 and the shown controls follow
     // the element's function.
     void ShowFunctionControls();
-    // The password check box follows the element; the level list 1207 holds
-    // the project's levels and shows while the key is password protected.
+    // The level list 1207 holds the project's levels, element or not; the
+    // password check box follows the element, and the list shows while the
+    // key is password protected.
     void ShowPasswordFlag();
 
     // Values exchanged with the controls.

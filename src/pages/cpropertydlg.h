@@ -73,9 +73,8 @@ public:
     // level list (1207) refills it and shows its element's level again.
     virtual void RefreshPasswordLevels() {}
     // A notice of the document, passed on by the view: a page whose element
-    // was dropped forgets it, clamped levels refresh the level list; pages
-    // that a reader addresses take its notice.
-    virtual void ApplyNotice(const DocumentNotice& notice);
+    // was dropped forgets it, clamped levels refresh the level list.
+    void ApplyNotice(const DocumentNotice& notice);
 
     // Position values of the element pages (edits 1029 and 1030).
     int m_nX = 0;

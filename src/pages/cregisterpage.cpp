@@ -430,16 +430,16 @@ void CRegisterPage::ShowSettableFlags()
 
 void CRegisterPage::ShowPasswordLevel()
 {
-    CRegisterElement* e = ElementOfPage();
-    if (!e)
-        return;
-    // The list offers the levels the project's users define.
+    // The list offers the levels the project's users define, element or not.
     const std::vector<int> ids = PasswordLevelIds(Document().m_nMaxPasswordLevel);
     if (!ids.empty()) {
         m_comboLevel->clear();
         for (int id : ids)
             m_comboLevel->addItem(res::LoadString(id));
     }
+    CRegisterElement* e = ElementOfPage();
+    if (!e)
+        return;
     m_comboLevel->setCurrentIndex(e->m_nUserLevel >= 0 && e->m_nUserLevel < m_comboLevel->count() ? e->m_nUserLevel
                                                                                                   : -1);
 }

@@ -36,6 +36,8 @@ public:
 
     // Settable, password check box and level list from the element.
     void ShowSettableFlags();
+    // The level list 1207 holds the project's levels, element or not, with
+    // the element's level selected.
     void ShowPasswordLevel();
     void ShowDisplayMode();
     void ShowValueMode();

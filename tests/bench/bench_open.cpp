@@ -1,8 +1,9 @@
 // File > Open of the 256-screen project in the running program (offscreen):
 // the file dialog answered, the project read, the device file loaded, the
 // tree rebuilt and the window painted. CPU times of the whole process.
-// Goals: under 25 ms, the first time and every time; resident memory with
-// the project open under 55 MB.
+// Goals: under 25 ms the first time and under 15 ms every later time;
+// resident memory with the project open under 55 MB. An open of 256 screens
+// of 16 function keys within twice that of the same screens without keys.
 #include "app/ccjtreectrl.h"
 #include "app/cmainframe.h"
 #include "app/czr24textapp.h"
@@ -19,19 +20,22 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
 
-// A program folder with the project's device file, and the project file.
+// A program folder with the project's device file, and the project file of
+// the project that `fill` makes.
 struct ProgramFolder {
     QTemporaryDir dir;
     QString folder, project;
 
-    ProgramFolder() : folder(dir.path() + QLatin1Char('/')), project(dir.filePath(QStringLiteral("large.tdcf")))
+    explicit ProgramFolder(const std::function<void(CZR24TextDoc&)>& fill = largeproject::Fill)
+        : folder(dir.path() + QLatin1Char('/')), project(dir.filePath(QStringLiteral("large.tdcf")))
     {
         CZR24TextDoc doc;
-        largeproject::Fill(doc);
+        fill(doc);
         QDir(folder).mkpath(QStringLiteral("Device"));
         DeviceHeader header;
         header.dllName = "ModBus Slave.dll";
@@ -98,18 +102,20 @@ void BM_OpenProjectFirstTime(benchmark::State& state)
 }
 BENCHMARK(BM_OpenProjectFirstTime)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The program with the large project opened once, for the benchmarks that
-// time what follows an open.
+// The program with the large project (or the one `fill` makes) opened once,
+// for the benchmarks that time what follows an open.
 struct OpenedProgram {
+    explicit OpenedProgram(const std::function<void(CZR24TextDoc&)>& fill = largeproject::Fill) : folder(fill) {}
     ProgramFolder folder;
     AnswerPath answer {folder.project};
     Program program {folder.folder};
     bool ok = folder.ok && program.Open();
 };
 
-void BM_OpenProjectAgain(benchmark::State& state)
+// Opens, after the first, of the project that `fill` makes.
+void TimeLaterOpens(benchmark::State& state, const std::function<void(CZR24TextDoc&)>& fill)
 {
-    OpenedProgram opened;
+    OpenedProgram opened(fill);
     if (!opened.ok) {
         state.SkipWithError("open failed");
         return;
@@ -118,7 +124,45 @@ void BM_OpenProjectAgain(benchmark::State& state)
         if (!opened.program.Open())
             state.SkipWithError("open failed");
 }
+
+void BM_OpenProjectAgain(benchmark::State& state)
+{
+    TimeLaterOpens(state, largeproject::Fill);
+}
 BENCHMARK(BM_OpenProjectAgain)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// `keys` set-register keys on the 16-bit group.
+ElementList KeysOnly(int keys)
+{
+    ElementList list;
+    for (int k = 0; k < keys; ++k) {
+        auto key = std::make_shared<CFunctionKeyElement>();
+        key->SetPos(16 * (k % 12), 16 * (k / 12));
+        key->SetSize(16, 16);
+        key->SetFunction(CFunctionKeyElement::kSetRegister);
+        key->SetKey(k);
+        key->m_strGroup = "D";
+        key->m_strElement = "D" + QByteArray::number(k);
+        key->m_nDataWidth = 16;
+        list.push_back({kFunctionKey, key});
+    }
+    return list;
+}
+
+// Later opens of 256 screens of 16 function keys each, and of the same
+// screens without keys.
+void BM_OpenKeyScreensAgain(benchmark::State& state)
+{
+    const int keys = int(state.range(0));
+    TimeLaterOpens(
+        state, [keys](CZR24TextDoc& doc) { largeproject::FillScreens(doc, [keys](int) { return KeysOnly(keys); }); });
+}
+BENCHMARK(BM_OpenKeyScreensAgain)
+    ->ArgName("keys")
+    ->Arg(16)
+    ->Arg(0)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The screen items of the open project made again, as the open does.
 void BM_RebuildScreenTree(benchmark::State& state)

@@ -122,6 +122,34 @@ void BM_ReadPictureRecord(benchmark::State& state)
 }
 BENCHMARK(BM_ReadPictureRecord)->Args({8, 4})->Args({64, 32})->Args({192, 64});
 
+// One function key record written on its own, without the writer's index:
+// its names looked up in a device table of three groups of 1000 elements.
+void BM_WriteOneKeyRecord(benchmark::State& state)
+{
+    AddressTable table(3);
+    const char* names[] = {"Q", "HR", "DR"};
+    for (int g = 0; g < 3; ++g) {
+        table[size_t(g)].name = names[g];
+        table[size_t(g)].width = g == 0 ? 0 : 16 * g;
+        for (int i = 0; i < 1000; ++i)
+            table[size_t(g)].elements.push_back({names[g] + QByteArray::number(i), i, 0});
+    }
+    CFunctionKeyElement key;
+    key.m_strGroup = "HR";
+    key.m_strElement = "HR500";
+    key.m_nDataWidth = 16;
+    AddressContext ctx;
+    ctx.table = &table;
+    QByteArray record;
+    for (auto _ : state) {
+        record.clear();
+        RecordWriter out(record);
+        key.WriteRecord(out, ctx);
+        benchmark::DoNotOptimize(record.data());
+    }
+}
+BENCHMARK(BM_WriteOneKeyRecord);
+
 // The child of BM_ReadProjectFreshProcess: one read of `path`, then its
 // numbers on one line.
 int ReadOnce(const QString& path)

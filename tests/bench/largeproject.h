@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <sys/resource.h>
 
 namespace largeproject {
 
-inline void Fill(CZR24TextDoc& doc)
+// The 256 screens over the device table, screen n holding elementsOf(n).
+inline void FillScreens(CZR24TextDoc& doc, const std::function<ElementList(int)>& elementsOf)
 {
     doc.m_addressTable = projectfixture::DeviceTable();
     doc.m_strDeviceName = "PLC";
@@ -24,10 +26,15 @@ inline void Fill(CZR24TextDoc& doc)
         s.description = "screen" + QByteArray::number(n);
         s.upScreen = n == 1 ? 256 : n - 1;
         s.downScreen = n == 256 ? 1 : n + 1;
-        s.elements = projectfixture::EveryKind(n);
+        s.elements = elementsOf(n);
         doc.m_screens.push_back(std::move(s));
     }
     doc.m_elements = doc.m_screens[0].elements;
+}
+
+inline void Fill(CZR24TextDoc& doc)
+{
+    FillScreens(doc, projectfixture::EveryKind);
     AlarmSegment seg;
     seg.group = "M";
     for (int i = 0; i < 16; ++i)

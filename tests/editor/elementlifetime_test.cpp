@@ -1,14 +1,10 @@
 // The document's notices reach the editor's pages: elements it lets go of
-// leave them, whoever made it let go, and what the readers ask of them
-// arrives though the file is read into a document of its own.
+// leave them, whoever made it let go.
 #include "app/ccjtreectrl.h"
 #include "common/messagerecorder.h"
 #include "editorfixture.h"
 #include "model/cfunctionkeyelement.h"
 #include "model/cregisterelement.h"
-#include "model/ctextelement.h"
-#include "model/projectfile.h"
-#include "pages/cdynamictextpage.h"
 #include "pages/cfunctionkeypage.h"
 #include "pages/cindicatorlamppage.h"
 #include "pages/cregisterpage.h"
@@ -226,23 +222,4 @@ TEST_F(ElementLifetime, DeviceChangeClearsThePasswordLevels)
     const QStringList none{LoadString(61380)};
     EXPECT_EQ(LevelList(view->m_pFunctionKeyPage), none);
     EXPECT_EQ(LevelList(view->m_pRegisterPage), none);
-}
-
-// A file is read into a fresh document; what its readers ask of the pages
-// still reaches the editor's pages.
-TEST_F(ElementLifetime, ReadersReachThePagesOfTheOpenProject)
-{
-    NewProject();
-    auto* text = dynamic_cast<CTextElement*>(Place(ID_TOOL_DYNAMIC_TEXT, {4, 4}));
-    ASSERT_NE(text, nullptr);
-    text->SetSigned(false);
-    text->SetHexFormat(true);
-    doc->CommitWorkingList();
-    QByteArray file;
-    ASSERT_EQ(WriteProjectFile(*doc, AddressContext{}, 1, file), 0);
-    view->m_pDynamicTextPage->SetListDisplayMode(1);
-
-    CZR24TextDoc loaded;
-    ASSERT_TRUE(view->LoadProject(file, loaded));
-    EXPECT_EQ(view->m_pDynamicTextPage->ListDisplayMode(), 3);
 }

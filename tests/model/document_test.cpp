@@ -3,6 +3,7 @@
 #include "model/czr24textdoc.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -118,4 +119,67 @@ TEST(Document, AnnouncesTheElementsItReleases)
     const std::vector<const CPanelElement*> emptied = working();
     doc.CommitWorkingList();
     EXPECT_EQ(take(), emptied);
+}
+
+// Each release is announced once the document is whole again: what the
+// subscriber sees then is what the operation leaves, and the dropped
+// elements are still alive.
+TEST(Document, AnnouncesReleasesOnceConsistent)
+{
+    struct State {
+        int current = 0;
+        std::vector<int> numbers;
+        std::vector<const CPanelElement*> working, currentList;
+    };
+    const auto stateOf = [](CZR24TextDoc& doc) {
+        State s;
+        s.current = doc.m_nCurrentScreen;
+        for (const ScreenRecord& screen : doc.m_screens)
+            s.numbers.push_back(screen.number);
+        for (const ElementRef& r : doc.GetElementList())
+            s.working.push_back(r.element.get());
+        if (const ScreenRecord* current = doc.FindScreen(doc.m_nCurrentScreen))
+            for (const ElementRef& r : current->elements)
+                s.currentList.push_back(r.element.get());
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(CZR24TextDoc&)> act;
+    };
+    const Case cases[] = {
+        {"commit", [](CZR24TextDoc& doc) { doc.CommitWorkingList(); }},
+        {"copy onto an existing screen", [](CZR24TextDoc& doc) { doc.CopyCurrentScreenTo(2); }},
+        {"delete the current screen", [](CZR24TextDoc& doc) { doc.DeleteCurrentScreen(); }},
+        {"delete the selection", [](CZR24TextDoc& doc) { doc.DeleteSelectedElements(); }},
+        {"release every screen", [](CZR24TextDoc& doc) { doc.ReleaseScreens(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Screen 1 current, its working list with an emptied static text and
+        // a selected one; screen 2 with a lamp.
+        CZR24TextDoc doc;
+        doc.AddScreen(2, "two").elements = {{kIndicatorLamp, std::make_shared<CIndicatorLampElement>()}};
+        doc.m_nCurrentScreen = 1;
+        doc.GetElementList() = {Text(false), Text(false, "x")};
+        doc.GetElementList().back().element->m_bSelected = 1;
+        doc.StoreWorkingList();
+
+        std::vector<State> seen;
+        int alive = 0;
+        doc.Subscribe([&](const DocumentNotice& n) {
+            seen.push_back(stateOf(doc));
+            if (const auto* d = std::get_if<ElementsDropped>(&n))
+                for (const CPanelElement* e : d->elements)
+                    alive += e->m_nStation; // a read: ASan reports an element already freed
+        });
+        c.act(doc);
+        ASSERT_EQ(seen.size(), 1u);
+        const State after = stateOf(doc);
+        EXPECT_EQ(seen.front().current, after.current);
+        EXPECT_EQ(seen.front().numbers, after.numbers);
+        EXPECT_EQ(seen.front().working, after.working);
+        EXPECT_EQ(seen.front().currentList, after.currentList);
+        EXPECT_GT(alive, 0);
+    }
 }

@@ -1,7 +1,6 @@
 #include "elementtestutil.h"
 #include "model/cfunctionkeyelement.h"
 #include "model/cindicatorlampelement.h"
-#include "model/czr24textdoc.h"
 #include "platform/gbk.h"
 #include "res/stringtable.h"
 
@@ -20,27 +19,12 @@ TEST(PanelElement, NewElementHasTheBaseDefaults)
     EXPECT_EQ(e.m_bSelected, 0);
 }
 
-// Records the widths the readers ask the key page to reset its boxes for.
-struct KeyPageRequests {
-    std::vector<int> widths;
-};
-
 class FunctionKeyRecord : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        doc.Subscribe([this](const DocumentNotice& n) {
-            if (const auto* reset = std::get_if<KeyAddressCombosReset>(&n))
-                requests.widths.push_back(reset->dataWidth);
-        });
-    }
-
-    // Reads with `doc` as the announcer, as the project reader does.
     CFunctionKeyElement ReadBack(const QByteArray& bytes, AddressContext ctx, bool* ok = nullptr)
     {
         CFunctionKeyElement e;
         RecordReader r(bytes);
-        ctx.announcer = &doc;
         const bool read = e.ReadRecord(r, ctx);
         if (ok)
             *ok = read;
@@ -50,8 +34,6 @@ protected:
     }
 
     AddressTable table = TestTable();
-    CZR24TextDoc doc;
-    KeyPageRequests requests;
 };
 
 TEST_F(FunctionKeyRecord, DefaultKeyGivesTheKnownBytes)
@@ -120,7 +102,6 @@ TEST_F(FunctionKeyRecord, EveryFieldSurvivesInTableMode)
     EXPECT_EQ(back.m_nStep, 0x01020304);
     EXPECT_EQ(back.m_nLimit, -100000);
     EXPECT_EQ(back.m_strAddress, "0");
-    EXPECT_EQ(requests.widths, std::vector<int>{32});
 }
 
 TEST_F(FunctionKeyRecord, NumericModeKeepsTheAddressBytes)
@@ -136,7 +117,6 @@ TEST_F(FunctionKeyRecord, NumericModeKeepsTheAddressBytes)
     EXPECT_EQ(back.m_strAddress, "12");
     EXPECT_EQ(back.m_nAddressByte2, 0x34);
     EXPECT_EQ(back.m_strGroup, ""); // names stay as constructed
-    EXPECT_TRUE(requests.widths.empty());
 }
 
 TEST_F(FunctionKeyRecord, KeyCodesMapBetweenElementAndPanelOrder)

@@ -287,6 +287,64 @@ TEST(ProjectFile, RoundTripIsStable)
     EXPECT_EQ(back.m_nTimeout, 500);
 }
 
+// What the pages follow once a read project is taken over comes back in the
+// result: the width of the last key read in address-table mode and the list
+// mode of the last dynamic text, over all screens in file order.
+TEST(ProjectFile, ResultNamesTheLastKeyAndDynamicTextRead)
+{
+    const auto key = [](int width) {
+        auto k = std::make_shared<CFunctionKeyElement>();
+        k->m_nDataWidth = width;
+        return ElementRef{kFunctionKey, k};
+    };
+    const auto dynamic = [](bool hex, bool sign) {
+        auto t = std::make_shared<CTextElement>(true);
+        t->SetHexFormat(hex);
+        t->SetSigned(sign);
+        return ElementRef{kText, t};
+    };
+    auto label = std::make_shared<CTextElement>(false);
+    label->SetText("A");
+    const ElementRef plain{kText, label};
+    struct Case {
+        const char* name;
+        bool tableMode;
+        std::vector<ElementList> screens;
+        std::optional<int> width, mode;
+    };
+    const Case cases[] = {
+        {"the later screen wins", true, {{key(32), dynamic(true, false)}, {key(16), dynamic(false, true)}}, 16, 2},
+        {"a later screen without them", true, {{key(0), dynamic(true, false)}, {plain}}, 0, 3},
+        {"the last of one screen", true, {{dynamic(true, false), key(32), dynamic(false, false)}}, 32, 1},
+        {"signed before HEX", true, {{dynamic(true, true)}}, std::nullopt, 2},
+        {"numeric mode: no key width", false, {{key(16), dynamic(false, false)}}, std::nullopt, 1},
+        {"neither", true, {{plain}}, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZR24TextDoc doc;
+        doc.m_addressTable = DeviceTable();
+        doc.m_screens.clear();
+        for (const ElementList& elements : c.screens) {
+            ScreenRecord s;
+            s.number = int(doc.m_screens.size()) + 1;
+            s.elements = elements;
+            doc.m_screens.push_back(s);
+        }
+        AddressContext ctx;
+        ctx.addressTableMode = c.tableMode;
+        QByteArray file;
+        ASSERT_EQ(WriteProjectFile(doc, ctx, 1, file), 0);
+
+        CZR24TextDoc back;
+        ProjectFileInfo info;
+        ASSERT_EQ(Read(file, back, &info), 0);
+        EXPECT_EQ(info.lastKeyDataWidth, c.width);
+        EXPECT_EQ(info.lastDynamicTextMode, c.mode);
+        EXPECT_TRUE(info.passwordLevelsClamped);
+    }
+}
+
 TEST(ProjectFile, NamesComeFromTheCurrentDevice)
 {
     CZR24TextDoc doc;

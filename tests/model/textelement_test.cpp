@@ -1,6 +1,5 @@
 #include "elementtestutil.h"
 #include "model/ctextelement.h"
-#include "model/czr24textdoc.h"
 #include "res/stringtable.h"
 #include "platform/gbk.h"
 
@@ -9,28 +8,13 @@
 
 namespace {
 
-// The list display mode the readers last asked the dynamic text page for.
-struct TextPageRequests {
-    int mode = 0;
-};
-
 class TextRecord : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        doc.Subscribe([this](const DocumentNotice& n) {
-            if (const auto* set = std::get_if<DynamicTextModeSet>(&n))
-                requests.mode = set->mode;
-        });
-    }
-
-    // Reads a record the way the project reader does: kind byte first, `doc`
-    // announcing.
+    // Reads a record the way the project reader does: kind byte first.
     bool ReadBack(const QByteArray& bytes, AddressContext ctx, CTextElement& out)
     {
         RecordReader r(bytes);
         out = CTextElement(r.U8() == 1);
-        ctx.announcer = &doc;
         const bool ok = out.ReadRecord(r, ctx);
         EXPECT_EQ(r.Left(), 0);
         return ok;
@@ -53,8 +37,6 @@ protected:
     }
 
     AddressTable table = TestTable();
-    CZR24TextDoc doc;
-    TextPageRequests requests;
 };
 
 TEST_F(TextRecord, StaticTextGivesTheKnownBytes)
@@ -102,7 +84,6 @@ TEST_F(TextRecord, DynamicTextWritesOnlyValuedEntries)
     EXPECT_EQ(back.GetStation(), 3);
     EXPECT_EQ(back.m_nCurrentEntry, 0);
     EXPECT_FALSE(back.IsHexFormat());
-    EXPECT_EQ(requests.mode, 1);
 }
 
 TEST_F(TextRecord, DynamicNumericModeAndTheStoredBit)
@@ -150,14 +131,12 @@ TEST_F(TextRecord, SignedAndUnsignedValuesReadBack)
     CTextElement back;
     ASSERT_TRUE(ReadBack(bytes, TableMode(table), back));
     EXPECT_EQ(back.GetEntryValue(0), "-1");
-    EXPECT_EQ(requests.mode, 2);
 
     t.SetSigned(false);
     t.SetHexFormat(true);
     ASSERT_TRUE(ReadBack(Written(t, TableMode(table)), TableMode(table), back));
     EXPECT_EQ(back.GetEntryValue(0), "65535");
     EXPECT_TRUE(back.IsHexFormat());
-    EXPECT_EQ(requests.mode, 3);
 }
 
 TEST_F(TextRecord, LongEntryTextIsConsumedAndCutOnACharacter)

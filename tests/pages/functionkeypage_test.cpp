@@ -562,20 +562,13 @@ TEST_F(KeyPage, EditedKeyComesBackFromTheProjectFile)
     AddressContext ctx;
     ctx.table = &doc.m_addressTable;
     ASSERT_EQ(WriteProjectFile(doc, ctx, 1, file), 0);
-    // The reader has the page's combos follow each key it reads, announced
-    // by the open document and passed on to the page as the view does.
-    page->ResetAddressCombos(0);
-    doc.Subscribe([this](const DocumentNotice& n) { page->ApplyNotice(n); });
     CZR24TextDoc back;
-    ASSERT_EQ(ReadProjectFile(
-                  file, back, nullptr,
-                  [](CZR24TextDoc& d) {
-                      d.m_addressTable = KeyTable();
-                      return 0;
-                  },
-                  &doc),
+    ASSERT_EQ(ReadProjectFile(file, back, nullptr,
+                              [](CZR24TextDoc& d) {
+                                  d.m_addressTable = KeyTable();
+                                  return 0;
+                              }),
               0);
-    EXPECT_EQ(Items(kTypeCombo), (QStringList{res::LoadString(61299), res::LoadString(61300)}));
     ASSERT_EQ(back.GetElementList().size(), 1u);
     auto& read = static_cast<CFunctionKeyElement&>(*back.GetElementList()[0].element);
     EXPECT_EQ(read.GetKey(), panelkeys::kF4 - 1);

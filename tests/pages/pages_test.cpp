@@ -7,7 +7,6 @@
 #include "model/cpictureelement.h"
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
-#include "pages/cdynamictextpage.h"
 #include "pages/cfunctionkeypage.h"
 #include "pages/cindicatorlamppage.h"
 #include "pages/cpicturepage.h"
@@ -466,16 +465,4 @@ TEST(Pages, LoadingRunsNoHandlerAndMarksNothing)
     // A page given an element of another kind edits nothing.
     lampPage.SetElement(&text);
     EXPECT_EQ(lampPage.Element(), nullptr);
-}
-
-TEST(Pages, ReadersReachTheKeyAndDynamicTextPages)
-{
-    CZR24TextDoc doc;
-    doc.m_addressTable = SmallTable();
-    TestEditorContext editor(doc);
-    CFunctionKeyPage keyPage(editor);
-    CDynamicTextPage textPage(editor);
-    textPage.ApplyNotice(DynamicTextModeSet{3});
-    EXPECT_EQ(textPage.ListDisplayMode(), 3);
-    keyPage.ApplyNotice(KeyAddressCombosReset{0}); // reaches the key page without harm
 }
