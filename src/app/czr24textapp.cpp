@@ -4,6 +4,7 @@
 #include "app/cmainframe.h"
 #include "editor/czr24textview.h"
 #include "model/czr24textdoc.h"
+#include "platform/fonts.h"
 #include "platform/qttranslation.h"
 #include "platform/ui/filedialog.h"
 #include "res/commandtable.h"
@@ -32,9 +33,9 @@ CZR24TextApp::~CZR24TextApp()
 
 bool CZR24TextApp::InitInstance(const QStringList& arguments)
 {
-    // 1. The Song face stands in for the program's Chinese font.
-    for (const char* face : {"宋体", "SimSun", "simsun"})
-        QFont::insertSubstitution(QString::fromUtf8(face), QStringLiteral("AR PL UMing CN"));
+    // 1. The Song face stands in for the program's Chinese font: the font
+    // layer registers its names as substitutions.
+    platform::MapFontFamily(QStringLiteral("SimSun"));
 
     // Qt's standard buttons and dialogs speak the program's language; dates
     // and the file dialogs' type names follow it.

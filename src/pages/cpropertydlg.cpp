@@ -112,16 +112,11 @@ QVBoxLayout* CPropertyDlg::AddColumn(QGroupBox* frame, const QList<QWidget*>& gr
     return column;
 }
 
-QHBoxLayout* CPropertyDlg::AddLabelledRow(QGridLayout* grid, int row, const QString& label, QWidget* field,
-                                          QWidget* spin)
+QHBoxLayout* CPropertyDlg::AddLabelledRow(QGridLayout* grid, int row, const QString& label, QLineEdit* field,
+                                          platform::TextSpinButton* spin)
 {
     grid->addWidget(new QLabel(label, grid->parentWidget()), row, 0);
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(0);
-    line->addWidget(field);
-    if (spin)
-        line->addWidget(spin, 0, Qt::AlignVCenter);
+    QHBoxLayout* line = platform::EditWithSpin(field, spin);
     line->addStretch();
     grid->addLayout(line, row, 1, 1, 2);
     return line;

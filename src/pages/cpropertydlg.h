@@ -99,8 +99,8 @@ protected:
     QGroupBox* CreatePositionGroup();
     // A row of `grid`: the label in column 0, then the field with its spin
     // beside it across columns 1 and 2; the row's layout, for a unit after them.
-    static QHBoxLayout* AddLabelledRow(QGridLayout* grid, int row, const QString& label, QWidget* field,
-                                       QWidget* spin = nullptr);
+    static QHBoxLayout* AddLabelledRow(QGridLayout* grid, int row, const QString& label, QLineEdit* field,
+                                       platform::TextSpinButton* spin = nullptr);
     QLineEdit* NewEdit(int id);
     // A spin over lo..hi; its buddy is made as wide as the range's texts need.
     platform::TextSpinButton* NewSpin(int id, QLineEdit* buddy, int lo, int hi);

@@ -59,7 +59,8 @@ QHBoxLayout* EditWithSpin(QLineEdit* edit, TextSpinButton* spin)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(edit);
-    row->addWidget(spin);
+    if (spin)
+        row->addWidget(spin);
     return row;
 }
 

@@ -60,7 +60,8 @@ private:
     bool m_bAutoStep = true;
 };
 
-// `edit` with `spin` against its right edge, one item for a layout's cell or row.
+// `edit` with `spin`, if any, against its right edge, one item for a layout's
+// cell or row.
 QHBoxLayout* EditWithSpin(QLineEdit* edit, TextSpinButton* spin);
 
 } // namespace platform
