@@ -7,6 +7,7 @@
 #include "platform/numberformat.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "platform/ui/textwidth.h"
 
@@ -180,6 +181,12 @@ bool CPropertyDlg::event(QEvent* event)
             }
     }
     return QWidget::event(event);
+}
+
+bool CPropertyDlg::focusNextPrevChild(bool next)
+{
+    platform::FocusNextPrevInside(this, next);
+    return true;
 }
 
 void CPropertyDlg::OnEditChanged(QLineEdit* edit, void (CPropertyDlg::*handler)())

@@ -2,6 +2,7 @@
 
 #include "model/ctextelement.h"
 #include "platform/gbk.h"
+#include "platform/ui/taborder.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -26,6 +27,7 @@ CStaticTextPage::CStaticTextPage(IEditorContext& editor, QWidget* parent) : CPro
     OnEditChanged(m_editText, &CStaticTextPage::OnChangeText);
     connect(m_checkDouble, &QCheckBox::clicked, this, &CStaticTextPage::OnDoubleSize);
     UpdateData(false);
+    platform::SetReadingTabOrder(this);
 }
 
 CTextElement* CStaticTextPage::ElementOfPage() const
