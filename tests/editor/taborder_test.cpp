@@ -297,8 +297,9 @@ TEST_F(TabOrderTest, EveryDialogInReadingOrder)
     NewProject();
     frame->show();
     editorwindows::Dialogs dialogs(*this);
-    // The value/text list keeps Tab.
-    const QMap<QString, QSet<QString>> keepers = {{"presetdyntext", {"1026"}}};
+    // The value/text list and the address grid (also the copy-to list) keep Tab.
+    const QMap<QString, QSet<QString>> keepers = {
+        {"presetdyntext", {"1026"}}, {"addresstable", {"1056"}}, {"copyregister", {"1026"}}};
     // The address grid takes the focus, the alarm list opens its cell editor.
     const QMap<QString, QString> openingFocus = {{"addresstable", "1056"}, {"alarmlist", "1006"}};
     for (const auto& d : dialogs.Cases()) {
