@@ -22,6 +22,7 @@
 #include "editor/cprogressdlg.h"
 #include "editor/cscreenpropertiesdlg.h"
 #include "editor/editordevicehost.h"
+#include "pages/cpropertydlg.h"
 #include "settings/ui/calarmlistdlg.h"
 #include "settings/ui/ccopyregisterdlg.h"
 #include "settings/ui/celementselectdlg.h"
@@ -53,6 +54,15 @@ inline const Placement kPlacements[] = {{res::ID_TOOL_STATIC_TEXT, {3, 3}},   {r
 // The function radios of the key page that show other rows (the page opens
 // with "设定线圈").
 inline const char* const kKeyFunctions[] = {"1025", "1027", "1044", "1045"};
+
+// The page the view shows.
+inline CPropertyDlg* ShownPage(const CZR24TextView* view)
+{
+    for (CPropertyDlg* page : view->Pages())
+        if (page && page->isVisible())
+            return page;
+    return nullptr;
+}
 
 // A picture file for the picture tool, answered by the fixture's file dialog.
 class PictureFile {

@@ -137,13 +137,7 @@ layoutcheck::LongestText LongestIn(const QString& window)
 } // namespace
 
 struct LayoutTest : EditorFixture {
-    CPropertyDlg* ShownPage() const
-    {
-        for (CPropertyDlg* page : view->Pages())
-            if (page && page->isVisible())
-                return page;
-        return nullptr;
-    }
+    CPropertyDlg* ShownPage() const { return editorwindows::ShownPage(view); }
     // The cut controls of the page shown, each line after the page's name.
     QStringList ShownPageCuts(const QString& state = QString())
     {

@@ -240,13 +240,7 @@ QString ExpectedWalk(QWidget* window, const QSet<QString>& keepers)
 } // namespace
 
 struct TabOrderTest : EditorFixture {
-    CPropertyDlg* ShownPage() const
-    {
-        for (CPropertyDlg* page : view->Pages())
-            if (page && page->isVisible())
-                return page;
-        return nullptr;
-    }
+    CPropertyDlg* ShownPage() const { return editorwindows::ShownPage(view); }
     // The walk of `window` against reading order, under `title`.
     static void ExpectWalk(QWidget* window, const QString& title, const QSet<QString>& keepers = {})
     {
