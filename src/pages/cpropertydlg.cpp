@@ -185,6 +185,9 @@ bool CPropertyDlg::event(QEvent* event)
 
 bool CPropertyDlg::focusNextPrevChild(bool next)
 {
+    // A page that hides with the focus inside hands it on in the window.
+    if (!isVisible())
+        return QWidget::focusNextPrevChild(next);
     platform::FocusNextPrevInside(this, next);
     return true;
 }

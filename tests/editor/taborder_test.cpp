@@ -319,3 +319,21 @@ TEST_F(TabOrderTest, EveryDialogInReadingOrder)
         }
     }
 }
+
+// Tab stays inside a shown page, but a page that hides with the focus inside
+// gives it up: typing never goes on into a hidden edit.
+TEST_F(TabOrderTest, AHiddenPageGivesUpTheFocus)
+{
+    NewProject();
+    frame->show();
+    frame->activateWindow();
+    QApplication::processEvents();
+    CPropertyDlg* page = ShownPage();
+    auto* description = page->findChild<QWidget*>(QStringLiteral("1052"));
+    description->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), description);
+    page->hide();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus->isVisible()) << focus->objectName().toStdString();
+}
