@@ -1,5 +1,6 @@
 #include "app/caboutdlg.h"
 
+#include "platform/ui/taborder.h"
 #include "res/stringtable.h"
 
 #include <QDialogButtonBox>
@@ -15,4 +16,5 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
+    platform::SetReadingTabOrder(this);
 }

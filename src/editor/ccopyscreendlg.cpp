@@ -6,6 +6,7 @@
 #include "platform/ddxprompt.h"
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 
 #include <QDialogButtonBox>
@@ -41,6 +42,7 @@ CCopyScreenDlg::CCopyScreenDlg(IEditorContext& editor) : QDialog(editor.DialogPa
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_editTarget, &QLineEdit::textChanged, this, &CCopyScreenDlg::OnChangeTargetNumber);
     OnInitDialog();
+    platform::SetReadingTabOrder(this);
 }
 
 void CCopyScreenDlg::OnInitDialog()

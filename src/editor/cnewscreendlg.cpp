@@ -8,6 +8,7 @@
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -41,6 +42,7 @@ CNewScreenDlg::CNewScreenDlg(IEditorContext& editor) : QDialog(editor.DialogPare
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_editNumber, &QLineEdit::textChanged, this, &CNewScreenDlg::OnChangeScreenNumber);
     OnInitDialog();
+    platform::SetReadingTabOrder(this);
 }
 
 void CNewScreenDlg::OnInitDialog()

@@ -8,6 +8,7 @@
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -66,6 +67,7 @@ CScreenPropertiesDlg::CScreenPropertiesDlg(IEditorContext& editor) : QDialog(edi
     connect(buttons, &QDialogButtonBox::accepted, this, &CScreenPropertiesDlg::OnOK);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     OnInitDialog();
+    platform::SetReadingTabOrder(this);
 }
 
 void CScreenPropertiesDlg::OnInitDialog()

@@ -4,6 +4,7 @@
 #include "model/czr24textdoc.h"
 #include "platform/gbk.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/taborder.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,6 +28,7 @@ CBarGraphPage::CBarGraphPage(IEditorContext& editor, QWidget* parent)
     m_comboDirection->setCurrentIndex(0);
     ResetAddressCombos(16);
     UpdateData(false);
+    platform::SetReadingTabOrder(this);
 }
 
 void CBarGraphPage::LoadFromElement()

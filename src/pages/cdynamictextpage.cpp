@@ -7,6 +7,7 @@
 #include "pages/valuetextrules.h"
 #include "platform/gbk.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -99,6 +100,7 @@ CDynamicTextPage::CDynamicTextPage(IEditorContext& editor, QWidget* parent) : CA
     m_list->SetEntries(this);
     m_nFormat = 1;
     UpdateData(false);
+    platform::SetReadingTabOrder(this);
 }
 
 CTextElement* CDynamicTextPage::ElementOfPage() const

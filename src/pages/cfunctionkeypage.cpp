@@ -10,6 +10,7 @@
 #include "platform/message.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -66,6 +67,7 @@ CFunctionKeyPage::CFunctionKeyPage(IEditorContext& editor, QWidget* parent) : CA
     m_fields->ShowFunction(m_nFunction);
     UpdateValueSpins();
     UpdateData(false);
+    platform::SetReadingTabOrder(this);
 }
 
 void CFunctionKeyPage::CreateControls()

@@ -2,6 +2,7 @@
 
 #include "model/cindicatorlampelement.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 
 #include <QCheckBox>
@@ -71,6 +72,7 @@ CIndicatorLampPage::CIndicatorLampPage(IEditorContext& editor, QWidget* parent) 
     m_comboShape->setCurrentIndex(0);
     m_comboLogic->setCurrentIndex(0);
     UpdateData(false);
+    platform::SetReadingTabOrder(this);
 }
 
 CIndicatorLampElement* CIndicatorLampPage::ElementOfPage() const

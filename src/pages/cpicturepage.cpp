@@ -1,6 +1,7 @@
 #include "pages/cpicturepage.h"
 
 #include "model/cpictureelement.h"
+#include "platform/ui/taborder.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,6 +26,7 @@ CPicturePage::CPicturePage(IEditorContext& editor, QWidget* parent) : CPropertyD
     AddLabelledRow(grid, 1, QStringLiteral("高:"), m_editHeight);
     frame->layout()->addWidget(size);
     UpdateData(false);
+    platform::SetReadingTabOrder(this);
 }
 
 CPictureElement* CPicturePage::ElementOfPage() const

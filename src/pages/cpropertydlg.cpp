@@ -7,6 +7,7 @@
 #include "platform/numberformat.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "platform/ui/textwidth.h"
 
@@ -175,6 +176,15 @@ bool CPropertyDlg::event(QEvent* event)
             }
     }
     return QWidget::event(event);
+}
+
+bool CPropertyDlg::focusNextPrevChild(bool next)
+{
+    // A page that hides with the focus inside hands it on in the window.
+    if (!isVisible())
+        return QWidget::focusNextPrevChild(next);
+    platform::FocusNextPrevInside(this, next);
+    return true;
 }
 
 void CPropertyDlg::OnEditChanged(QLineEdit* edit, void (CPropertyDlg::*handler)())

@@ -157,6 +157,8 @@ protected:
 
     // Before the page first shows, its groups' layouts are drawn close together.
     bool event(QEvent* event) override;
+    // Tab and Shift+Tab cycle through the page's own controls, as in a dialog.
+    bool focusNextPrevChild(bool next) override;
 
     CPanelElement* m_pElement = nullptr;
     QLineEdit* m_editX = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -176,6 +177,7 @@ CRegisterPage::CRegisterPage(IEditorContext& editor, QWidget* parent) : CAddress
     }
     ResetAddressCombos(16);
     UpdateData(false);
+    platform::SetReadingTabOrder(this);
 }
 
 CRegisterElement* CRegisterPage::ElementOfPage() const

@@ -2,6 +2,7 @@
 
 #include "model/czr24textdoc.h"
 #include "platform/gbk.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -52,6 +53,7 @@ CScreenPage::CScreenPage(IEditorContext& editor, QWidget* parent) : CPropertyDlg
     // Dialog initialisation.
     UpdateData(false);
     m_bInitialised = 1;
+    platform::SetReadingTabOrder(this);
 }
 
 QByteArray CScreenPage::LabelOf(int screenNumber)

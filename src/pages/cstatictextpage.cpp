@@ -3,6 +3,7 @@
 #include "model/ctextelement.h"
 #include "pages/valuetextrules.h"
 #include "platform/gbk.h"
+#include "platform/ui/taborder.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -27,6 +28,7 @@ CStaticTextPage::CStaticTextPage(IEditorContext& editor, QWidget* parent) : CPro
     OnEditChanged(m_editText, &CStaticTextPage::OnChangeText);
     connect(m_checkDouble, &QCheckBox::clicked, this, &CStaticTextPage::OnDoubleSize);
     UpdateData(false);
+    platform::SetReadingTabOrder(this);
 }
 
 CTextElement* CStaticTextPage::ElementOfPage() const

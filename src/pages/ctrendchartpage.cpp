@@ -2,6 +2,7 @@
 
 #include "model/cchartelement.h"
 #include "model/czr24textdoc.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 
 #include <QGridLayout>
@@ -27,6 +28,7 @@ CTrendChartPage::CTrendChartPage(IEditorContext& editor, QWidget* parent)
     m_nFormat = 1;
     ResetAddressCombos(16);
     UpdateData(false);
+    platform::SetReadingTabOrder(this);
 }
 
 bool CTrendChartPage::ReadValues()

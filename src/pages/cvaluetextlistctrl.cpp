@@ -4,6 +4,7 @@
 #include "pages/valuetextrules.h"
 #include "platform/gbk.h"
 #include "platform/ui/celledit.h"
+#include "platform/ui/taborder.h"
 #include "res/stringtable.h"
 
 #include <QHeaderView>
@@ -209,12 +210,9 @@ void CValueTextListCtrl::keyPressEvent(QKeyEvent* e)
 
 bool CValueTextListCtrl::event(QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-            e->accept();
-            return true;
-        }
+    if (platform::IsTabKeyPress(e)) {
+        e->accept();
+        return true;
     }
     return QTableWidget::event(e);
 }

@@ -2,43 +2,14 @@
 // each combo entry and the longest text each edit accepts has the room it
 // needs.
 #include "common/layoutcheck.h"
-#include "editorfixture.h"
+#include "editorwindows.h"
 #include "pages/cpropertydlg.h"
 #include "platform/numberformat.h"
-
-#include "app/caboutdlg.h"
-#include "devices/devicedialogsettings.h"
-#include "devices/ui/addresstabledlg.h"
-#include "devices/ui/commparamdlg.h"
-#include "devices/ui/deviceinfodlg.h"
-#include "devices/ui/devicenamedlg.h"
-#include "devices/ui/deviceselectdlg.h"
-#include "devices/ui/newelementdlg.h"
-#include "devices/ui/newelementgroupdlg.h"
-#include "devices/ui/presetdyntextdlg.h"
-#include "devices/ui/presetregisterdlg.h"
-#include "download/ui/cpagerangedlg.h"
-#include "download/ui/cpingsetdlg.h"
-#include "download/ui/cselectportdlg.h"
-#include "editor/ccopyscreendlg.h"
-#include "editor/cnewscreendlg.h"
-#include "editor/cprogressdlg.h"
-#include "editor/cscreenpropertiesdlg.h"
-#include "editor/editordevicehost.h"
-#include "settings/ui/calarmlistdlg.h"
-#include "settings/ui/ccopyregisterdlg.h"
-#include "settings/ui/celementselectdlg.h"
-#include "settings/ui/cglobalbuttonsdlg.h"
-#include "settings/ui/cglobalkeyselectdlg.h"
-#include "settings/ui/cpasswordleveldlg.h"
-#include "settings/ui/csystemsettingsdlg.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QMap>
 #include <QSet>
-#include <QTemporaryDir>
-#include <functional>
 
 using namespace res;
 
@@ -166,13 +137,7 @@ layoutcheck::LongestText LongestIn(const QString& window)
 } // namespace
 
 struct LayoutTest : EditorFixture {
-    CPropertyDlg* ShownPage() const
-    {
-        for (CPropertyDlg* page : view->Pages())
-            if (page && page->isVisible())
-                return page;
-        return nullptr;
-    }
+    CPropertyDlg* ShownPage() const { return editorwindows::ShownPage(view); }
     // The cut controls of the page shown, each line after the page's name.
     QStringList ShownPageCuts(const QString& state = QString())
     {
@@ -193,19 +158,9 @@ TEST_F(LayoutTest, EveryPageReadsWholeAtTheFrameSize)
     frame->show();
     ASSERT_EQ(frame->frameGeometry().width(), CMainFrame::FrameWidthForDpi(96)); // offscreen: 96 dpi
     QStringList cuts = ShownPageCuts();                                          // the screen page
-    QTemporaryDir dir;
-    QImage art(56, 28, QImage::Format_RGB32);
-    art.fill(Qt::white);
-    ASSERT_TRUE(art.save(dir.filePath("art.bmp"), "BMP"));
-    files.path = dir.filePath("art.bmp");
-
-    const struct {
-        int command;
-        QPoint at;
-    } placements[] = {{ID_TOOL_STATIC_TEXT, {3, 3}},   {ID_TOOL_DYNAMIC_TEXT, {2, 45}},  {ID_TOOL_REGISTER, {2, 95}},
-                      {ID_TOOL_PICTURE, {107, 95}},    {ID_TOOL_LAMP, {208, 6}},         {ID_TOOL_BAR_GRAPH, {259, 6}},
-                      {ID_TOOL_TREND_CHART, {309, 6}}, {ID_TOOL_FUNCTION_KEY, {208, 67}}};
-    for (const auto& p : placements) {
+    editorwindows::PictureFile picture(files);
+    ASSERT_TRUE(picture.Saved());
+    for (const auto& p : editorwindows::kPlacements) {
         ASSERT_NE(Place(p.command, p.at), nullptr) << p.command;
         cuts << ShownPageCuts();
         if (p.command == ID_TOOL_BAR_GRAPH) {
@@ -217,7 +172,7 @@ TEST_F(LayoutTest, EveryPageReadsWholeAtTheFrameSize)
         }
     }
     // The function key page shows other rows for each function.
-    for (const char* function : {"1025", "1027", "1044", "1045"}) {
+    for (const char* function : editorwindows::kKeyFunctions) {
         auto* radio = ShownPage()->findChild<QAbstractButton*>(function);
         radio->click();
         ASSERT_TRUE(radio->isChecked()) << function;
@@ -228,54 +183,13 @@ TEST_F(LayoutTest, EveryPageReadsWholeAtTheFrameSize)
 }
 
 // Dialogs: made as their commands make them, opened, and checked as they show.
-template <class Dlg> std::unique_ptr<QDialog> Opened(Dlg* dlg)
-{
-    dlg->OnInitDialog();
-    return std::unique_ptr<QDialog>(dlg);
-}
-
 TEST_F(LayoutTest, EveryDialogReadsWholeAtTheFrameSize)
 {
     NewProject();
     frame->show();
-    doc->m_globalButtons.push_back(GlobalButton{}); // a button, so that its fields show
-    EditorDeviceHost host(*frame, view);
-    DeviceDialogSettings settings;
-    int first = 1, last = 2, station = 1;
-    const struct {
-        const char* name;
-        std::function<std::unique_ptr<QDialog>()> open;
-        const char* functions = ""; // radio buttons that show other rows
-    } dialogs[] = {
-        {"about", [&] { return std::make_unique<CAboutDlg>(frame); }},
-        {"addresstable", [&] { return Opened(new CAddressTableDlg(host, frame)); }},
-        {"commparam", [&] { return Opened(new CCommParamDlg(settings, frame)); }},
-        {"deviceinfo", [&] { return Opened(new CDeviceInfoDlg(host, frame)); }},
-        {"devicename", [&] { return Opened(new CDeviceNameDlg(host, frame)); }},
-        {"deviceselect", [&] { return Opened(new CDeviceSelectDlg(host, settings, frame)); }},
-        {"newelement", [&] { return Opened(new CNewElementDlg(*doc, frame)); }},
-        {"newelementgroup", [&] { return Opened(new CNewElementGroupDlg(*doc, frame)); }},
-        {"presetdyntext", [&] { return Opened(new CPresetDynTextDlg(*frame, frame)); }},
-        {"presetregister", [&] { return Opened(new CPresetRegisterDlg(*frame, frame)); }},
-        {"pagerange", [&] { return std::make_unique<CPageRangeDlg>(first, last, frame); }},
-        {"pingset", [&] { return std::make_unique<CPingSetDlg>(station, frame); }},
-        {"selectport", [&] { return Opened(new CSelectPortDlg(*doc, frame)); }},
-        {"copyscreen", [&] { return Opened(new CCopyScreenDlg(*frame)); }},
-        {"newscreen", [&] { return Opened(new CNewScreenDlg(*frame)); }},
-        {"progress", [&] { return std::make_unique<CProgressDlg>(frame); }},
-        {"screenproperties", [&] { return Opened(new CScreenPropertiesDlg(*frame)); }},
-        {"alarmlist", [&] { return Opened(new CAlarmListDlg(*doc, frame)); }},
-        {"copyregister", [&] { return Opened(new CCopyRegisterDlg(*doc, frame)); }},
-        {"elementselect", [&] { return Opened(new CElementSelectDlg(*doc, frame)); }},
-        {"globalbuttons", [&] { return std::make_unique<CGlobalButtonsDlg>(*frame, frame); },
-         "1025 1026 1027 1044 1045"},
-        {"globalkeyselect", [&] { return std::make_unique<CGlobalKeySelectDlg>(frame); }},
-        {"passwordlevel",
-         [&] { return std::make_unique<CPasswordLevelDlg>(userpasswords::RowsFromProject(*doc), frame); }},
-        {"systemsettings", [&] { return Opened(new CSystemSettingsDlg(*doc, true, frame)); }},
-    };
+    editorwindows::Dialogs dialogs(*this);
     QStringList cuts;
-    for (const auto& d : dialogs) {
+    for (const auto& d : dialogs.Cases()) {
         std::unique_ptr<QDialog> dlg = d.open();
         dlg->show();
         QApplication::processEvents();

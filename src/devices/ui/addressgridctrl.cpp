@@ -3,6 +3,7 @@
 #include "devices/rowselection.h"
 #include "devices/ui/addresscelledit.h"
 #include "platform/gbk.h"
+#include "platform/ui/taborder.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -360,7 +361,7 @@ void CAddressGridCtrl::mouseReleaseEvent(QMouseEvent* e)
 
 void CAddressGridCtrl::keyPressEvent(QKeyEvent* e)
 {
-    if (!m_bEditable || e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+    if (!m_bEditable) {
         e->accept();
         return;
     }
@@ -376,6 +377,15 @@ void CAddressGridCtrl::keyPressEvent(QKeyEvent* e)
         e->accept();
         break;
     }
+}
+
+bool CAddressGridCtrl::event(QEvent* e)
+{
+    if (platform::IsTabKeyPress(e)) {
+        e->accept();
+        return true;
+    }
+    return QTableView::event(e);
 }
 
 void CAddressGridCtrl::wheelEvent(QWheelEvent* e)

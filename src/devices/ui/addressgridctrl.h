@@ -101,6 +101,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    // Tab and Shift+Tab are swallowed: the focus stays in the grid.
+    bool event(QEvent* e) override;
 
 private slots:
     // The cell takes the editor's text.

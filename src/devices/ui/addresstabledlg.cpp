@@ -16,6 +16,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 #include "res/stringtable.h"
 
 #include <QCloseEvent>
@@ -117,6 +118,7 @@ CAddressTableDlg::CAddressTableDlg(IDeviceHost& host, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &CAddressTableDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &CAddressTableDlg::OnCancel);
     connect(&m_timer, &QTimer::timeout, this, &CAddressTableDlg::OnTimer);
+    platform::SetReadingTabOrder(this);
 }
 
 CAddressTableDlg::~CAddressTableDlg() = default;

@@ -4,6 +4,7 @@
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/namedcontrol.h"
+#include "platform/ui/taborder.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -74,6 +75,7 @@ CCommParamDlg::CCommParamDlg(DeviceDialogSettings& settings, QWidget* parent)
     connect(okCancel.ok, &QPushButton::clicked, this, &CCommParamDlg::OnOK);
     connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
+    platform::SetReadingTabOrder(this);
 }
 
 int CCommParamDlg::DoModal()

@@ -9,6 +9,7 @@
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 
 #include <QButtonGroup>
@@ -71,6 +72,7 @@ CDeviceInfoDlg::CDeviceInfoDlg(IDeviceHost& host, QWidget* parent)
     connect(m_highFirst, &QRadioButton::clicked, this, &CDeviceInfoDlg::OnHighWordFirst);
     connect(ok, &QPushButton::clicked, this, &CDeviceInfoDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &CDeviceInfoDlg::OnCancel);
+    platform::SetReadingTabOrder(this);
 }
 
 int CDeviceInfoDlg::DoModal()

@@ -8,6 +8,7 @@
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 #include "res/stringtable.h"
 
 #include <QFileInfo>
@@ -37,6 +38,7 @@ CDeviceNameDlg::CDeviceNameDlg(IDeviceHost& host, QWidget* parent) : QDialog(par
     outer->addWidget(box);
     connect(ok, &QPushButton::clicked, this, &CDeviceNameDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    platform::SetReadingTabOrder(this);
 }
 
 int CDeviceNameDlg::DoModal()

@@ -8,6 +8,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/taborder.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -67,6 +68,7 @@ CDeviceSelectDlg::CDeviceSelectDlg(IDeviceHost& host, DeviceDialogSettings& sett
     m_strSavedDeviceName = doc.m_strDeviceName;
     m_savedAddressTable = doc.m_addressTable;
     m_settings.defaultPort = -1;
+    platform::SetReadingTabOrder(this);
 }
 
 int CDeviceSelectDlg::DoModal()

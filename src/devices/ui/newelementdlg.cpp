@@ -7,6 +7,7 @@
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -138,6 +139,7 @@ CNewElementDlg::CNewElementDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(par
     connect(m_editPosition, &QLineEdit::textChanged, this, &CNewElementDlg::OnChangePosition);
     connect(ok, &QPushButton::clicked, this, &CNewElementDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    platform::SetReadingTabOrder(this);
 }
 
 int CNewElementDlg::DoModal()

@@ -7,6 +7,7 @@
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -75,6 +76,7 @@ CNewElementGroupDlg::CNewElementGroupDlg(CZR24TextDoc& doc, QWidget* parent) : Q
     connect(m_coilNo, &QRadioButton::clicked, this, [this] { m_nCoilChoice = 1; });
     connect(ok, &QPushButton::clicked, this, &CNewElementGroupDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    platform::SetReadingTabOrder(this);
 }
 
 int CNewElementGroupDlg::DoModal()

@@ -11,6 +11,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 #include "res/stringtable.h"
 
 #include <QGridLayout>
@@ -57,6 +58,7 @@ CPresetDynTextDlg::CPresetDynTextDlg(IEditorContext& editor, QWidget* parent) : 
     connect(m_cbValueType, &EventComboBox::activated, this, &CPresetDynTextDlg::OnSelchangeValueType);
     connect(m_list, &CValueTextListCtrl::Pressed, this, &CPresetDynTextDlg::OnLButtonDown);
     connect(m_list, &CValueTextListCtrl::CellChanged, this, &CPresetDynTextDlg::OnCommitCell);
+    platform::SetReadingTabOrder(this);
 }
 
 CPresetDynTextDlg::~CPresetDynTextDlg() = default;

@@ -11,6 +11,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -94,6 +95,7 @@ CPresetRegisterDlg::CPresetRegisterDlg(IEditorContext& editor, QWidget* parent) 
     connect(m_editCount, &QLineEdit::textChanged, this, &CPresetRegisterDlg::OnChangeRegisterCount);
     for (int i = 0; i < 4; ++i)
         connect(m_editRange[size_t(i)], &QLineEdit::textChanged, this, [this, i] { OnChangeRange(i); });
+    platform::SetReadingTabOrder(this);
 }
 
 CPresetRegisterDlg::~CPresetRegisterDlg() = default;

@@ -2,6 +2,7 @@
 
 #include "platform/ddxprompt.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -33,6 +34,7 @@ CPageRangeDlg::CPageRangeDlg(int& startPage, int& endPage, QWidget* parent)
     layout->addWidget(cancel, 2, 1);
     connect(ok, &QPushButton::clicked, this, &CPageRangeDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    platform::SetReadingTabOrder(this);
 }
 
 bool CPageRangeDlg::ReadPage(QLineEdit* edit, unsigned& value)

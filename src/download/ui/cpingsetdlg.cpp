@@ -3,6 +3,7 @@
 #include "platform/message.h"
 #include "platform/numberformat.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -29,6 +30,7 @@ CPingSetDlg::CPingSetDlg(int& pingStation, QWidget* parent) : QDialog(parent), m
     layout->addWidget(cancel, 1, 1);
     connect(ok, &QPushButton::clicked, this, &CPingSetDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    platform::SetReadingTabOrder(this);
 }
 
 void CPingSetDlg::OnOK()

@@ -3,6 +3,7 @@
 #include "model/czr24textdoc.h"
 #include "platform/gbk.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/taborder.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,6 +29,7 @@ CSelectPortDlg::CSelectPortDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(par
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     OnInitDialog();
     connect(m_portBox, &QComboBox::currentIndexChanged, this, &CSelectPortDlg::OnSelchangePort);
+    platform::SetReadingTabOrder(this);
 }
 
 void CSelectPortDlg::OnInitDialog()

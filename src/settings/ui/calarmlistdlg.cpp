@@ -6,6 +6,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "settings/alarmrules.h"
 #include "settings/systemsettings.h"
@@ -105,6 +106,7 @@ CAlarmListDlg::CAlarmListDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(paren
     connect(m_rs232, &QRadioButton::clicked, this, &CAlarmListDlg::OnRs232);
     connect(m_rs485, &QRadioButton::clicked, this, &CAlarmListDlg::OnRs485);
     OnInitDialog();
+    platform::SetReadingTabOrder(this);
 }
 
 void CAlarmListDlg::OnInitDialog()

@@ -10,6 +10,7 @@
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 #include "settings/alarmrules.h"
@@ -228,6 +229,7 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     OnListSelChange(m_targetGroupList, this, [this] { OnSelchangeTargetGroup(); });
     connect(m_list, &CAddressGridCtrl::LButtonDown, this, [this](const QPoint& point) { OnLButtonDown(point); });
     OnInitDialog();
+    platform::SetReadingTabOrder(this);
 }
 
 int CCopyRegisterDlg::DoModal()

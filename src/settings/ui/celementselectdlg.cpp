@@ -9,6 +9,7 @@
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "settings/ui/listselchange.h"
 #include <QGridLayout>
@@ -71,6 +72,7 @@ CElementSelectDlg::CElementSelectDlg(CZR24TextDoc& doc, QWidget* parent) : QDial
     connect(m_stationEdit, &QLineEdit::textChanged, this, &CElementSelectDlg::OnChangeStation);
     OnListSelChange(m_groupList, this, [this] { OnSelchangeGroup(); });
     OnInitDialog();
+    platform::SetReadingTabOrder(this);
 }
 
 int CElementSelectDlg::DoModal()

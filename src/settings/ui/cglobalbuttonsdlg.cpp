@@ -13,6 +13,7 @@
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 #include "settings/globalkeychoice.h"
@@ -88,6 +89,7 @@ CGlobalButtonsDlg::CGlobalButtonsDlg(IEditorContext& editor, QWidget* parent) : 
     m_nSelected = 0;
     ShowButton();
     m_bReady = 1;
+    platform::SetReadingTabOrder(this);
 }
 
 CGlobalButtonsDlg::~CGlobalButtonsDlg() = default;

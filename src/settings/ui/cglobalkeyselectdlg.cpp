@@ -4,6 +4,7 @@
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/taborder.h"
 #include "res/stringtable.h"
 #include "settings/globalkeychoice.h"
 
@@ -42,6 +43,7 @@ CGlobalKeySelectDlg::CGlobalKeySelectDlg(QWidget* parent) : QDialog(parent), m_n
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);
+    platform::SetReadingTabOrder(this);
 }
 
 int CGlobalKeySelectDlg::DoModal(bool hasAlarmRecords)

@@ -5,6 +5,7 @@
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 #include "settings/ui/ccharselectedit.h"
 
 #include <QCheckBox>
@@ -61,6 +62,7 @@ CPasswordLevelDlg::CPasswordLevelDlg(const userpasswords::PasswordRows& rows, QW
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);
+    platform::SetReadingTabOrder(this);
 }
 
 int CPasswordLevelDlg::DoModal()

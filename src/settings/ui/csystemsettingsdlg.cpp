@@ -7,6 +7,7 @@
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 #include "settings/ui/typedelementcombo.h"
@@ -185,6 +186,7 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     connect(m_rs232, &QRadioButton::clicked, this, &CSystemSettingsDlg::OnRs232);
     connect(m_rs485, &QRadioButton::clicked, this, &CSystemSettingsDlg::OnRs485);
     OnInitDialog();
+    platform::SetReadingTabOrder(this);
 }
 
 const std::vector<AddressElement>& CSystemSettingsDlg::SelectedGroupList() const

@@ -1,0 +1,186 @@
+#include "platform/ui/taborder.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QSet>
+#include <QWidget>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// A widget that can hold the focus itself. A radio button of an exclusive
+// group counts even while its group has taken Tab from it.
+bool IsControl(const QWidget* w)
+{
+    return w->focusPolicy() != Qt::NoFocus && !w->focusProxy();
+}
+
+class ReadingOrder {
+public:
+    QList<QWidget*> Of(QWidget* container)
+    {
+        ReadChildren(container);
+        return m_order;
+    }
+
+private:
+    void ReadWidget(QWidget* w)
+    {
+        if (w->isWindow() || m_seen.contains(w))
+            return;
+        m_seen.insert(w);
+        if (IsControl(w))
+            m_order << w;
+        else
+            ReadChildren(w);
+    }
+
+    void ReadChildren(QWidget* w)
+    {
+        if (QLayout* layout = w->layout())
+            ReadLayout(layout);
+        for (QObject* child : w->children())
+            if (child->isWidgetType())
+                ReadWidget(static_cast<QWidget*>(child));
+    }
+
+    void ReadLayout(QLayout* layout)
+    {
+        for (QLayoutItem* item : ItemsInReadingOrder(layout)) {
+            if (QWidget* w = item->widget())
+                ReadWidget(w);
+            else if (QLayout* inner = item->layout())
+                ReadLayout(inner);
+        }
+    }
+
+    static QList<QLayoutItem*> ItemsInReadingOrder(QLayout* layout)
+    {
+        QList<QLayoutItem*> items;
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            QList<Cell> cells;
+            for (int i = 0; i < grid->count(); ++i) {
+                Cell c{grid->itemAt(i)};
+                int rowSpan = 1, columnSpan = 1;
+                grid->getItemPosition(i, &c.row, &c.column, &rowSpan, &columnSpan);
+                c.rowEnd = c.row + std::max(rowSpan, 1);
+                c.columnEnd = c.column + std::max(columnSpan, 1);
+                cells << c;
+            }
+            ReadCells(cells, items);
+            return items;
+        }
+        for (int i = 0; i < layout->count(); ++i)
+            items << layout->itemAt(i);
+        if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
+            if (box->direction() == QBoxLayout::RightToLeft || box->direction() == QBoxLayout::BottomToTop)
+                std::reverse(items.begin(), items.end());
+        }
+        return items;
+    }
+
+    // The item of a grid and the cells it covers, ends excluded.
+    struct Cell {
+        QLayoutItem* item;
+        int row = 0, column = 0, rowEnd = 1, columnEnd = 1;
+    };
+
+    // A grid's items row by row, each row left to right. An item that spans
+    // rows makes a column of its own beside them: the items left of it are
+    // read first, row by row, then it.
+    static void ReadCells(QList<Cell> cells, QList<QLayoutItem*>& out)
+    {
+        if (cells.size() > 1) {
+            for (bool rows : {true, false}) {
+                const QList<QList<Cell>> bands = Bands(cells, rows);
+                if (bands.size() > 1) {
+                    for (const QList<Cell>& band : bands)
+                        ReadCells(band, out);
+                    return;
+                }
+            }
+        }
+        std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+            return std::make_pair(a.row, a.column) < std::make_pair(b.row, b.column);
+        });
+        for (const Cell& c : cells)
+            out << c.item;
+    }
+
+    // The cells split into bands of rows (or columns) that no item spans
+    // across, top to bottom (left to right).
+    static QList<QList<Cell>> Bands(QList<Cell> cells, bool rows)
+    {
+        auto begin = [rows](const Cell& c) { return rows ? c.row : c.column; };
+        auto end = [rows](const Cell& c) { return rows ? c.rowEnd : c.columnEnd; };
+        std::stable_sort(cells.begin(), cells.end(), [&](const Cell& a, const Cell& b) { return begin(a) < begin(b); });
+        QList<QList<Cell>> bands;
+        int bandEnd = 0;
+        for (const Cell& c : cells) {
+            if (bands.isEmpty() || begin(c) >= bandEnd)
+                bands.push_back({});
+            bands.back() << c;
+            bandEnd = std::max(bandEnd, end(c));
+        }
+        return bands;
+    }
+
+    QList<QWidget*> m_order;
+    QSet<QWidget*> m_seen;
+};
+
+// A control that Tab can give the focus to now.
+bool TakesTab(const QWidget* w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisible() && w->isEnabled();
+}
+
+} // namespace
+
+void SetReadingTabOrder(QWidget* container)
+{
+    const QList<QWidget*> order = ReadingOrder().Of(container);
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    // The chain is a ring through the window, and a window opens with the
+    // focus on the control that follows it in the ring, which the order above
+    // leaves where it was: the first control is made the window's focus
+    // widget instead, unless a control was given the focus already.
+    if (container->isWindow() && !container->focusWidget()) {
+        const auto first = std::find_if(order.begin(), order.end(), [](QWidget* w) {
+            return (w->focusPolicy() & Qt::TabFocus) && !w->isHidden() && w->isEnabled();
+        });
+        if (first != order.end())
+            (*first)->setFocus(Qt::TabFocusReason);
+    }
+}
+
+bool FocusNextPrevInside(QWidget* scope, bool next)
+{
+    QWidget* from = QApplication::focusWidget();
+    if (!from || !scope->isAncestorOf(from))
+        from = scope;
+    for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w != from;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (scope->isAncestorOf(w) && TakesTab(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsTabKeyPress(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+class QEvent;
+class QWidget;
+
+namespace platform {
+
+// Chains the Tab order of the controls under `container` in reading order, as
+// its layouts place them: the items of a horizontal box left to right, of a
+// vertical box top to bottom, of a grid row by row; a group box or any other
+// container is read whole where it stands. Controls outside every layout
+// follow in the order they were made. A control's own children (a combo's
+// edit, a list's cell editor) are its own business. Call it once the
+// container's controls and layouts are made; rows shown or hidden later keep
+// their places. A window opens with the focus on its first control, unless
+// one of its controls has taken the focus already.
+void SetReadingTabOrder(QWidget* container);
+
+// Moves the focus to the next (or previous) control inside `scope` in the
+// window's Tab order, wrapping around inside it, so that Tab cycles through a
+// part of a window as through a dialog. False when `scope` holds no control
+// that takes Tab.
+bool FocusNextPrevInside(QWidget* scope, bool next);
+
+// True for a key press of Tab or Shift+Tab, whatever the modifiers. A control
+// that keeps Tab swallows it in its event handling, before Qt's own handling
+// moves the focus on.
+bool IsTabKeyPress(const QEvent* event);
+
+} // namespace platform

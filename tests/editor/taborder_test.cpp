@@ -1,0 +1,339 @@
+// Tab walks every page and every dialog in reading order, as the controls
+// stand on the screen: each control once, then back to the first. Controls
+// that keep Tab for themselves end the walk where they stand.
+#include "editorwindows.h"
+#include "pages/cpropertydlg.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QMap>
+#include <QRadioButton>
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+// A place Tab stops at: a control, or one of an exclusive group of radio
+// buttons (Tab enters the group at its checked button only).
+struct Stop {
+    QList<QWidget*> widgets;
+    QString Name() const { return widgets.front()->objectName(); }
+    bool Holds(QWidget* w) const { return widgets.contains(w); }
+    // The widget Tab gives the focus to.
+    QWidget* Target() const
+    {
+        for (QWidget* w : widgets)
+            if (w->focusPolicy() & Qt::TabFocus)
+                return w;
+        return widgets.front();
+    }
+};
+
+// The radio buttons exclusive with `radio`, itself included.
+QList<QWidget*> ExclusiveWith(QAbstractButton* radio)
+{
+    QList<QWidget*> set;
+    if (QButtonGroup* group = radio->group()) {
+        if (group->exclusive())
+            for (QAbstractButton* b : group->buttons())
+                set << b;
+    } else if (radio->autoExclusive()) {
+        for (QObject* o : radio->parentWidget()->children())
+            if (auto* b = qobject_cast<QRadioButton*>(o); b && b->autoExclusive() && !b->group())
+                set << b;
+    }
+    return set.isEmpty() ? QList<QWidget*>{radio} : set;
+}
+
+class GeometricOrder {
+public:
+    explicit GeometricOrder(QWidget* root) : m_root(root)
+    {
+        for (QWidget* w : root->findChildren<QWidget*>()) {
+            if (w->window() != root->window() || !w->isVisible() || !w->isEnabled() || w->focusProxy())
+                continue;
+            // Radio buttons of a group trade Tab among themselves.
+            if ((w->focusPolicy() & Qt::TabFocus) || qobject_cast<QRadioButton*>(w))
+                m_controls << w;
+        }
+        // A control's own parts (a list's cell editor) are not stops, even
+        // of a control that only a click focuses.
+        m_controls.removeIf([this](QWidget* w) {
+            for (QWidget* p = w->parentWidget(); p && p != m_root; p = p->parentWidget())
+                if (p->focusPolicy() != Qt::NoFocus)
+                    return true;
+            return false;
+        });
+    }
+
+    // The stops in reading order: where a level holds only groups (boxes or
+    // other containers) they are read column by column, left to right, and
+    // top to bottom in each column; where it holds controls, row by row, top
+    // to bottom, and left to right in each row.
+    QList<Stop> Stops()
+    {
+        QList<QWidget*> order;
+        Read(m_root, order);
+        QList<Stop> stops;
+        QSet<QWidget*> placed;
+        for (QWidget* w : order) {
+            if (placed.contains(w))
+                continue;
+            Stop stop;
+            stop.widgets =
+                qobject_cast<QRadioButton*>(w) ? ExclusiveWith(static_cast<QRadioButton*>(w)) : QList<QWidget*>{w};
+            stop.widgets.removeIf([&](QWidget* r) { return !m_controls.contains(r); });
+            for (QWidget* r : stop.widgets)
+                placed.insert(r);
+            stops << stop;
+        }
+        return stops;
+    }
+
+private:
+    struct Unit {
+        QWidget* widget;
+        QRect rect;
+    };
+
+    QRect RectOf(QWidget* w) const { return QRect(w->mapTo(m_root, QPoint(0, 0)), w->size()); }
+
+    // The children of `container` that are controls or hold one.
+    QList<Unit> UnitsOf(QWidget* container) const
+    {
+        QList<Unit> units;
+        for (QObject* o : container->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w->isWindow() || !w->isVisible())
+                continue;
+            const bool holds = m_controls.contains(w) || std::any_of(m_controls.begin(), m_controls.end(),
+                                                                     [w](QWidget* c) { return w->isAncestorOf(c); });
+            if (holds)
+                units.push_back({w, RectOf(w)});
+        }
+        return units;
+    }
+
+    void Read(QWidget* container, QList<QWidget*>& order) const
+    {
+        QList<Unit> units = UnitsOf(container);
+        const bool groupsOnly =
+            std::none_of(units.begin(), units.end(), [this](const Unit& u) { return m_controls.contains(u.widget); });
+        Cut(units, groupsOnly);
+        for (const Unit& u : units) {
+            if (m_controls.contains(u.widget))
+                order << u.widget;
+            else
+                Read(u.widget, order);
+        }
+    }
+
+    // Orders `units` by recursive cuts along the gaps between them: rows
+    // before columns, or columns before rows.
+    static void Cut(QList<Unit>& units, bool columnsFirst)
+    {
+        if (units.size() < 2)
+            return;
+        for (bool vertical : {columnsFirst, !columnsFirst}) {
+            QList<QList<Unit>> bands = Bands(units, vertical);
+            if (bands.size() > 1) {
+                units.clear();
+                for (QList<Unit>& band : bands) {
+                    Cut(band, columnsFirst);
+                    units << band;
+                }
+                return;
+            }
+        }
+        std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) {
+            return std::make_pair(a.rect.top(), a.rect.left()) < std::make_pair(b.rect.top(), b.rect.left());
+        });
+    }
+
+    // The units split where no unit straddles a line across them: columns
+    // left to right (vertical lines) or rows top to bottom.
+    static QList<QList<Unit>> Bands(QList<Unit> units, bool vertical)
+    {
+        auto lo = [vertical](const Unit& u) { return vertical ? u.rect.left() : u.rect.top(); };
+        auto hi = [vertical](const Unit& u) { return vertical ? u.rect.right() : u.rect.bottom(); };
+        std::stable_sort(units.begin(), units.end(), [&](const Unit& a, const Unit& b) { return lo(a) < lo(b); });
+        QList<QList<Unit>> bands;
+        int end = 0;
+        for (const Unit& u : units) {
+            if (bands.isEmpty() || lo(u) > end) {
+                bands.push_back({});
+                end = hi(u);
+            }
+            bands.back() << u;
+            end = std::max(end, hi(u));
+        }
+        return bands;
+    }
+
+    QWidget* m_root;
+    QList<QWidget*> m_controls;
+};
+
+// What Tab reaches at a stop: its name, or "!" and the name and class of
+// the widget that has the focus instead.
+QString Reached(const Stop& stop)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (stop.Holds(focus))
+        return stop.Name();
+    return QStringLiteral("!") + (focus ? focus->objectName() + QLatin1Char(':') + focus->metaObject()->className()
+                                        : QStringLiteral("nothing"));
+}
+
+// The names Tab visits in `window` from its first stop, one line per walk:
+// a walk goes on until it is back at the first stop, or until a control keeps
+// the focus ("!left" when it does not); the walk after that starts at the
+// next stop. The first stop reached out of order ends it all.
+QString TabWalk(QWidget* window, const QSet<QString>& keepers)
+{
+    QApplication::processEvents();
+    const QList<Stop> stops = GeometricOrder(window).Stops();
+    if (stops.isEmpty())
+        return {};
+    QStringList lines, line;
+    stops.front().Target()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < stops.size(); ++i) {
+        line << Reached(stops[i]);
+        if (line.back().startsWith('!'))
+            return (lines << line.join(' ')).join('\n');
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus, Qt::Key_Tab);
+        if (keepers.contains(stops[i].Name())) {
+            if (QApplication::focusWidget() != focus)
+                line << QStringLiteral("!left");
+            lines << line.join(' ');
+            line.clear();
+            if (i + 1 < stops.size())
+                stops[i + 1].Target()->setFocus(Qt::TabFocusReason);
+        }
+    }
+    if (!keepers.contains(stops.back().Name()))
+        lines << (line << Reached(stops.front())).join(' ');
+    return lines.join('\n');
+}
+
+// The walk that reading order gives.
+QString ExpectedWalk(QWidget* window, const QSet<QString>& keepers)
+{
+    const QList<Stop> stops = GeometricOrder(window).Stops();
+    if (stops.isEmpty())
+        return {};
+    QStringList lines, line;
+    for (const Stop& stop : stops) {
+        line << stop.Name();
+        if (keepers.contains(stop.Name())) {
+            lines << line.join(' ');
+            line.clear();
+        }
+    }
+    if (!keepers.contains(stops.back().Name()))
+        lines << (line << stops.front().Name()).join(' ');
+    return lines.join('\n');
+}
+
+} // namespace
+
+struct TabOrderTest : EditorFixture {
+    CPropertyDlg* ShownPage() const { return editorwindows::ShownPage(view); }
+    // The walk of `window` against reading order, under `title`.
+    static void ExpectWalk(QWidget* window, const QString& title, const QSet<QString>& keepers = {})
+    {
+        const QString walk = TabWalk(window, keepers);
+        EXPECT_EQ(walk.toStdString(), ExpectedWalk(window, keepers).toStdString()) << title.toStdString();
+    }
+    // A page: its walk, and Shift+Tab from its first stop back round to its last.
+    void ExpectPageWalk(const QString& title, const QSet<QString>& keepers = {})
+    {
+        CPropertyDlg* page = ShownPage();
+        ExpectWalk(page, title, keepers);
+        const QList<Stop> stops = GeometricOrder(page).Stops();
+        ASSERT_FALSE(stops.isEmpty()) << title.toStdString();
+        stops.front().Target()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(Reached(stops.back()).toStdString(), stops.back().Name().toStdString()) << title.toStdString();
+    }
+};
+
+TEST_F(TabOrderTest, EveryPageInReadingOrder)
+{
+    NewProject();
+    frame->show();
+    frame->activateWindow();
+    ExpectPageWalk(QStringLiteral("screen page"));
+    editorwindows::PictureFile picture(files);
+    ASSERT_TRUE(picture.Saved());
+    for (const auto& p : editorwindows::kPlacements) {
+        ASSERT_NE(Place(p.command, p.at), nullptr) << p.command;
+        // The value/text list keeps Tab.
+        ExpectPageWalk(ShownPage()->objectName(), {QStringLiteral("1026")});
+    }
+    for (const char* function : editorwindows::kKeyFunctions) {
+        auto* radio = ShownPage()->findChild<QAbstractButton*>(function);
+        radio->click();
+        ASSERT_TRUE(radio->isChecked()) << function;
+        ExpectPageWalk(ShownPage()->objectName() + QLatin1Char('/') + function);
+    }
+
+    // The canvas keeps Tab while it has the focus.
+    view->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view);
+}
+
+TEST_F(TabOrderTest, EveryDialogInReadingOrder)
+{
+    NewProject();
+    frame->show();
+    editorwindows::Dialogs dialogs(*this);
+    // The value/text list and the address grid (also the copy-to list) keep Tab.
+    const QMap<QString, QSet<QString>> keepers = {
+        {"presetdyntext", {"1026"}}, {"addresstable", {"1056"}}, {"copyregister", {"1026"}}};
+    // The address grid takes the focus, the alarm list opens its cell editor.
+    const QMap<QString, QString> openingFocus = {{"addresstable", "1056"}, {"alarmlist", "1006"}};
+    for (const auto& d : dialogs.Cases()) {
+        std::unique_ptr<QDialog> dlg = d.open();
+        dlg->show();
+        dlg->activateWindow();
+        QApplication::processEvents();
+        // The dialog opens with the focus on its first control, or where its
+        // initialisation puts it.
+        const QList<Stop> stops = GeometricOrder(dlg.get()).Stops();
+        if (!stops.isEmpty()) {
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_EQ(focus ? focus->objectName().toStdString() : "",
+                      openingFocus.value(d.name, stops.front().Name()).toStdString())
+                << d.name;
+        }
+        ExpectWalk(dlg.get(), d.name, keepers.value(d.name));
+        for (const QString& function : QString::fromLatin1(d.functions).split(' ', Qt::SkipEmptyParts)) {
+            auto* radio = dlg->findChild<QAbstractButton*>(function);
+            radio->click();
+            ASSERT_TRUE(radio->isChecked()) << d.name << function.toStdString();
+            ExpectWalk(dlg.get(), QString::fromLatin1(d.name) + QLatin1Char('/') + function, keepers.value(d.name));
+        }
+    }
+}
+
+// Tab stays inside a shown page, but a page that hides with the focus inside
+// gives it up: typing never goes on into a hidden edit.
+TEST_F(TabOrderTest, AHiddenPageGivesUpTheFocus)
+{
+    NewProject();
+    frame->show();
+    frame->activateWindow();
+    QApplication::processEvents();
+    CPropertyDlg* page = ShownPage();
+    auto* description = page->findChild<QWidget*>(QStringLiteral("1052"));
+    description->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), description);
+    page->hide();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus->isVisible()) << focus->objectName().toStdString();
+}
