@@ -109,6 +109,12 @@ TEST_F(SystemSettingsTest, SaverRules)
     none->m_backlightOff->click();
     EXPECT_FALSE(none->m_saverScreenEdit->isEnabled());
     EXPECT_EQ(none->Values().saverMode, 1);
+    EXPECT_FALSE(none->m_showScreen->isChecked());
+    // The two saver modes exclude each other, however they are laid out.
+    none->m_showScreen->click();
+    EXPECT_TRUE(none->m_saverScreenEdit->isEnabled());
+    EXPECT_EQ(none->Values().saverMode, 0);
+    EXPECT_FALSE(none->m_backlightOff->isChecked());
 }
 
 TEST_F(SystemSettingsTest, NumberFieldsRefuseWhatTheyCannotHold)

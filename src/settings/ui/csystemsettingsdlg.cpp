@@ -11,6 +11,7 @@
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 #include "settings/ui/typedelementcombo.h"
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -103,6 +104,10 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     sav->addWidget(Row(saver, {m_showScreen, m_saverScreenEdit, m_saverScreenSpin}));
     m_backlightOff = platform::Named(new QRadioButton(QStringLiteral("关闭背景光"), saver), "1121");
     sav->addWidget(m_backlightOff);
+    // The two modes stand under different parents: a group keeps them exclusive.
+    auto* saverModes = new QButtonGroup(saver);
+    saverModes->addButton(m_showScreen);
+    saverModes->addButton(m_backlightOff);
     sys->addWidget(saver);
 
     auto* lock = new QGroupBox(QStringLiteral("工程加密"), system);
