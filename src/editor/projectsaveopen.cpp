@@ -173,10 +173,8 @@ bool CZR24TextView::LoadProject(const QByteArray& data, CZR24TextDoc& loaded, Pr
         return 0;
     };
     const int error = ReadProjectFile(data, loaded, &info, loadDevice);
-    if (!error) {
+    if (!error)
         SetProgress(progress, screens + 3);
-        m_pFrame->SetAddressTableMode(info.addressTableMode ? 1 : 0);
-    }
     CloseProgress();
     if (error)
         ShowMessage(error);
@@ -214,7 +212,10 @@ void CZR24TextView::OpenProject(const QString& path, bool commitWorkingList)
         return;
     }
 
+    // The file's address mode is the editor's from here on: the save question
+    // above still wrote the old project in its own.
     doc.TakeProject(loaded);
+    m_pFrame->SetAddressTableMode(info.addressTableMode ? 1 : 0);
     doc.m_strProjectPath = path;
     doc.m_bDirty = 0;
     if (!doc.m_strDeviceName.isEmpty())

@@ -214,4 +214,28 @@ TEST_F(FileOpen, LevelListsFollowTheUsersRead)
     EXPECT_EQ(BoxOf(view->m_pRegisterPage, "1207").entries, levels);
 }
 
+// The address mode of a file in numeric mode becomes the editor's only once
+// its project replaces the open one: a cancelled open keeps the old mode.
+TEST_F(FileOpen, TheFilesAddressModeComesWithItsProject)
+{
+    ASSERT_TRUE(dir.isValid());
+    CZR24TextDoc numeric;
+    numeric.m_strDeviceName = "ModbusRTU";
+    QByteArray bytes;
+    ASSERT_EQ(WriteProjectFile(numeric, AddressContext{false}, 1, bytes), 0);
+    files.path = Save(bytes);
+    MessageRecorder& messages = MessageRecorder::Instance();
+    for (const int answer : {platform::IDCANCEL, platform::IDNO}) {
+        SCOPED_TRACE(answer);
+        doc->m_bDirty = 0;
+        NewProject();
+        ASSERT_NE(Place(ID_TOOL_FUNCTION_KEY, {20, 20}), nullptr);
+        ASSERT_EQ(frame->AddressTableMode(), 1);
+        messages.Reset();
+        messages.Answer(answer);
+        Run(ID_FILE_OPEN);
+        EXPECT_EQ(frame->AddressTableMode(), answer == platform::IDNO ? 0 : 1);
+    }
+}
+
 } // namespace
