@@ -4,7 +4,6 @@
 #include "res/commandtable.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace platform {
 
