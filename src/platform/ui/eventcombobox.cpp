@@ -1,5 +1,7 @@
 #include "platform/ui/eventcombobox.h"
 
+#include "platform/ui/taborder.h"
+
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -31,11 +33,9 @@ bool IsPickKey(const QKeyEvent& key)
 // forwards and -1 backwards.
 int TabDirection(const QKeyEvent& key)
 {
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+    if (!IsTabKeyPress(&key) || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return 0;
-    if (key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && (key.modifiers() & Qt::ShiftModifier)))
-        return -1;
-    return key.key() == Qt::Key_Tab ? 1 : 0;
+    return key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier) ? -1 : 1;
 }
 
 // Keys that an open list keeps: they move through it, pick or close it.
