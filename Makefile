@@ -11,7 +11,7 @@ JOBS ?= $(shell nproc)
 # A compiler cache speeds rebuilds where one is installed; nothing needs it.
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps test-deps build run test bench clean
+.PHONY: deps test-deps build run install test bench clean
 
 deps test-deps:
 	@missing=""; for p in $(PACKAGES) $(if $(filter test-deps,$@),$(TEST_PACKAGES)); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
@@ -31,6 +31,12 @@ build: deps
 
 run: build
 	./build/bin/vx4600
+
+# A user's install: the program folder in $(PREFIX)/lib/vx4600/, the command
+# $(PREFIX)/bin/vx4600 linked to it, the desktop entry and the MIME type.
+PREFIX ?= $(HOME)/.local
+install: build
+	@cmake --install build --prefix "$(PREFIX)"
 
 test: test-deps
 	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON $(LAUNCHER) >/dev/null
