@@ -349,7 +349,8 @@ void CCJTreeCtrl::OnCopyScreen()
     if (dlg.exec() != QDialog::Accepted)
         return;
     const int target = dlg.m_nTarget;
-    doc->CommitWorkingList();
+    if (!doc->CommitWorkingList())
+        return;
     if (target == doc->m_nCurrentScreen) {
         ShowMessage(61222);
         return;
@@ -357,10 +358,12 @@ void CCJTreeCtrl::OnCopyScreen()
     if (doc->FindScreen(target) &&
         ShowMessage(QString::number(target) + res::LoadString(61247), MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return;
-    QTreeWidgetItem* item = nullptr;
-    if (doc->CopyCurrentScreenTo(target)) {
-        item = InsertScreenItem(*doc, *doc->FindScreen(target));
-    } else if ((item = ScreenItem(target))) {
+    const CZR24TextDoc::Copied copied = doc->CopyCurrentScreenTo(target);
+    if (copied == CZR24TextDoc::Copied::kRefused)
+        return;
+    if (copied == CZR24TextDoc::Copied::kAdded) {
+        InsertScreenItem(*doc, *doc->FindScreen(target));
+    } else if (QTreeWidgetItem* item = ScreenItem(target)) {
         // The replaced screen takes the default name; its item shows it.
         item->setText(0, ScreenItemText(*doc, *doc->FindScreen(target)));
         SelectItem(item);
@@ -384,6 +387,8 @@ void CCJTreeCtrl::OnDeleteScreen()
     if (ShowMessage(question, MB_YESNO | MB_ICONINFORMATION) == IDYES) {
         const bool only = doc->m_screens.size() == 1;
         const int shown = doc->DeleteCurrentScreen();
+        if (!shown)
+            return;
         QTreeWidgetItem* item = ScreenItem(deleted);
         if (only) {
             if (!item)

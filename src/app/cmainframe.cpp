@@ -439,6 +439,8 @@ void CMainFrame::closeEvent(QCloseEvent* e)
             return;
         }
         if (answer == platform::IDYES && m_pView) {
+            // The file holds the project, not the values the simulation showed.
+            StopSimulation();
             m_pView->m_bSaveAs = 1;
             m_pView->SaveProject();
         }
@@ -526,8 +528,12 @@ bool CMainFrame::event(QEvent* e)
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* e)
 {
-    if (e->mimeData()->hasUrls() && e->mimeData()->urls().first().isLocalFile())
+    // No file replaces the project a running simulation holds: the pointer
+    // shows that it cannot be dropped.
+    if (!m_pDocument->IsHeld() && e->mimeData()->hasUrls() && e->mimeData()->urls().first().isLocalFile())
         e->acceptProposedAction();
+    else
+        e->ignore();
 }
 
 void CMainFrame::dropEvent(QDropEvent* e)

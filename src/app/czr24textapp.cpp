@@ -98,15 +98,13 @@ bool CZR24TextApp::OpenProjectFile(const QString& path)
     if (!m_pMainWnd)
         return false;
     // Paths keep their folders: every absolute path here contains '/'.
-    OpenProject(path, false);
-    return true;
+    return OpenProject(path, false);
 }
 
 bool CZR24TextApp::OpenDocumentFile(const QString& path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || !OpenProjectFile(path))
         return false;
-    OpenProjectFile(path);
     if (QFileInfo(path).isFile())
         AddToRecentFileList(QFileInfo(path).absoluteFilePath());
     return true;
@@ -132,10 +130,10 @@ void CZR24TextApp::OnAppAbout()
     dlg.exec();
 }
 
-void CZR24TextApp::OpenProject(const QString& path, bool commitWorkingList)
+bool CZR24TextApp::OpenProject(const QString& path, bool commitWorkingList)
 {
-    if (CZR24TextView* view = GetView())
-        view->OpenProject(path, commitWorkingList);
+    CZR24TextView* view = GetView();
+    return view && view->OpenProject(path, commitWorkingList);
 }
 
 void CZR24TextApp::LoadStdProfileSettings(int count)

@@ -26,10 +26,11 @@ public:
     int ExitInstance();
 
     // Opens a project named on the command line or dropped on the window;
-    // false when there is no main window.
+    // false when there is no main window, or when the open is refused because
+    // a running simulation holds the project.
     bool OpenProjectFile(const QString& path);
     // Files handed over by the window (drops): the project open, then the
-    // path goes into the recent-file list.
+    // path goes into the recent-file list; nothing when the open is refused.
     bool OpenDocumentFile(const QString& path);
     void OnFileOpen();
     void OnAppAbout();
@@ -47,8 +48,8 @@ public:
 protected:
     // The open shared by the Open command and OpenProjectFile: File New
     // without the device dialog, then the project load. The project load
-    // brings its body.
-    virtual void OpenProject(const QString& path, bool commitWorkingList);
+    // brings its body. False when it is refused.
+    virtual bool OpenProject(const QString& path, bool commitWorkingList);
 
 private:
     void ProcessShellFileNew();

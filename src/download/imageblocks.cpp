@@ -108,13 +108,7 @@ bool BuildHeaderBlock(CZR24TextDoc& doc, const HeaderInputs& in, PanelBlock& blo
         // The control register and, for the report, the element after it.
         const AddressTable& table = doc.m_addressTable;
         const int g = GroupIndexOf(table, doc.m_strControlGroup);
-        int index = -1;
-        if (g >= 0) {
-            const auto& elements = table[size_t(g)].elements;
-            for (size_t i = 0; i < elements.size() && index < 0; ++i)
-                if (elements[i].name == doc.m_strControlElement)
-                    index = int(i);
-        }
+        const int index = g < 0 ? -1 : IndexOfElement(table[size_t(g)].elements, doc.m_strControlElement);
         if (index < 0 || (report && index + 1 >= int(table[size_t(g)].elements.size()))) {
             error = MessageError(61265);
             return false;

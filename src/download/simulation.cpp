@@ -64,6 +64,7 @@ bool CSimulation::Start(const ProtocolPlugin& plugin, const SimLinkSettings& lin
         return false;
     }
     TakeSnapshot();
+    m_doc.Hold(true);
     m_blocks = std::move(blocks);
     ++m_nGeneration;
     ++m_nRun;
@@ -105,6 +106,7 @@ void CSimulation::TakeSnapshot()
 void CSimulation::Stop()
 {
     m_link.Stop();
+    m_doc.Hold(false);
     for (auto it = m_restore.rbegin(); it != m_restore.rend(); ++it)
         (*it)();
     m_restore.clear();

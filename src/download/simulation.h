@@ -42,12 +42,14 @@ public:
 
     // Starts with the loaded `plugin`: commits the working list, builds the
     // current screen's blocks (their message on a fault) and opens the link
-    // (61208 when it cannot be opened). False leaves the simulation off.
+    // (61208 when it cannot be opened). While it runs it holds the document
+    // (CZR24TextDoc::Hold). False leaves the simulation off.
     bool Start(const ProtocolPlugin& plugin, const SimLinkSettings& link);
     // Ends the link (waiting for the exchange in progress at most) and clears
     // the simulation's state. Replies still on their way are dropped. The
     // project is left as the start found it: the screen that was current and
-    // what the elements showed (a register's text is saved with the project).
+    // what the elements showed (a register's text is saved with the project),
+    // and no longer held.
     void Stop();
     bool IsRunning() const { return m_bRunning; }
 

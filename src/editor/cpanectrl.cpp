@@ -470,7 +470,8 @@ void CPaneCtrl::OnKeyDown(int key)
 void CPaneCtrl::DeleteSelection()
 {
     CZR24TextDoc& doc = Document();
-    doc.DeleteSelectedElements();
+    if (!doc.DeleteSelectedElements())
+        return;
     update();
     m_pView->ShowOnlyPage(m_pView->m_pScreenPage);
     doc.m_bDirty = 1;

@@ -196,6 +196,9 @@ void CZR24TextView::InstallCommands()
 void CZR24TextView::OnFileNew()
 {
     CZR24TextDoc& doc = *m_pDocument;
+    // Whatever the route: not even the save question under a running simulation.
+    if (doc.IsHeld())
+        return;
     if (!m_pCanvas) {
         if (m_bAskDevice)
             OnDevice();

@@ -121,8 +121,9 @@ public:
     bool WriteProject(const QString& path);
     // The Open steps after its dialog: `path` read into a fresh project (a
     // failure leaves the open project, device and path as they are), File New
-    // without the device dialog, then the read project taken over.
-    void OpenProject(const QString& path, bool commitWorkingList);
+    // without the device dialog, then the read project taken over. False,
+    // having read nothing, while a running simulation holds the project.
+    bool OpenProject(const QString& path, bool commitWorkingList);
     // Reads project file bytes into the fresh document `loaded` under the
     // progress window, the device file and presets from the program folder,
     // and what the file carries beside it into `info`; shows the failure's

@@ -181,9 +181,12 @@ bool CZR24TextView::LoadProject(const QByteArray& data, CZR24TextDoc& loaded, Pr
     return !error;
 }
 
-void CZR24TextView::OpenProject(const QString& path, bool commitWorkingList)
+bool CZR24TextView::OpenProject(const QString& path, bool commitWorkingList)
 {
     CZR24TextDoc& doc = *m_pDocument;
+    // Nothing is read while a running simulation holds the project.
+    if (doc.IsHeld())
+        return false;
     QFile file(path);
     const bool readable = file.open(QIODevice::ReadOnly);
     CZR24TextDoc loaded;
@@ -192,7 +195,7 @@ void CZR24TextView::OpenProject(const QString& path, bool commitWorkingList)
     if (readable && !LoadProject(file.readAll(), loaded, info)) {
         m_bAskDevice = 1;
         m_pFrame->UpdateTitle();
-        return;
+        return true;
     }
 
     // File New without the device dialog: it may ask to save, and resets.
@@ -204,12 +207,12 @@ void CZR24TextView::OpenProject(const QString& path, bool commitWorkingList)
     const bool reset = m_bAskDevice == 1 || (doc.m_screens.size() == 1 && doc.m_bDirty == 0);
     m_bAskDevice = 1;
     if (!reset)
-        return;
+        return true;
     if (!readable) {
         // Nothing to read: the fresh project keeps the path, where a later Save writes.
         doc.m_strProjectPath = path;
         m_pFrame->UpdateTitle();
-        return;
+        return true;
     }
 
     // The file's address mode is the editor's from here on: the save question
@@ -247,4 +250,5 @@ void CZR24TextView::OpenProject(const QString& path, bool commitWorkingList)
     m_pFrame->ShowScreenPage(doc.m_nCurrentScreen);
     m_pFrame->UpdateTitle();
     update();
+    return true;
 }

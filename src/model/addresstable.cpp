@@ -2,6 +2,15 @@
 
 namespace {
 
+const AddressElement* FindElement(const AddressTable& table, const QByteArray& group, const QByteArray& element)
+{
+    const std::vector<AddressElement>& elements = ElementsOf(table, group);
+    const int index = IndexOfElement(elements, element);
+    return index < 0 ? nullptr : &elements[size_t(index)];
+}
+
+} // namespace
+
 const ElementGroup* FindGroup(const AddressTable& table, const QByteArray& group)
 {
     for (const ElementGroup& g : table)
@@ -10,18 +19,20 @@ const ElementGroup* FindGroup(const AddressTable& table, const QByteArray& group
     return nullptr;
 }
 
-const AddressElement* FindElement(const AddressTable& table, const QByteArray& group, const QByteArray& element)
+const std::vector<AddressElement>& ElementsOf(const AddressTable& table, const QByteArray& group)
 {
+    static const std::vector<AddressElement> kNone;
     const ElementGroup* g = FindGroup(table, group);
-    if (!g)
-        return nullptr;
-    for (const AddressElement& e : g->elements)
-        if (e.name == element)
-            return &e;
-    return nullptr;
+    return g ? g->elements : kNone;
 }
 
-} // namespace
+int IndexOfElement(const std::vector<AddressElement>& elements, const QByteArray& name)
+{
+    for (size_t i = 0; i < elements.size(); ++i)
+        if (elements[i].name == name)
+            return int(i);
+    return -1;
+}
 
 int AddressOfElement(const AddressTable& table, const QByteArray& group, const QByteArray& element)
 {

@@ -38,6 +38,13 @@ inline bool IsWordBitGroup(const ElementGroup& g)
 // Queries over the device's address table. Names are compared byte for byte;
 // among equal names the first in table order wins.
 
+// The first group named `group`, or nullptr.
+const ElementGroup* FindGroup(const AddressTable& table, const QByteArray& group);
+// The elements of the first group named `group`; empty when there is none.
+const std::vector<AddressElement>& ElementsOf(const AddressTable& table, const QByteArray& group);
+// Position of the first element named `name` in `elements`, -1 when none.
+int IndexOfElement(const std::vector<AddressElement>& elements, const QByteArray& name);
+
 // Address of the first element named `element` in the first group named
 // `group`; -1 when that group is missing or does not hold the element.
 int AddressOfElement(const AddressTable& table, const QByteArray& group, const QByteArray& element);

@@ -42,8 +42,10 @@ void CZR24TextDoc::AnnounceDropped(const ElementList& released) const
         Announce(dropped);
 }
 
-void CZR24TextDoc::ReleaseScreens()
+bool CZR24TextDoc::ReleaseScreens()
 {
+    if (m_bHeld)
+        return false;
     ElementList released = std::exchange(m_elements, {});
     for (ScreenRecord& s : m_screens) {
         released.insert(released.end(), std::make_move_iterator(s.elements.begin()),
@@ -53,6 +55,7 @@ void CZR24TextDoc::ReleaseScreens()
     if (m_screens.size() > 1)
         m_screens.erase(m_screens.begin(), m_screens.end() - 1);
     AnnounceDropped(released);
+    return true;
 }
 
 ScreenRecord* CZR24TextDoc::FindScreen(int number)
@@ -74,8 +77,10 @@ void CZR24TextDoc::StoreWorkingList()
         current->elements = m_elements;
 }
 
-void CZR24TextDoc::CommitWorkingList()
+bool CZR24TextDoc::CommitWorkingList()
 {
+    if (m_bHeld)
+        return false;
     ScreenRecord* current = FindScreen(m_nCurrentScreen);
     if (current)
         current->elements.clear();
@@ -93,16 +98,20 @@ void CZR24TextDoc::CommitWorkingList()
     if (current)
         current->elements = m_elements;
     AnnounceDropped(dropped);
+    return true;
 }
 
-void CZR24TextDoc::DeleteSelectedElements()
+bool CZR24TextDoc::DeleteSelectedElements()
 {
+    if (m_bHeld)
+        return false;
     const auto kept = std::stable_partition(m_elements.begin(), m_elements.end(),
                                             [](const ElementRef& ref) { return !ref.element->m_bSelected; });
     const ElementList dropped(std::make_move_iterator(kept), std::make_move_iterator(m_elements.end()));
     m_elements.erase(kept, m_elements.end());
     StoreWorkingList();
     AnnounceDropped(dropped);
+    return true;
 }
 
 namespace {
@@ -197,8 +206,10 @@ ScreenRecord& CZR24TextDoc::AddScreen(int number, const QByteArray& description)
     return m_screens.back();
 }
 
-bool CZR24TextDoc::CopyCurrentScreenTo(int target)
+CZR24TextDoc::Copied CZR24TextDoc::CopyCurrentScreenTo(int target)
 {
+    if (m_bHeld)
+        return Copied::kRefused;
     const ScreenRecord* source = FindScreen(m_nCurrentScreen);
     m_elements = CloneElementList(source ? source->elements : m_elements);
     ScreenRecord* existing = FindScreen(target);
@@ -217,11 +228,13 @@ bool CZR24TextDoc::CopyCurrentScreenTo(int target)
     }
     m_nCurrentScreen = target;
     AnnounceDropped(replaced);
-    return !existing;
+    return existing ? Copied::kReplaced : Copied::kAdded;
 }
 
 int CZR24TextDoc::DeleteCurrentScreen()
 {
+    if (m_bHeld)
+        return 0;
     // The working list may hold elements its screen's list does not have yet.
     ElementList released = std::exchange(m_elements, {});
     const int shown = RemoveCurrentScreen(released);
@@ -273,8 +286,14 @@ int CZR24TextDoc::RemoveCurrentScreen(ElementList& released)
     return shown;
 }
 
-void CZR24TextDoc::TakeProject(CZR24TextDoc& loaded)
+bool CZR24TextDoc::TakeProject(CZR24TextDoc& loaded)
 {
+    if (m_bHeld)
+        return false;
+    // The replaced project's elements live until the pages have let go.
+    ElementList released = m_elements;
+    for (const ScreenRecord& s : m_screens)
+        released.insert(released.end(), s.elements.begin(), s.elements.end());
     loaded.m_editAddressTable = std::move(m_editAddressTable);
     loaded.m_selectedRows = std::move(m_selectedRows);
     loaded.m_deviceNames = std::move(m_deviceNames);
@@ -287,6 +306,8 @@ void CZR24TextDoc::TakeProject(CZR24TextDoc& loaded)
     loaded.m_bSaveCancelled = m_bSaveCancelled;
     loaded.m_notice = std::move(m_notice);
     *this = std::move(loaded);
+    AnnounceDropped(released);
+    return true;
 }
 
 int CZR24TextDoc::ScreenSaverSeconds() const

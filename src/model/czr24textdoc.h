@@ -44,6 +44,14 @@ public:
     // Passes `notice` to the subscriber, if there is one.
     void Announce(const DocumentNotice& notice) const;
 
+    // The running simulation holds the project: while it is held nothing
+    // replaces it or drops its elements. The operations that would
+    // (ReleaseScreens, CommitWorkingList, DeleteSelectedElements,
+    // CopyCurrentScreenTo, DeleteCurrentScreen, TakeProject) then change
+    // nothing and report the refusal.
+    void Hold(bool held) { m_bHeld = held; }
+    bool IsHeld() const { return m_bHeld; }
+
     // The working element list of the current screen; callers may change it.
     ElementList& GetElementList() { return m_elements; }
     // The working list becomes a copy of `list` (entries only, no new objects).
@@ -52,8 +60,8 @@ public:
 
     // The project reset's release of every element: only the last screen
     // stays, its list and the working list emptied; the elements are
-    // announced as dropped.
-    void ReleaseScreens();
+    // announced as dropped. False while held.
+    bool ReleaseScreens();
 
     // The screen whose number is `number`, or nullptr.
     ScreenRecord* FindScreen(int number);
@@ -67,11 +75,12 @@ public:
     void StoreWorkingList();
     // The commit that ends its editing (save, download, new and copy screen):
     // selected flags cleared, static texts without text removed from the list
-    // and released (announced as dropped), then the copy.
-    void CommitWorkingList();
+    // and released (announced as dropped), then the copy. False while held.
+    bool CommitWorkingList();
     // The canvas's Delete: the selected elements leave the working list, the
     // current screen's list follows, and they are announced as dropped.
-    void DeleteSelectedElements();
+    // False while held.
+    bool DeleteSelectedElements();
     // One new element of the same class and kind per entry, filled by the
     // source's CopyTo; entries whose type code is not 0-5 are skipped.
     static ElementList CloneElementList(const ElementList& list);
@@ -88,19 +97,23 @@ public:
     // holds the same list under its default name. An existing target keeps
     // its targets and port (its old elements are announced as dropped once
     // `target` is current); a new one is appended with the default port and
-    // linked into the ring. `target` becomes current. True when it was added.
-    bool CopyCurrentScreenTo(int target);
+    // linked into the ring. `target` becomes current. Nothing while held.
+    enum class Copied { kRefused, kReplaced, kAdded };
+    Copied CopyCurrentScreenTo(int target);
     // Deletes the current screen, first emptying the working list; its
     // neighbours in the ring are linked to each other. The only screen is
     // emptied and becomes screen 1 instead. The screen after it by number (the
     // one before when it was the greatest) becomes current with its elements
     // in the working list; returns its number. The deleted screen's elements
-    // and the old working list's are announced as dropped at the end.
+    // and the old working list's are announced as dropped at the end. 0
+    // while held.
     int DeleteCurrentScreen();
     // Takes over the project read into `loaded`, a fresh document: screens,
     // lists, settings, device, address table and presets; what belongs to the
     // session (download port, device list, editor state, the subscriber) stays.
-    void TakeProject(CZR24TextDoc& loaded);
+    // The elements of the replaced project are announced as dropped. False
+    // while held: `loaded` is left as it is.
+    bool TakeProject(CZR24TextDoc& loaded);
 
     // Panel codes for the download's header block; -1 for values out of range.
     int ScreenSaverSeconds() const;
@@ -179,4 +192,5 @@ private:
     int RemoveCurrentScreen(ElementList& released);
 
     DocumentNoticeHandler m_notice;
+    bool m_bHeld = false;
 };

@@ -86,14 +86,7 @@ bool AddressTriple::FirstName(const QByteArray& group, QByteArray& name) const
 
 bool AddressTriple::IsNameOfGroup(const QByteArray& name) const
 {
-    const AddressTable& table = m_editor.Document().m_addressTable;
-    const int index = GroupIndexOf(table, *m_fields.group);
-    if (index < 0)
-        return false;
-    for (const AddressElement& e : table[index].elements)
-        if (e.name == name)
-            return true;
-    return false;
+    return IndexOfElement(ElementsOf(m_editor.Document().m_addressTable, *m_fields.group), name) >= 0;
 }
 
 void AddressTriple::Reset(int width, const QList<int>& typeIds)

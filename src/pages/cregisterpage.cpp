@@ -290,17 +290,7 @@ const ElementGroup* CRegisterPage::ElementGroupOf() const
     const CRegisterElement* e = ElementOfPage();
     if (!e)
         return nullptr;
-    const AddressTable& table = Document().m_addressTable;
-    const int index = GroupIndexOf(table, e->m_strGroup);
-    return index < 0 ? nullptr : &table[size_t(index)];
-}
-
-int CRegisterPage::IndexInGroup(const ElementGroup& group, const QByteArray& name) const
-{
-    for (size_t i = 0; i < group.elements.size(); ++i)
-        if (group.elements[i].name == name)
-            return int(i);
-    return -1;
+    return FindGroup(Document().m_addressTable, e->m_strGroup);
 }
 
 void CRegisterPage::SetDigitSpins(int lo, int hi)
@@ -806,7 +796,7 @@ void CRegisterPage::OnChangeRegisterCount()
             if (group && address >= 0 && HasSecondRegister(*group, address, true)) {
                 m_comboElement->clear();
                 m_comboElement->addItems(RegisterPairTexts(*group));
-                const int index = IndexInGroup(*group, e->m_strElement);
+                const int index = IndexOfElement(group->elements, e->m_strElement);
                 m_comboElement->setCurrentIndex(index < m_comboElement->count() ? index : -1);
             } else {
                 m_nRegisterCount = old;
@@ -965,7 +955,7 @@ void CRegisterPage::OnDropDownElement()
             for (const AddressElement& a : group->elements)
                 m_comboElement->addItem(FromGbk(a.name));
     }
-    const int index = group ? IndexInGroup(*group, e->m_strElement) : -1;
+    const int index = group ? IndexOfElement(group->elements, e->m_strElement) : -1;
     m_comboElement->setCurrentIndex(index < m_comboElement->count() ? index : -1);
     if (m_comboElement->currentIndex() < 0)
         m_comboElement->setEditText(typed);
@@ -989,7 +979,7 @@ void CRegisterPage::OnCloseUpElement()
                    : ToGbk(m_comboElement->SelectedText());
     }
     m_bPending = false;
-    const int index = group ? IndexInGroup(*group, name) : -1;
+    const int index = group ? IndexOfElement(group->elements, name) : -1;
     if (index >= 0)
         TakeName(*group, index, false);
     else
@@ -1005,12 +995,12 @@ void CRegisterPage::OnSelChangeElement(bool listOpen)
     const ElementGroup* group = ElementGroupOf();
     const int chosen = m_comboElement->currentIndex();
     if (chosen < 0) {
-        const int index = group ? IndexInGroup(*group, m_strPending) : -1;
+        const int index = group ? IndexOfElement(group->elements, m_strPending) : -1;
         if (index >= 0) {
             if (TakeName(*group, index, false))
                 ApplyPresetRegister();
-        } else if (group && IndexInGroup(*group, e->m_strElement) >= 0) {
-            TakeName(*group, IndexInGroup(*group, e->m_strElement), true);
+        } else if (group && IndexOfElement(group->elements, e->m_strElement) >= 0) {
+            TakeName(*group, IndexOfElement(group->elements, e->m_strElement), true);
             ApplyPresetRegister();
         }
     } else if (listOpen) {
@@ -1023,7 +1013,7 @@ void CRegisterPage::OnSelChangeElement(bool listOpen)
         if (group && chosen < int(group->elements.size()) && TakeName(*group, chosen, true))
             ApplyPresetRegister();
     } else {
-        const int index = group ? IndexInGroup(*group, ToGbk(m_comboElement->SelectedText())) : -1;
+        const int index = group ? IndexOfElement(group->elements, ToGbk(m_comboElement->SelectedText())) : -1;
         if (index >= 0)
             TakeName(*group, index, false);
         ApplyPresetRegister();
@@ -1038,7 +1028,7 @@ void CRegisterPage::OnEditChangeElement(const QString& text)
         return;
     m_strPending = ToGbk(text);
     const ElementGroup* group = ElementGroupOf();
-    const int index = group ? IndexInGroup(*group, m_strPending) : -1;
+    const int index = group ? IndexOfElement(group->elements, m_strPending) : -1;
     if (index < 0)
         return;
     const AddressElement& found = group->elements[size_t(index)];

@@ -80,7 +80,6 @@ private:
     void ShowRanges(int mask);
     // The group the element names (the first of its name), or nullptr.
     const ElementGroup* ElementGroupOf() const;
-    int IndexInGroup(const ElementGroup& group, const QByteArray& name) const;
     void SetDigitSpins(int lo, int hi);
     void EnableRaw(bool on);
     void EnableEng(bool on);

@@ -7,14 +7,6 @@
 
 namespace alarms {
 
-const ElementGroup* FindGroup(const AddressTable& table, const QByteArray& name)
-{
-    for (const ElementGroup& g : table)
-        if (g.name == name)
-            return &g;
-    return nullptr;
-}
-
 bool ElementFollows(const ElementGroup& group, int index)
 {
     if (index < 1 || index >= int(group.elements.size()))

@@ -23,9 +23,6 @@ inline constexpr int kMsgTooMany = 61290;       // "每段报警数目最多32�
 // holds the 'ALM' key.
 inline constexpr char kMsgAlmKeyInUse[] = "'ALM'键已被功能键或全局按钮使用,不能设置报警!";
 
-// The first group of the table named `name` (byte for byte), or nullptr.
-const ElementGroup* FindGroup(const AddressTable& table, const QByteArray& name);
-
 // Element `index` follows element `index` - 1: in a coil group its address is
 // one more; in a word.bit group 16 x address + bit is one more (bit 15 of a
 // word is followed by bit 0 of the next). False when either is outside the

@@ -6,23 +6,6 @@
 
 namespace syssettings {
 
-const std::vector<AddressElement>& ElementsOf(const AddressTable& table, const QByteArray& group)
-{
-    static const std::vector<AddressElement> kNone;
-    for (const ElementGroup& g : table)
-        if (g.name == group)
-            return g.elements;
-    return kNone;
-}
-
-int IndexOfElement(const std::vector<AddressElement>& list, const QByteArray& name)
-{
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].name == name)
-            return int(i);
-    return -1;
-}
-
 QByteArray AutoSwitchText(const std::vector<AddressElement>& list, int p)
 {
     if (p < 0 || p >= int(list.size()))

@@ -18,11 +18,6 @@ inline constexpr int kMinTimeout = 100, kMaxTimeout = 1000;
 inline constexpr int kMinPassword = 0, kMaxPassword = 9999;
 inline constexpr int kSaverTimeCodes = 9; // entries of the saver box; code 9 has none
 
-// The elements of the first group named `group`; empty when there is none.
-const std::vector<AddressElement>& ElementsOf(const AddressTable& table, const QByteArray& group);
-// Position of the first element named `name`, -1 when none.
-int IndexOfElement(const std::vector<AddressElement>& list, const QByteArray& name);
-
 // "对应  " followed by the name of element p (the register the controller
 // writes the screen to), "" when p is outside the list.
 QByteArray AutoSwitchText(const std::vector<AddressElement>& list, int p);

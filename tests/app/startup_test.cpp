@@ -34,9 +34,10 @@ public:
     QList<Open> opens;
 
 protected:
-    void OpenProject(const QString& path, bool) override
+    bool OpenProject(const QString& path, bool) override
     {
         opens.append({path, GetMainFrame()->isVisible(), GetMainFrame()->m_strProgramFolder});
+        return true;
     }
 };
 

@@ -8,6 +8,7 @@
 #include "pages/cfunctionkeypage.h"
 #include "pages/cindicatorlamppage.h"
 #include "pages/cregisterpage.h"
+#include "pages/cscreenpage.h"
 #include "pages/cstatictextpage.h"
 #include "platform/message.h"
 #include "res/stringtable.h"
@@ -191,6 +192,23 @@ TEST_F(ElementLifetime, ReleasedScreensLeaveNoElementInThePages)
     Run(ID_DELETE_SCREEN);
     ASSERT_EQ(doc->m_screens.size(), 1u);
     EXPECT_EQ(lampPage->Element(), nullptr);
+}
+
+// A project taken over, whoever takes it, takes the open project's elements
+// out of the pages: the page that showed one gives way to the screen page.
+TEST_F(ElementLifetime, ATakenOverProjectLeavesNoElementInThePages)
+{
+    NewProject();
+    CPropertyDlg* lampPage = view->m_pLampPage;
+    ASSERT_NE(Place(ID_TOOL_LAMP, {40, 40}), nullptr);
+    ASSERT_NE(lampPage->Element(), nullptr);
+    ASSERT_TRUE(lampPage->isVisible());
+
+    CZR24TextDoc loaded;
+    ASSERT_TRUE(doc->TakeProject(loaded));
+    EXPECT_EQ(lampPage->Element(), nullptr);
+    EXPECT_FALSE(lampPage->isVisible());
+    EXPECT_TRUE(view->m_pScreenPage->isVisible());
 }
 
 // A device change takes the users and with them every level: the pages offer

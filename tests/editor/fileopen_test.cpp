@@ -123,10 +123,19 @@ TEST_F(FileOpen, PagesChangeOnlyWhenTheProjectIsReplaced)
          [](FileOpen& f) { return f.ProjectFile("ModbusRTU"); },
          {platform::IDCANCEL},
          0},
-        // Cut in the system block: every key and text has been read.
+        // Cut after the screen: its key and its dynamic text are read whole.
         {"damaged file",
          false,
-         [](FileOpen& f) { return f.ProjectFile("ModbusRTU").chopped(20); },
+         [](FileOpen& f) {
+             const QByteArray cut = f.ProjectFile("ModbusRTU").chopped(20);
+             CZR24TextDoc read;
+             read.m_addressTable = f.doc->m_addressTable;
+             EXPECT_EQ(ReadProjectFile(cut, read), kErrorProjectData);
+             const ElementList& elements = read.m_screens.front().elements;
+             EXPECT_EQ(elements.size(), 2u) << "the cut falls inside the screen";
+             EXPECT_TRUE(!elements.empty() && elements.back().type == kText);
+             return cut;
+         },
          {},
          kErrorProjectData},
         {"missing device file", false, [](FileOpen& f) { return f.ProjectFile("Nowhere"); }, {}, 61250},
@@ -166,8 +175,9 @@ TEST_F(FileOpen, PagesChangeOnlyWhenTheProjectIsReplaced)
             Run(ID_FILE_OPEN);
             EXPECT_EQ(messages.texts.size(), int(way.answers.size()) + (way.message ? 1 : 0))
                 << messages.texts.join('\n').toStdString();
-            if (way.message)
+            if (way.message) {
                 EXPECT_EQ(messages.texts.value(messages.texts.size() - 1), LoadString(way.message));
+            }
 
             if (!way.opens) {
                 EXPECT_EQ(doc->GetElementList().size(), 2u);

@@ -101,7 +101,7 @@ TEST(Document, AnnouncesTheElementsItReleases)
     const CPanelElement* lamp = doc.FindScreen(2)->elements.front().element.get();
     doc.m_nCurrentScreen = 1;
     doc.SetElementList(doc.FindScreen(1)->elements);
-    EXPECT_FALSE(doc.CopyCurrentScreenTo(2));
+    EXPECT_EQ(doc.CopyCurrentScreenTo(2), CZR24TextDoc::Copied::kReplaced);
     EXPECT_EQ(take(), std::vector<const CPanelElement*>{lamp});
 
     // Deleting the current screen releases its list and the working list.
@@ -112,74 +112,125 @@ TEST(Document, AnnouncesTheElementsItReleases)
     for (const CPanelElement* e : held)
         EXPECT_NE(std::find(released.begin(), released.end(), e), released.end());
 
-    // After a take-over the commits are still heard.
+    // A take-over drops the replaced project's elements; afterwards the
+    // commits are still heard.
     CZR24TextDoc loaded;
     doc.TakeProject(loaded);
+    EXPECT_FALSE(take().empty());
     doc.GetElementList() = {Text(false)};
     const std::vector<const CPanelElement*> emptied = working();
     doc.CommitWorkingList();
     EXPECT_EQ(take(), emptied);
 }
 
+namespace {
+
+// What the dropping operations change of a document.
+struct State {
+    int current = 0;
+    std::vector<int> numbers;
+    std::vector<const CPanelElement*> working, currentList, all;
+    std::vector<int> selected;
+    bool operator==(const State& o) const
+    {
+        return current == o.current && numbers == o.numbers && working == o.working &&
+               currentList == o.currentList && all == o.all && selected == o.selected;
+    }
+};
+
+State StateOf(CZR24TextDoc& doc)
+{
+    State s;
+    s.current = doc.m_nCurrentScreen;
+    for (const ScreenRecord& screen : doc.m_screens) {
+        s.numbers.push_back(screen.number);
+        for (const ElementRef& r : screen.elements)
+            s.all.push_back(r.element.get());
+    }
+    for (const ElementRef& r : doc.GetElementList()) {
+        s.working.push_back(r.element.get());
+        s.selected.push_back(r.element->m_bSelected);
+    }
+    if (const ScreenRecord* current = doc.FindScreen(doc.m_nCurrentScreen))
+        for (const ElementRef& r : current->elements)
+            s.currentList.push_back(r.element.get());
+    return s;
+}
+
+// Screen 1 current, its working list with an emptied static text and a
+// selected one; screen 2 with a lamp.
+void PrepareTwoScreens(CZR24TextDoc& doc)
+{
+    doc.AddScreen(2, "two").elements = {{kIndicatorLamp, std::make_shared<CIndicatorLampElement>()}};
+    doc.m_nCurrentScreen = 1;
+    doc.GetElementList() = {Text(false), Text(false, "x")};
+    doc.GetElementList().back().element->m_bSelected = 1;
+    doc.StoreWorkingList();
+}
+
+// The operations that drop elements or replace the project; true when one
+// went through.
+struct DroppingCase {
+    const char* name;
+    std::function<bool(CZR24TextDoc&)> act;
+};
+const DroppingCase kDroppingCases[] = {
+    {"commit", [](CZR24TextDoc& doc) { return doc.CommitWorkingList(); }},
+    {"copy onto an existing screen",
+     [](CZR24TextDoc& doc) { return doc.CopyCurrentScreenTo(2) != CZR24TextDoc::Copied::kRefused; }},
+    {"delete the current screen", [](CZR24TextDoc& doc) { return doc.DeleteCurrentScreen() != 0; }},
+    {"delete the selection", [](CZR24TextDoc& doc) { return doc.DeleteSelectedElements(); }},
+    {"release every screen", [](CZR24TextDoc& doc) { return doc.ReleaseScreens(); }},
+    {"take over a read project",
+     [](CZR24TextDoc& doc) {
+         CZR24TextDoc loaded;
+         return doc.TakeProject(loaded);
+     }},
+};
+
+} // namespace
+
 // Each release is announced once the document is whole again: what the
 // subscriber sees then is what the operation leaves, and the dropped
 // elements are still alive.
 TEST(Document, AnnouncesReleasesOnceConsistent)
 {
-    struct State {
-        int current = 0;
-        std::vector<int> numbers;
-        std::vector<const CPanelElement*> working, currentList;
-    };
-    const auto stateOf = [](CZR24TextDoc& doc) {
-        State s;
-        s.current = doc.m_nCurrentScreen;
-        for (const ScreenRecord& screen : doc.m_screens)
-            s.numbers.push_back(screen.number);
-        for (const ElementRef& r : doc.GetElementList())
-            s.working.push_back(r.element.get());
-        if (const ScreenRecord* current = doc.FindScreen(doc.m_nCurrentScreen))
-            for (const ElementRef& r : current->elements)
-                s.currentList.push_back(r.element.get());
-        return s;
-    };
-    struct Case {
-        const char* name;
-        std::function<void(CZR24TextDoc&)> act;
-    };
-    const Case cases[] = {
-        {"commit", [](CZR24TextDoc& doc) { doc.CommitWorkingList(); }},
-        {"copy onto an existing screen", [](CZR24TextDoc& doc) { doc.CopyCurrentScreenTo(2); }},
-        {"delete the current screen", [](CZR24TextDoc& doc) { doc.DeleteCurrentScreen(); }},
-        {"delete the selection", [](CZR24TextDoc& doc) { doc.DeleteSelectedElements(); }},
-        {"release every screen", [](CZR24TextDoc& doc) { doc.ReleaseScreens(); }},
-    };
-    for (const Case& c : cases) {
+    for (const DroppingCase& c : kDroppingCases) {
         SCOPED_TRACE(c.name);
-        // Screen 1 current, its working list with an emptied static text and
-        // a selected one; screen 2 with a lamp.
         CZR24TextDoc doc;
-        doc.AddScreen(2, "two").elements = {{kIndicatorLamp, std::make_shared<CIndicatorLampElement>()}};
-        doc.m_nCurrentScreen = 1;
-        doc.GetElementList() = {Text(false), Text(false, "x")};
-        doc.GetElementList().back().element->m_bSelected = 1;
-        doc.StoreWorkingList();
-
+        PrepareTwoScreens(doc);
         std::vector<State> seen;
         int alive = 0;
         doc.Subscribe([&](const DocumentNotice& n) {
-            seen.push_back(stateOf(doc));
+            seen.push_back(StateOf(doc));
             if (const auto* d = std::get_if<ElementsDropped>(&n))
                 for (const CPanelElement* e : d->elements)
                     alive += e->m_nStation; // a read: ASan reports an element already freed
         });
-        c.act(doc);
+        EXPECT_TRUE(c.act(doc));
         ASSERT_EQ(seen.size(), 1u);
-        const State after = stateOf(doc);
-        EXPECT_EQ(seen.front().current, after.current);
-        EXPECT_EQ(seen.front().numbers, after.numbers);
-        EXPECT_EQ(seen.front().working, after.working);
-        EXPECT_EQ(seen.front().currentList, after.currentList);
+        EXPECT_TRUE(seen.front() == StateOf(doc));
         EXPECT_GT(alive, 0);
+    }
+}
+
+// While the simulation holds the project none of them changes anything or
+// announces anything; released, each goes through again.
+TEST(Document, AHeldProjectKeepsItsScreensAndElements)
+{
+    for (const DroppingCase& c : kDroppingCases) {
+        SCOPED_TRACE(c.name);
+        CZR24TextDoc doc;
+        PrepareTwoScreens(doc);
+        int notices = 0;
+        doc.Subscribe([&](const DocumentNotice&) { ++notices; });
+        const State before = StateOf(doc);
+        doc.Hold(true);
+        EXPECT_FALSE(c.act(doc));
+        EXPECT_EQ(notices, 0);
+        EXPECT_TRUE(StateOf(doc) == before);
+        doc.Hold(false);
+        EXPECT_TRUE(c.act(doc));
+        EXPECT_EQ(notices, 1);
     }
 }

@@ -121,8 +121,9 @@ TEST(NumberFormat, LimitsOfEveryFormatAndWidth)
         const QByteArray beyond =
             c.format == kHexNumber ? QByteArray::number(c.max + 1, 16) : QByteArray::number(c.max + 1);
         EXPECT_FALSE(IsValidNumberText(beyond, c.format, c.bits));
-        if (c.format == kSignedNumber)
+        if (c.format == kSignedNumber) {
             EXPECT_FALSE(IsValidNumberText(QByteArray::number(c.min - 1), c.format, c.bits));
+        }
         // And they read back as the limits.
         EXPECT_EQ(NumberTextValue(c.minText, c.format), c.min);
         EXPECT_EQ(NumberTextValue(c.maxText, c.format), c.max);

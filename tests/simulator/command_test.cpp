@@ -9,15 +9,26 @@
 #include "editor/editorfixture.h"
 #include "fixtures/controllerfixture.h"
 #include "model/cchartelement.h"
+#include "model/cindicatorlampelement.h"
+#include "model/panelrecords.h"
+#include "model/projectfile.h"
+#include "pages/cregisterpage.h"
+#include "platform/message.h"
 #include "settings/ui/calarmcelledit.h"
 #include "settings/ui/calarmlistctrl.h"
 #include "settings/ui/calarmlistdlg.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QToolBar>
+#include <QUrl>
 
 namespace {
 struct SimulationCommand : EditorFixture {
@@ -280,6 +291,34 @@ TEST_F(SimulationCommand, ClosingTheProgramEndsTheSimulation)
     EXPECT_FALSE(frame->Simulation().IsRunning());
 }
 
+// Closing with a save writes the project as the simulation found it, not
+// the values it polled.
+TEST_F(SimulationCommand, ClosingWithASaveWritesTheProjectNotThePolledValues)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    files.path = dir.filePath(QStringLiteral("closed.tdcf"));
+    controller.SetRegister(5, 4321);
+    ASSERT_TRUE(Run(res::ID_SIMULATE));
+    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    ASSERT_TRUE(WaitFor([&] { return reg->GetText() == "04321"; }));
+    doc->m_bDirty = 1;
+    MessageRecorder::Instance().Reset();
+    MessageRecorder::Instance().Answer(platform::IDYES);
+    frame->close();
+    EXPECT_FALSE(frame->Simulation().IsRunning());
+
+    QFile file(files.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    CZR24TextDoc saved;
+    saved.m_addressTable = doc->m_addressTable;
+    ASSERT_EQ(ReadProjectFile(file.readAll(), saved), 0);
+    ASSERT_EQ(saved.GetElementList().size(), 1u);
+    const auto* savedReg = dynamic_cast<const CRegisterElement*>(saved.GetElementList().front().element.get());
+    ASSERT_NE(savedReg, nullptr);
+    EXPECT_EQ(savedReg->GetText(), "12345");
+}
+
 TEST_F(SimulationCommand, AltOpensTheMenusAfterAClickOnThePanelPictureOrTheView)
 {
     frame->show();
@@ -307,4 +346,173 @@ TEST_F(SimulationCommand, AltOpensTheMenusAfterAClickOnThePanelPictureOrTheView)
             QCoreApplication::processEvents();
         }
     }
+}
+
+namespace {
+// What a route that replaced the project or dropped its elements would change.
+struct ProjectState {
+    std::vector<std::pair<int, std::vector<const CPanelElement*>>> screens;
+    std::vector<const CPanelElement*> working;
+    int current = 0;
+    int dirty = 0;
+    QString path;
+    QByteArray device;
+    size_t groups = 0, users = 0, buttons = 0, copyGroups = 0, presets = 0;
+    bool operator==(const ProjectState& o) const
+    {
+        return std::tie(screens, working, current, dirty, path, device, groups, users, buttons, copyGroups,
+                        presets) == std::tie(o.screens, o.working, o.current, o.dirty, o.path, o.device, o.groups,
+                                             o.users, o.buttons, o.copyGroups, o.presets);
+    }
+};
+
+ProjectState StateOf(CZR24TextDoc& doc)
+{
+    ProjectState s;
+    for (const ScreenRecord& screen : doc.GetScreenList()) {
+        s.screens.push_back({screen.number, {}});
+        for (const ElementRef& r : screen.elements)
+            s.screens.back().second.push_back(r.element.get());
+    }
+    for (const ElementRef& r : doc.GetElementList())
+        s.working.push_back(r.element.get());
+    s.current = doc.m_nCurrentScreen;
+    s.dirty = doc.m_bDirty;
+    s.path = doc.m_strProjectPath;
+    s.device = doc.m_strDeviceName;
+    s.groups = doc.m_addressTable.size();
+    s.users = doc.m_userPasswords.size();
+    s.buttons = doc.m_globalButtons.size();
+    s.copyGroups = doc.m_registerCopyGroups.size();
+    s.presets = doc.m_presetDynTexts.size() + doc.m_presetRegisters.size();
+    return s;
+}
+} // namespace
+
+// While the simulation runs no route replaces the project or drops its
+// elements, and the simulation polls on. Once it stops every page reads only
+// elements the project holds, and a dropped file opens again.
+TEST_F(SimulationCommand, NothingReplacesTheProjectUnderTheSimulation)
+{
+    // A clean one-screen project, its register shown in its page; a project
+    // file with a lamp to drop on the window.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString other = dir.filePath(QStringLiteral("other.tdcf"));
+    {
+        CZR24TextDoc source;
+        source.m_addressTable = doc->m_addressTable;
+        source.m_strDeviceName = "ModbusRTU";
+        source.m_screens.front().elements = {{kIndicatorLamp, std::make_shared<CIndicatorLampElement>()}};
+        QByteArray bytes;
+        ASSERT_EQ(WriteProjectFile(source, AddressContext{}, 1, bytes), 0);
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    reg->m_bSelected = 1;
+    view->ShowElementPage(doc->GetElementList().back());
+    ASSERT_EQ(view->m_pRegisterPage->Element(), reg);
+    doc->m_bDirty = 0;
+    ASSERT_TRUE(Run(res::ID_SIMULATE));
+    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    CSimulation& sim = frame->Simulation();
+    const QStringList recent = app->m_recentFiles;
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(other)});
+    const auto dragEnter = [&] {
+        QDragEnterEvent e(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(frame, &e);
+        return e.isAccepted();
+    };
+    const auto drop = [&] {
+        QDropEvent e(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(frame, &e);
+    };
+    CCJTreeCtrl& tree = frame->GetWorkspaceTree();
+    const struct {
+        const char* name;
+        std::function<void()> tryIt;
+    } routes[] = {
+        {"drag-enter", [&] { EXPECT_FALSE(dragEnter()); }},
+        {"drop", drop},
+        {"OpenDocumentFile", [&] { EXPECT_FALSE(app->OpenDocumentFile(other)); }},
+        {"command-line open", [&] { EXPECT_FALSE(app->OpenProjectFile(other)); }},
+        {"File > Open",
+         [&] {
+             files.path = other;
+             EXPECT_FALSE(Run(res::ID_FILE_OPEN));
+         }},
+        {"File > New", [&] { EXPECT_FALSE(Run(res::ID_FILE_NEW)); }},
+        {"the view's File New", [&] { view->OnFileNew(); }},
+        {"device", [&] { EXPECT_FALSE(Run(res::ID_DEVICE)); }},
+        {"delete screen", [&] { EXPECT_FALSE(Run(res::ID_DELETE_SCREEN)); }},
+        {"the tree's delete screen",
+         [&] {
+             MessageRecorder::Instance().Answer(platform::IDYES);
+             tree.OnDeleteScreen();
+         }},
+        {"copy screen", [&] { EXPECT_FALSE(Run(res::ID_COPY_SCREEN)); }},
+        {"new screen", [&] { EXPECT_FALSE(Run(res::ID_NEW_SCREEN)); }},
+        {"Delete key", [&] { QTest::keyClick(view, Qt::Key_Delete); }},
+        {"delete element", [&] { EXPECT_FALSE(Run(res::ID_DELETE_ELEMENT)); }},
+        {"the canvas's delete", [&] { canvas->DeleteSelection(); }},
+        {"address-table dialog",
+         [&] {
+             QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                               tree.visualItemRect(tree.AddressTableRoot()).center());
+         }},
+        {"preset texts", [&] { EXPECT_FALSE(Run(res::ID_PRESET_DYN_TEXT)); }},
+        {"preset registers", [&] { EXPECT_FALSE(Run(res::ID_PRESET_REGISTER)); }},
+        {"register copy", [&] { EXPECT_FALSE(Run(res::ID_REGISTER_COPY)); }},
+        {"passwords", [&] { EXPECT_FALSE(Run(res::ID_USER_PASSWORDS)); }},
+        {"global buttons", [&] { EXPECT_FALSE(Run(res::ID_GLOBAL_BUTTONS)); }},
+        {"take over a read project",
+         [&] {
+             CZR24TextDoc loaded;
+             EXPECT_FALSE(doc->TakeProject(loaded));
+         }},
+    };
+    int value = 100;
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.name);
+        const ProjectState before = StateOf(*doc);
+        // A dialog that opens is closed again and counted.
+        int dialogs = 0;
+        QTimer::singleShot(0, [&dialogs] {
+            if (QWidget* dlg = QApplication::activeModalWidget()) {
+                ++dialogs;
+                dlg->close();
+            }
+        });
+        route.tryIt();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_TRUE(StateOf(*doc) == before);
+        EXPECT_EQ(app->m_recentFiles, recent);
+        // The simulation polls on into the same register.
+        ASSERT_TRUE(frame->IsSimulating());
+        controller.SetRegister(5, uint16_t(++value));
+        sim.OnTimer(CSimulation::kTimerId);
+        EXPECT_TRUE(WaitFor([&] { return reg->GetText() == QByteArray::number(value).rightJustified(5, '0'); }, 2000))
+            << reg->GetText().toStdString();
+    }
+
+    ASSERT_TRUE(Run(res::ID_SIMULATE));
+    ASSERT_FALSE(frame->IsSimulating());
+    // Every page reads its element back; under ASan each is alive.
+    ClampPasswordLevels(*doc);
+    for (CPropertyDlg* page : view->Pages())
+        if (page->Element())
+            page->LoadFromElement();
+    EXPECT_EQ(view->m_pRegisterPage->Element(), reg);
+
+    // Stopped, the window takes a dropped file again and opens it.
+    EXPECT_TRUE(dragEnter());
+    doc->m_bDirty = 0;
+    drop();
+    EXPECT_EQ(doc->m_strProjectPath, other);
+    ASSERT_EQ(doc->GetElementList().size(), 1u);
+    EXPECT_EQ(doc->GetElementList().front().type, kIndicatorLamp);
+    EXPECT_EQ(view->m_pRegisterPage->Element(), nullptr);
 }

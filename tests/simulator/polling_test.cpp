@@ -97,12 +97,14 @@ TEST(SimulatorPolling, ABarIsFilledToItsValueInEachDirection)
     // to fill a pixel), at half, at full and above full scale.
     const struct {
         const char* name;
-        int isSigned, zero, full;
+        int isSigned, isHex, zero, full;
         int values[6];
     } kinds[] = {
-        {"unsigned", 0, 200, 1000, {100, 200, 201, 600, 1000, 1200}},
-        {"signed", 1, -100, 100, {-300, -100, -99, 0, 100, 300}},
-        {"signed, reopened", 1, 0xFF9C, 100, {-300, -100, -99, 0, 100, 300}}, // the zero as the project file gives it
+        {"unsigned", 0, 0, 200, 1000, {100, 200, 201, 600, 1000, 1200}},
+        {"signed", 1, 0, -100, 100, {-300, -100, -99, 0, 100, 300}},
+        {"signed, reopened", 1, 0, 0xFF9C, 100, {-300, -100, -99, 0, 100, 300}}, // the zero as the project file gives it
+        // HEX reads unsigned whatever the sign flag: 0x9000 is above 0x4880.
+        {"HEX", 1, 1, 0x100, 0x9000, {0x80, 0x100, 0x101, 0x4880, 0x9000, 0xA000}},
     };
     enum Level { kBelow, kZero, kJustAbove, kHalf, kFull, kAbove };
 
@@ -123,6 +125,7 @@ TEST(SimulatorPolling, ABarIsFilledToItsValueInEachDirection)
             chart.SetSize(vertical ? 10 : 40, vertical ? 40 : 10);
             chart.SetBarDirection(directions[d].direction);
             chart.SetSigned(kinds[k].isSigned);
+            chart.SetHex(kinds[k].isHex);
             chart.m_nZeroScale = kinds[k].zero;
             chart.m_nFullScale = kinds[k].full;
             bars.push_back({&chart, k, d, address, Rects(chart, false)});

@@ -214,7 +214,7 @@ void CAlarmListDlg::OnSelchangeStartCoilGroup()
 int CAlarmListDlg::IndexOfName(const QByteArray& name) const
 {
     const ElementGroup* group = m_pGrid->State().Group();
-    return group ? syssettings::IndexOfElement(group->elements, name) : -1;
+    return group ? IndexOfElement(group->elements, name) : -1;
 }
 
 void CAlarmListDlg::TryStart(int t)

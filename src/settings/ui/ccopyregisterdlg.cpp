@@ -361,7 +361,7 @@ void CCopyRegisterDlg::OnSelchangeGroupNumber()
 
     if (const RegisterCopyGroup* g = CurrentGroup()) {
         SelectExact(m_sourceGroupList, g->group);
-        const ElementGroup* named = alarms::FindGroup(table, g->group);
+        const ElementGroup* named = FindGroup(table, g->group);
         FillElements(m_sourceStartBox, named ? named->elements : firstElements);
         SelectExact(m_sourceStartBox, g->startElement);
         m_nSourceStation = g->station;
@@ -417,7 +417,7 @@ void CCopyRegisterDlg::ShowRow(int row)
     const QByteArray group = m_list->GetItemText(row, kGroupColumn);
     const int entry = m_targetGroupList->findText(FromGbk(group), Qt::MatchExactly | Qt::MatchCaseSensitive);
     SelectEntry(m_targetGroupList, entry);
-    const ElementGroup* named = alarms::FindGroup(m_doc.m_addressTable, group);
+    const ElementGroup* named = FindGroup(m_doc.m_addressTable, group);
     FillElements(m_targetStartBox, named ? named->elements : std::vector<AddressElement>());
     const QByteArray start = m_list->GetItemText(row, kStartColumn);
     SelectExact(m_targetStartBox, start);
@@ -532,7 +532,7 @@ void CCopyRegisterDlg::OnSelchangeSourceGroup()
     if (m_sourceGroupList->currentIndex() < 0)
         return;
     const QByteArray name = SelectedGbk(m_sourceGroupList);
-    const std::vector<AddressElement>& elements = syssettings::ElementsOf(m_doc.m_addressTable, name);
+    const std::vector<AddressElement>& elements = ElementsOf(m_doc.m_addressTable, name);
     RegisterCopyGroup* g = CurrentGroup();
     if (g && !SourceGroupTakenOver(int(elements.size()))) {
         SelectExact(m_sourceGroupList, g->group);

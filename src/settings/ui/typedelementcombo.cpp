@@ -8,8 +8,6 @@
 
 using platform::FromGbk;
 using platform::ToGbk;
-using syssettings::ElementsOf;
-using syssettings::IndexOfElement;
 
 void ShowCompletedName(platform::EventComboBox* box, const QString& text, int entry, QByteArray& typed, int& completion)
 {
