@@ -77,9 +77,8 @@ int CheckNewElement(const NewElementSpec& request, bool batch, const AddressTabl
 {
     if (request.name.trimmed().isEmpty() || request.groupName.isEmpty())
         return 61206;
-    const auto g = std::find_if(groups.begin(), groups.end(),
-                                [&](const ElementGroup& group) { return group.name == request.groupName; });
-    if (g == groups.end())
+    const ElementGroup* g = FindGroup(groups, request.groupName);
+    if (!g)
         return 61283;
     if (batch && request.startNumber.isEmpty())
         return 61410;

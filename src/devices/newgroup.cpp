@@ -2,8 +2,6 @@
 
 #include "model/devicefile.h"
 
-#include <algorithm>
-
 int CheckNewGroup(const QByteArray& name, const AddressTable& groups)
 {
     if (name.isEmpty())
@@ -13,7 +11,7 @@ int CheckNewGroup(const QByteArray& name, const AddressTable& groups)
             return 61279;
     if (!IsStorableName(name))
         return 61279;
-    if (std::any_of(groups.begin(), groups.end(), [&](const ElementGroup& g) { return g.name == name; }))
+    if (FindGroup(groups, name))
         return 61280;
     if (int(groups.size()) >= kMaxElementGroups)
         return 61277;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QHash>
+#include <utility>
 #include <vector>
 
 // One element of the device's address table.
@@ -40,6 +41,10 @@ inline bool IsWordBitGroup(const ElementGroup& g)
 
 // The first group named `group`, or nullptr.
 const ElementGroup* FindGroup(const AddressTable& table, const QByteArray& group);
+inline ElementGroup* FindGroup(AddressTable& table, const QByteArray& group)
+{
+    return const_cast<ElementGroup*>(FindGroup(std::as_const(table), group));
+}
 // The elements of the first group named `group`; empty when there is none.
 const std::vector<AddressElement>& ElementsOf(const AddressTable& table, const QByteArray& group);
 // Position of the first element named `name` in `elements`, -1 when none.

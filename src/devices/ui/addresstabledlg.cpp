@@ -369,9 +369,7 @@ void CAddressTableDlg::OnNewElement()
         return;
     m_bModified = 1;
     const NewElementSpec request = dlg.Request();
-    const auto g = std::find_if(m_editTable.begin(), m_editTable.end(),
-                                [&](const ElementGroup& group) { return group.name == request.groupName; });
-    if (g != m_editTable.end()) {
+    if (ElementGroup* g = FindGroup(m_editTable, request.groupName)) {
         const auto replace = [](const QByteArray& name) {
             const QString question = res::LoadString(61284) + platform::FromGbk(name) + res::LoadString(61285);
             return platform::ShowMessage(question, platform::MB_YESNO) == platform::IDYES;
