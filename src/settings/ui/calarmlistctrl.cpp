@@ -20,7 +20,8 @@ CAlarmListCtrl::CAlarmListCtrl(const AddressTable& table, QWidget* parent) : QWi
 {
     setObjectName(QStringLiteral("1026"));
     setFixedSize(kWidth, kHeight);
-    setFocusPolicy(Qt::ClickFocus);
+    // A Tab stop of its dialog; from it Up and Down bring the cell editor.
+    setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
