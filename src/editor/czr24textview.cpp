@@ -34,6 +34,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/filedialog.h"
+#include "platform/ui/taborder.h"
 #include "res/commandtable.h"
 #include "res/stringtable.h"
 #include "settings/systemsettings.h"
@@ -737,6 +738,9 @@ bool CZR24TextView::eventFilter(QObject* watched, QEvent* e)
         if (!passed)
             return QWidget::eventFilter(watched, e);
     }
+    // Ctrl+Tab leads on from the canvas, which keeps plain Tab.
+    if (platform::LeaveByCtrlTab(this, e))
+        return true;
     // Taken before the frame's accelerators see it; the key press itself goes
     // to the canvas and no further.
     e->accept();

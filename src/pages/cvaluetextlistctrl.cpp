@@ -4,7 +4,6 @@
 #include "pages/valuetextrules.h"
 #include "platform/gbk.h"
 #include "platform/ui/celledit.h"
-#include "platform/ui/taborder.h"
 #include "res/stringtable.h"
 
 #include <QHeaderView>
@@ -27,6 +26,8 @@ CValueTextListCtrl::CValueTextListCtrl(const QString& name, QWidget* parent) : Q
     setObjectName(QStringLiteral("1026"));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list, as any list; only the cell editor keeps it.
+    setTabKeyNavigation(false);
     setShowGrid(true);
     setWordWrap(false);
     verticalHeader()->hide();
@@ -85,7 +86,10 @@ CValueTextCellEdit* CValueTextListCtrl::EditCell(int row, int column)
     editor->Open(cell, Qt::AlignLeft);
     m_pOpenEditor = editor;
     // A press on the list keeps the focus in the open editor: the owner
-    // decides what the press does to it.
+    // decides what the press does to it. The viewport's policy is set while
+    // it hands its focus to no one: a proxy (at first the list) would take
+    // the policy over and lose its Tab stop.
+    viewport()->setFocusProxy(nullptr);
     viewport()->setFocusPolicy(Qt::ClickFocus);
     viewport()->setFocusProxy(editor);
     return editor;
@@ -199,22 +203,12 @@ void CValueTextListCtrl::mouseReleaseEvent(QMouseEvent* e)
 
 void CValueTextListCtrl::keyPressEvent(QKeyEvent* e)
 {
-    // Tab, Left and Right do nothing in the list.
-    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab || e->key() == Qt::Key_Left ||
-        e->key() == Qt::Key_Right) {
+    // Left and Right do nothing in the list.
+    if (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) {
         e->accept();
         return;
     }
     QTableWidget::keyPressEvent(e);
-}
-
-bool CValueTextListCtrl::event(QEvent* e)
-{
-    if (platform::IsTabKeyPress(e)) {
-        e->accept();
-        return true;
-    }
-    return QTableWidget::event(e);
 }
 
 void CValueTextListCtrl::wheelEvent(QWheelEvent* e)

@@ -1,8 +1,17 @@
 // Tab walks every page and every dialog in reading order, as the controls
 // stand on the screen: each control once, then back to the first. Controls
-// that keep Tab for themselves end the walk where they stand.
+// that keep Tab for themselves end the walk where they stand; Ctrl+Tab leads
+// on from them, so that no control holds the keyboard.
+#include "app/ccjtreectrl.h"
+#include "devices/ui/addresscelledit.h"
+#include "devices/ui/addressgridctrl.h"
 #include "editorwindows.h"
+#include "pages/cdynamictextpage.h"
 #include "pages/cpropertydlg.h"
+#include "pages/cvaluetextcelledit.h"
+#include "pages/cvaluetextlistctrl.h"
+#include "settings/ui/calarmcelledit.h"
+#include "settings/ui/calarmlistctrl.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -237,6 +246,57 @@ QString ExpectedWalk(QWidget* window, const QSet<QString>& keepers)
     return lines.join('\n');
 }
 
+// True while the focus is on `stop` or inside it (a list's cell editor).
+bool HasFocusIn(const Stop& stop)
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus && std::any_of(stop.widgets.begin(), stop.widgets.end(),
+                                [focus](QWidget* w) { return w == focus || w->isAncestorOf(focus); });
+}
+
+// How each stop of `window` is left for its neighbour in reading order,
+// forwards or backwards: by Tab, or where the control keeps Tab (its name is
+// listed) by Ctrl+Tab. A stop that neither key takes to its neighbour adds
+// "!", its name, ">" and what has the focus instead.
+QStringList LeaveEachStop(QWidget* window, bool backward)
+{
+    const QList<Stop> stops = GeometricOrder(window).Stops();
+    const Qt::KeyboardModifiers shift = backward ? Qt::ShiftModifier : Qt::NoModifier;
+    QStringList found;
+    for (int i = 0; stops.size() > 1 && i < stops.size(); ++i) {
+        const Stop& neighbour = stops[(i + (backward ? stops.size() - 1 : 1)) % stops.size()];
+        stops[i].Target()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, shift);
+        if (HasFocusIn(stops[i])) {
+            found << stops[i].Name();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, shift | Qt::ControlModifier);
+        }
+        if (!HasFocusIn(neighbour))
+            found << QStringLiteral("!") + stops[i].Name() + QLatin1Char('>') + Reached(neighbour);
+    }
+    return found;
+}
+
+// The stops of `window` among `names`, in reading order.
+QStringList StopsAmong(QWidget* window, const QSet<QString>& names)
+{
+    QStringList among;
+    for (const Stop& stop : GeometricOrder(window).Stops())
+        if (names.contains(stop.Name()))
+            among << stop.Name();
+    return among;
+}
+
+// The stops before and after `control` in reading order.
+std::pair<Stop, Stop> NeighboursOf(QWidget* window, const QWidget* control)
+{
+    const QList<Stop> stops = GeometricOrder(window).Stops();
+    for (int i = 0; i < stops.size(); ++i)
+        if (stops[i].widgets.contains(control))
+            return {stops[(i + stops.size() - 1) % stops.size()], stops[(i + 1) % stops.size()]};
+    return {Stop{{window}}, Stop{{window}}};
+}
+
 } // namespace
 
 struct TabOrderTest : EditorFixture {
@@ -246,6 +306,35 @@ struct TabOrderTest : EditorFixture {
     {
         const QString walk = TabWalk(window, keepers);
         EXPECT_EQ(walk.toStdString(), ExpectedWalk(window, keepers).toStdString()) << title.toStdString();
+        // No stop holds the focus: only the keepers keep plain Tab, and
+        // Ctrl+Tab leads on from them.
+        const std::string kept = StopsAmong(window, keepers).join(' ').toStdString();
+        EXPECT_EQ(LeaveEachStop(window, false).join(' ').toStdString(), kept) << title.toStdString();
+        EXPECT_EQ(LeaveEachStop(window, true).join(' ').toStdString(), kept) << title.toStdString() << " backwards";
+    }
+    // A new project in the active main window, showing a dynamic text's page.
+    void ShowDynamicTextPage()
+    {
+        NewProject();
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_NE(Place(res::ID_TOOL_DYNAMIC_TEXT, {2, 45}), nullptr);
+    }
+    // Dialog `name` of `dialogs`, open and active.
+    static std::unique_ptr<QDialog> Open(const editorwindows::Dialogs& dialogs, const std::string& name)
+    {
+        std::unique_ptr<QDialog> dlg;
+        for (const auto& d : dialogs.Cases())
+            if (d.name == name)
+                dlg = d.open();
+        if (dlg) {
+            dlg->show();
+            QApplication::processEvents();
+            QApplication::setActiveWindow(dlg.get());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.get())) << name;
+        }
+        return dlg;
     }
     // A page: its walk, and Shift+Tab from its first stop back round to its last.
     void ExpectPageWalk(const QString& title, const QSet<QString>& keepers = {})
@@ -270,8 +359,7 @@ TEST_F(TabOrderTest, EveryPageInReadingOrder)
     ASSERT_TRUE(picture.Saved());
     for (const auto& p : editorwindows::kPlacements) {
         ASSERT_NE(Place(p.command, p.at), nullptr) << p.command;
-        // The value/text list keeps Tab.
-        ExpectPageWalk(ShownPage()->objectName(), {QStringLiteral("1026")});
+        ExpectPageWalk(ShownPage()->objectName());
     }
     for (const char* function : editorwindows::kKeyFunctions) {
         auto* radio = ShownPage()->findChild<QAbstractButton*>(function);
@@ -291,9 +379,8 @@ TEST_F(TabOrderTest, EveryDialogInReadingOrder)
     NewProject();
     frame->show();
     editorwindows::Dialogs dialogs(*this);
-    // The value/text list and the address grid (also the copy-to list) keep Tab.
-    const QMap<QString, QSet<QString>> keepers = {
-        {"presetdyntext", {"1026"}}, {"addresstable", {"1056"}}, {"copyregister", {"1026"}}};
+    // The address grid keeps Tab.
+    const QMap<QString, QSet<QString>> keepers = {{"addresstable", {"1056"}}};
     // The address grid takes the focus, the alarm list opens its cell editor.
     const QMap<QString, QString> openingFocus = {{"addresstable", "1056"}, {"alarmlist", "1006"}};
     for (const auto& d : dialogs.Cases()) {
@@ -336,4 +423,164 @@ TEST_F(TabOrderTest, AHiddenPageGivesUpTheFocus)
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     EXPECT_TRUE(focus->isVisible()) << focus->objectName().toStdString();
+}
+
+// Tab leaves the value/text list and the copy-to list as any list. While a
+// value/text cell is edited its editor ignores Tab; Esc gives the focus back
+// to the list, and Tab leads on from there.
+TEST_F(TabOrderTest, TabLeavesTheValueTextAndCopyToLists)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowDynamicTextPage());
+    CValueTextListCtrl* list = view->m_pDynamicTextPage->List();
+    // Tab and Shift+Tab from `from` reach the stops after and before `control`.
+    const auto expectLeft = [](QWidget* window, QWidget* control, QWidget* from, const char* title) {
+        const auto [before, after] = NeighboursOf(window, control);
+        for (const auto& [shift, stop] : {std::pair{Qt::NoModifier, after}, std::pair{Qt::ShiftModifier, before}}) {
+            from->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(from, Qt::Key_Tab, shift);
+            EXPECT_EQ(Reached(stop).toStdString(), stop.Name().toStdString()) << title;
+        }
+    };
+    expectLeft(ShownPage(), list, list, "value/text list");
+
+    QPointer<CValueTextCellEdit> edit = list->EditCell(0, 2);
+    ASSERT_TRUE(edit && edit->hasFocus());
+    for (Qt::KeyboardModifier shift : {Qt::NoModifier, Qt::ShiftModifier}) {
+        QTest::keyClick(edit, Qt::Key_Tab, shift);
+        EXPECT_TRUE(edit->hasFocus());
+    }
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    expectLeft(ShownPage(), list, list, "value/text list after Esc");
+    // The edit has left the list a Tab stop.
+    NeighboursOf(ShownPage(), list).first.Target()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
+    editorwindows::Dialogs dialogs(*this);
+    const std::unique_ptr<QDialog> dlg = Open(dialogs, "copyregister");
+    auto* copyTo = dlg->findChild<CAddressGridCtrl*>(QStringLiteral("1026"));
+    ASSERT_NE(copyTo, nullptr);
+    expectLeft(dlg.get(), copyTo, copyTo, "copy-to list");
+}
+
+// Where a control keeps Tab by its own rules (the canvas, the address grid
+// and its cell editor, the value/text and alarm cell editors), plain Tab stays
+// with it; Ctrl+Tab and Ctrl+Shift+Tab lead on to the next and the previous
+// control, and an open cell editor ends its edit on the way.
+TEST_F(TabOrderTest, CtrlTabLeadsOnWhereTabIsKept)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowDynamicTextPage());
+    editorwindows::Dialogs dialogs(*this);
+    const struct {
+        const char* window;  // a dialog, or "" for the main window's page
+        const char* control; // the control that keeps Tab; "" for the canvas
+        bool cell;           // with a cell editor open over it
+    } cases[] = {
+        {"", "", false},
+        {"", "1026", true},
+        {"addresstable", "1056", false},
+        {"addresstable", "1056", true},
+        {"alarmlist", "1026", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + "/" + c.control + (c.cell ? " cell" : ""));
+        const std::unique_ptr<QDialog> dlg = Open(dialogs, c.window);
+        QWidget* window = dlg ? static_cast<QWidget*>(dlg.get()) : ShownPage();
+        QWidget* control = *c.control ? window->findChild<QWidget*>(c.control) : view;
+        ASSERT_NE(control, nullptr);
+        // The canvas leads on to its page, and back to the screen tree.
+        const std::pair<Stop, Stop> neighbours =
+            control == view ? std::pair{Stop{{&frame->GetWorkspaceTree()}}, GeometricOrder(window).Stops().front()}
+                            : NeighboursOf(window, control);
+        for (bool backward : {false, true}) {
+            const Qt::KeyboardModifiers shift = backward ? Qt::ShiftModifier : Qt::NoModifier;
+            QPointer<QWidget> part = control;
+            if (!c.cell)
+                control->setFocus(Qt::TabFocusReason);
+            else if (auto* list = qobject_cast<CValueTextListCtrl*>(control))
+                part = list->EditCell(0, 2);
+            else if (auto* grid = qobject_cast<CAddressGridCtrl*>(control))
+                part = grid->EditCell(0, 1);
+            else if (auto* alarms = qobject_cast<CAlarmListCtrl*>(control)) {
+                QTest::mouseClick(alarms, Qt::LeftButton, {}, QPoint(200, 25));
+                part = alarms->CellEdit();
+            }
+            ASSERT_TRUE(part && part->hasFocus()) << backward;
+            QTest::keyClick(part, Qt::Key_Tab, shift);
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus == control || control->isAncestorOf(focus)) << backward;
+            QTest::keyClick(focus, Qt::Key_Tab, shift | Qt::ControlModifier);
+            const Stop& next = backward ? neighbours.first : neighbours.second;
+            EXPECT_EQ(Reached(next).toStdString(), next.Name().toStdString()) << backward;
+            if (c.cell) {
+                EXPECT_TRUE(!part || !part->isVisible()) << "the cell editor has closed";
+            }
+        }
+    }
+}
+
+// The alarm grid is a Tab stop of the alarm list, and from it Up and Down
+// bring the cell editor to the rows, whose texts it shows.
+TEST_F(TabOrderTest, TheAlarmListWalkReachesItsGrid)
+{
+    NewProject();
+    frame->show();
+    editorwindows::Dialogs dialogs(*this);
+    const std::unique_ptr<QDialog> dlg = Open(dialogs, "alarmlist");
+    auto* grid = dlg->findChild<CAlarmListCtrl*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(StopsAmong(dlg.get(), {grid->objectName()}).join(' ').toStdString(), "1026");
+
+    // A new list waits in the editor on row 0; the alarm typed there stays
+    // as the focus moves on.
+    ASSERT_NE(grid->CellEdit(), nullptr);
+    ASSERT_TRUE(grid->CellEdit()->hasFocus());
+    QTest::keyClicks(grid->CellEdit(), "A");
+    QTest::keyClick(grid->CellEdit(), Qt::Key_Tab, Qt::ControlModifier);
+    const auto [before, after] = NeighboursOf(dlg.get(), grid);
+    EXPECT_EQ(Reached(after).toStdString(), after.Name().toStdString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    before.Target()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_NE(grid->CellEdit(), nullptr);
+    EXPECT_TRUE(grid->CellEdit()->hasFocus());
+    EXPECT_EQ(grid->CellEdit()->Row(), 1);
+    QTest::keyClick(grid->CellEdit(), Qt::Key_Up);
+    ASSERT_NE(grid->CellEdit(), nullptr);
+    EXPECT_EQ(grid->CellEdit()->Row(), 0);
+    EXPECT_EQ(grid->CellEdit()->text(), "A");
+}
+
+// A new list's segment holds only its blank row, where Up and Down move
+// nothing: Enter on the grid opens the editor there.
+TEST_F(TabOrderTest, EnterOnTheAlarmGridOpensTheCurrentRow)
+{
+    NewProject();
+    frame->show();
+    editorwindows::Dialogs dialogs(*this);
+    const std::unique_ptr<QDialog> dlg = Open(dialogs, "alarmlist");
+    auto* grid = dlg->findChild<CAlarmListCtrl*>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->CellEdit(), nullptr);
+    QTest::keyClick(grid->CellEdit(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    ASSERT_EQ(grid->CellEdit(), nullptr);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up})
+        QTest::keyClick(grid, key);
+    EXPECT_EQ(grid->CellEdit(), nullptr);
+
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_NE(grid->CellEdit(), nullptr);
+    EXPECT_TRUE(grid->CellEdit()->hasFocus());
+    EXPECT_EQ(grid->CellEdit()->Row(), 0);
+    QTest::keyClicks(grid->CellEdit(), "B");
+    QTest::keyClick(grid->CellEdit(), Qt::Key_Return);
+    ASSERT_NE(grid->CellEdit(), nullptr);
+    EXPECT_EQ(grid->CellEdit()->Row(), 1) << "the alarm typed is appended";
 }

@@ -381,7 +381,9 @@ void CAddressGridCtrl::keyPressEvent(QKeyEvent* e)
 
 bool CAddressGridCtrl::event(QEvent* e)
 {
-    if (platform::IsTabKeyPress(e)) {
+    if (platform::LeaveByCtrlTab(this, e))
+        return true;
+    if (platform::IsTabKeyPress(e) && m_bKeepTab) {
         e->accept();
         return true;
     }

@@ -62,6 +62,9 @@ public:
     // Editable: clicks, keys and drags go to the owner; else a plain list.
     void SetEditable(bool editable);
     bool IsEditable() const { return m_bEditable; }
+    // Tab and Shift+Tab stay in the grid (on by default); Ctrl+Tab and
+    // Ctrl+Shift+Tab leave it either way.
+    void SetKeepTab(bool on) { m_bKeepTab = on; }
 
     // Opens the in-place editor over a name or address cell (none over the
     // row number, nor over the address of a row without a name).
@@ -101,7 +104,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
-    // Tab and Shift+Tab are swallowed: the focus stays in the grid.
+    // Tab and Shift+Tab are swallowed while the grid keeps Tab.
     bool event(QEvent* e) override;
 
 private slots:
@@ -119,4 +122,5 @@ private:
     int* m_pScrollUp = nullptr;
     bool m_bRangeSelection = true;
     bool m_bEditable = true;
+    bool m_bKeepTab = true;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/celledit.h"
 
 #include "platform/gbk.h"
+#include "platform/ui/taborder.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -187,9 +188,12 @@ bool CellEdit::event(QEvent* e)
         e->accept();
         return true;
     }
+    // Ctrl+Tab leaves the owner, ending the edit.
+    if (QWidget* owner = Owner(); owner && LeaveByCtrlTab(owner, e))
+        return true;
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        // Tab never moves the focus out of a cell.
+        // Plain Tab never moves the focus out of a cell.
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
             OnTab(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
             e->accept();

@@ -14,7 +14,9 @@ namespace platform {
 //   when asked, and when it loses the keyboard focus (CellCommitted);
 // - keeps Enter, Esc, Tab, Up, Down, PgUp, PgDn, Delete and every Ctrl key to
 //   itself: no shortcut, dialog button or parent widget sees them, so a key
-//   typed into a cell never moves or deletes anything outside it;
+//   typed into a cell never moves or deletes anything outside it; only
+//   Ctrl+Tab and Ctrl+Shift+Tab move the focus on from its owner, as from a
+//   control that keeps Tab;
 // - closes when it loses the focus (unless its owner keeps it open): Closed is
 //   emitted, the window hidden, OnClosed called and the object deleted later.
 // Texts are widget texts here; the owner converts them at its boundary.

@@ -140,6 +140,12 @@ bool TakesTab(const QWidget* w)
     return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisible() && w->isEnabled();
 }
 
+// Qt's own move of the focus on Tab, which a control that keeps Tab never
+// reaches for itself.
+struct TabMove : QWidget {
+    static bool From(QWidget* w, bool next) { return (w->*&TabMove::focusNextPrevChild)(next); }
+};
+
 } // namespace
 
 void SetReadingTabOrder(QWidget* container)
@@ -181,6 +187,24 @@ bool IsTabKeyPress(const QEvent* event)
         return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();
     return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
+bool LeaveByCtrlTab(QWidget* control, QEvent* event)
+{
+    if (!IsTabKeyPress(event))
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (!(key->modifiers() & Qt::ControlModifier))
+        return false;
+    event->accept();
+    const bool next = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+    // The move starts from the control itself: a cell editor has no place of
+    // its own in the Tab order.
+    control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // As Tab moves on from a plain widget: its parent, or a page above it,
+    // decides where the focus goes.
+    TabMove::From(control->isWindow() ? control : control->parentWidget(), next);
+    return true;
 }
 
 } // namespace platform

@@ -27,4 +27,11 @@ bool FocusNextPrevInside(QWidget* scope, bool next);
 // moves the focus on.
 bool IsTabKeyPress(const QEvent* event);
 
+// The way out of a control that keeps Tab: on a press of Ctrl+Tab or
+// Ctrl+Shift+Tab the focus leaves `control` and what is open inside it (a
+// cell editor ends its edit as it loses the focus) for the next or previous
+// control, as Tab and Shift+Tab leave any other control. True when `event`
+// was such a press; it is then taken.
+bool LeaveByCtrlTab(QWidget* control, QEvent* event);
+
 } // namespace platform

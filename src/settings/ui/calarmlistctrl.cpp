@@ -20,7 +20,8 @@ CAlarmListCtrl::CAlarmListCtrl(const AddressTable& table, QWidget* parent) : QWi
 {
     setObjectName(QStringLiteral("1026"));
     setFixedSize(kWidth, kHeight);
-    setFocusPolicy(Qt::ClickFocus);
+    // A Tab stop of its dialog; from it Up and Down bring the cell editor.
+    setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -169,7 +170,12 @@ void CAlarmListCtrl::keyPressEvent(QKeyEvent* e)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        OnEnter();
+        // Without an editor, Enter opens one on the current row as a press on
+        // its text does: the keyboard's way into a segment of one blank row.
+        if (!m_grid.EditorOpen())
+            Run([&] { m_grid.Press(m_grid.CurrentRow() - m_grid.TopRow(), 1); });
+        else
+            OnEnter();
         break;
     default:
         QWidget::keyPressEvent(e);

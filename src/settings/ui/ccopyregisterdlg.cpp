@@ -171,6 +171,7 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     buttons->addStretch();
     dst->addLayout(buttons, 3, 2, 1, 2);
     m_list = platform::Named(new CAddressGridCtrl(target), "1026");
+    m_list->SetKeepTab(false); // a list of entries: Tab leads on
     m_list->setMinimumHeight(140);
     dst->addWidget(m_list, 4, 0, 1, 4);
     body->addWidget(target);
