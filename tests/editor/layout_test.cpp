@@ -147,6 +147,12 @@ struct LayoutTest : EditorFixture {
         checkedPages << page->objectName();
         for (const QString& cut : layoutcheck::CutControls(page, LongestIn(page->objectName())))
             cuts << page->objectName() + state + QLatin1Char(' ') + cut;
+        // The spins of X and Y stand one above the other.
+        const auto* x = page->findChild<QLineEdit*>(QStringLiteral("1029"));
+        const auto* y = page->findChild<QLineEdit*>(QStringLiteral("1030"));
+        if (x && y && x->width() != y->width())
+            cuts << page->objectName() + state +
+                        QStringLiteral(" X %1 px wide, Y %2 px").arg(x->width()).arg(y->width());
         return cuts;
     }
     QSet<QString> checkedPages;
