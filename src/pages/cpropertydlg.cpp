@@ -95,6 +95,8 @@ QGroupBox* CPropertyDlg::CreatePositionGroup()
     m_editY = NewEdit(1030);
     m_spinX = NewSpin(1009, m_editX, 0, kPanelWidth);
     m_spinY = NewSpin(1010, m_editY, 0, kPanelHeight);
+    // Y as wide as X, whose range is the wider: the two spins line up.
+    FitEdit(m_editY, {QString::number(0), QString::number(kPanelWidth)});
     AddLabelledRow(grid, 0, QStringLiteral("X:"), m_editX, m_spinX);
     AddLabelledRow(grid, 1, QStringLiteral("Y:"), m_editY, m_spinY);
     OnEditChanged(m_editX, &CPropertyDlg::OnChangeX);

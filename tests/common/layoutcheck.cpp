@@ -111,11 +111,15 @@ QString WidestText(const QLineEdit* edit, const QStringList& texts)
     return widest;
 }
 
-QStringList CutControls(QWidget* root, const LongestText& longestText)
+void SettleLayouts()
 {
-    // A layout that grows asks its parent's layout in turn, one request a step.
     for (int i = 0; i < 10; ++i)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+QStringList CutControls(QWidget* root, const LongestText& longestText)
+{
+    SettleLayouts();
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     QStringList cut;

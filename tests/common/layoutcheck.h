@@ -23,6 +23,10 @@ using LongestText = std::function<QString(const QLineEdit*)>;
 // beyond it can be scrolled into view.
 QStringList CutControls(QWidget* root, const LongestText& longestText);
 
+// Lets the layouts settle: a layout that grows asks its parent's layout in
+// turn, one request a step.
+void SettleLayouts();
+
 // The longest of `texts` as the edit's font draws it.
 QString WidestText(const QLineEdit* edit, const QStringList& texts);
 

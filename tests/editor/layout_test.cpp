@@ -7,6 +7,7 @@
 #include "platform/numberformat.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMap>
 #include <QSet>
@@ -147,6 +148,12 @@ struct LayoutTest : EditorFixture {
         checkedPages << page->objectName();
         for (const QString& cut : layoutcheck::CutControls(page, LongestIn(page->objectName())))
             cuts << page->objectName() + state + QLatin1Char(' ') + cut;
+        // The spins of X and Y stand one above the other.
+        const auto* x = page->findChild<QLineEdit*>(QStringLiteral("1029"));
+        const auto* y = page->findChild<QLineEdit*>(QStringLiteral("1030"));
+        if (x && y && x->width() != y->width())
+            cuts << page->objectName() + state +
+                        QStringLiteral(" X %1 px wide, Y %2 px").arg(x->width()).arg(y->width());
         return cuts;
     }
     QSet<QString> checkedPages;
@@ -207,4 +214,38 @@ TEST_F(LayoutTest, EveryDialogReadsWholeAtTheFrameSize)
         }
     }
     EXPECT_EQ(cuts.join('\n').toStdString(), "");
+}
+
+// System settings keeps its size while names are typed into its element box,
+// and the texts that name the element read whole.
+TEST_F(LayoutTest, SystemSettingsKeepsItsSizeWhileANameIsTyped)
+{
+    NewProject();
+    frame->show();
+    CSystemSettingsDlg dlg(*doc, true, frame);
+    dlg.show();
+    for (const char* flag : {"1014", "1015"}) // auto-switch and report: the names show
+        dlg.findChild<QAbstractButton*>(flag)->click();
+    layoutcheck::SettleLayouts();
+    const QSize opened = dlg.size();
+    QLineEdit* name = dlg.findChild<QComboBox*>(QStringLiteral("1212"))->lineEdit();
+    QStringList changes;
+    for (const char* typed : {"HR1", "HR12", "HR123", "HR9"}) {
+        name->setFocus(Qt::TabFocusReason);
+        name->selectAll();
+        QTest::keyClicks(name, QString::fromLatin1(typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        layoutcheck::SettleLayouts();
+        if (dlg.size() != opened)
+            changes << QStringLiteral("%1: %2 x %3 px, opened %4 x %5 px")
+                           .arg(QString::fromLatin1(typed))
+                           .arg(dlg.width())
+                           .arg(dlg.height())
+                           .arg(opened.width())
+                           .arg(opened.height());
+        for (const QString& cut : layoutcheck::CutControls(&dlg, LongestIn(QStringLiteral("systemsettings"))))
+            changes << QString::fromLatin1(typed) + QLatin1Char(' ') + cut;
+    }
+    EXPECT_EQ(changes.join('\n').toStdString(), "");
 }

@@ -10,16 +10,20 @@
 #include "pages/cpropertydlg.h"
 #include "pages/cvaluetextcelledit.h"
 #include "pages/cvaluetextlistctrl.h"
+#include "platform/ui/taborder.h"
 #include "settings/ui/calarmcelledit.h"
 #include "settings/ui/calarmlistctrl.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMap>
 #include <QRadioButton>
 #include <QSet>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -583,4 +587,268 @@ TEST_F(TabOrderTest, EnterOnTheAlarmGridOpensTheCurrentRow)
     QTest::keyClick(grid->CellEdit(), Qt::Key_Return);
     ASSERT_NE(grid->CellEdit(), nullptr);
     EXPECT_EQ(grid->CellEdit()->Row(), 1) << "the alarm typed is appended";
+}
+
+namespace {
+
+// The button Tab enters `stop`'s group of radio buttons at: the checked one,
+// or the first in reading order when none is checked.
+QWidget* GroupEntry(const Stop& stop)
+{
+    for (QWidget* w : stop.widgets)
+        if (static_cast<QAbstractButton*>(w)->isChecked())
+            return w;
+    QWidget* first = stop.widgets.front();
+    const auto at = [](QWidget* w) {
+        const QPoint p = w->mapTo(w->window(), QPoint());
+        return std::make_pair(p.y(), p.x());
+    };
+    for (QWidget* w : stop.widgets)
+        if (at(w) < at(first))
+            first = w;
+    return first;
+}
+
+// Tab (or Shift+Tab) once round `scope` from its first stop. One line for each
+// radio button the focus lands on that is not where Tab enters its group, and
+// for each group Tab never enters. Where a control keeps Tab, the walk goes
+// on at the control after it.
+QStringList WrongRadioStops(QWidget* scope, bool forward, const QString& title)
+{
+    QApplication::processEvents();
+    const QList<Stop> stops = GeometricOrder(scope).Stops();
+    QList<const Stop*> groups;
+    for (const Stop& stop : stops)
+        if (qobject_cast<QRadioButton*>(stop.widgets.front()))
+            groups << &stop;
+    const auto start = std::find_if(stops.begin(), stops.end(),
+                                    [](const Stop& s) { return !qobject_cast<QRadioButton*>(s.widgets.front()); });
+    if (groups.isEmpty() || start == stops.end())
+        return {};
+    QWidget* const first = start->widgets.front();
+    first->setFocus(Qt::TabFocusReason);
+    const QString direction = forward ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab");
+    QStringList wrong;
+    QSet<const Stop*> entered;
+    for (int i = 0; i < 3 * stops.size(); ++i) {
+        QWidget* from = QApplication::focusWidget();
+        QTest::keyClick(from, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == from || (focus && from && from->isAncestorOf(focus)))
+            platform::FocusNextPrevInside(scope, forward);
+        focus = QApplication::focusWidget();
+        if (!focus || focus == first)
+            break;
+        for (const Stop* group : groups) {
+            if (!group->Holds(focus))
+                continue;
+            entered.insert(group);
+            if (focus != GroupEntry(*group))
+                wrong << QStringLiteral("%1 %2: on %3, not %4")
+                             .arg(title, direction, focus->objectName(), GroupEntry(*group)->objectName());
+        }
+    }
+    for (const Stop* group : groups)
+        if (!entered.contains(group))
+            wrong << QStringLiteral("%1 %2: never enters %3").arg(title, direction, group->Name());
+    return wrong;
+}
+
+// The walks both ways round `scope`.
+QStringList WrongRadioStopsBothWays(QWidget* scope, const QString& title)
+{
+    return WrongRadioStops(scope, true, title) + WrongRadioStops(scope, false, title);
+}
+
+// The shown radio buttons of `window` outside `except`.
+QList<QAbstractButton*> ShownRadios(QWidget* window, const QList<QWidget*>& except = {})
+{
+    QList<QAbstractButton*> radios;
+    for (QRadioButton* r : window->findChildren<QRadioButton*>())
+        if (r->isVisible() && r->isEnabled() && !except.contains(r))
+            radios << r;
+    return radios;
+}
+
+// The walks of `scope` as it opens, then with each shown radio button of
+// `window` clicked in turn. The buttons named in `layouts` show other rows:
+// each makes a round of its own.
+QStringList WrongRadioStopsWithEachChecked(QWidget* window, QWidget* scope, const QString& title,
+                                           const QStringList& layouts = {})
+{
+    QList<QWidget*> except;
+    for (const QString& name : layouts)
+        except << window->findChild<QWidget*>(name);
+    QStringList wrong = WrongRadioStopsBothWays(scope, title);
+    for (QWidget* layout : except.isEmpty() ? QList<QWidget*>{nullptr} : except) {
+        QString at = title;
+        if (layout) {
+            static_cast<QAbstractButton*>(layout)->click();
+            at += QLatin1Char('/') + layout->objectName();
+            wrong << WrongRadioStopsBothWays(scope, at);
+        }
+        for (QAbstractButton* radio : ShownRadios(window, except)) {
+            radio->click();
+            wrong << WrongRadioStopsBothWays(scope, at + QLatin1Char('/') + radio->objectName());
+        }
+    }
+    return wrong;
+}
+
+} // namespace
+
+// Tab and Shift+Tab enter a group of radio buttons on its checked button (its
+// first when none is checked), whichever the user or the program checked,
+// on every page and in every dialog.
+TEST_F(TabOrderTest, TabEntersARadioGroupOnItsCheckedButton)
+{
+    NewProject();
+    frame->show();
+    frame->activateWindow();
+    QStringList wrong = WrongRadioStopsWithEachChecked(ShownPage(), ShownPage(), QStringLiteral("screen page"));
+    editorwindows::PictureFile picture(files);
+    ASSERT_TRUE(picture.Saved());
+    // The key page's functions show other rows.
+    const QStringList keyLayouts = QStringLiteral("1025 1026 1027 1044 1045").split(' ');
+    for (const auto& p : editorwindows::kPlacements) {
+        ASSERT_NE(Place(p.command, p.at), nullptr) << p.command;
+        CPropertyDlg* page = ShownPage();
+        const QString name = page->objectName();
+        QSet<QWidget*> checkedFirst;
+        for (QAbstractButton* radio : ShownRadios(page))
+            if (radio->isChecked())
+                checkedFirst.insert(radio);
+        wrong << WrongRadioStopsWithEachChecked(page, page, name,
+                                                p.command == res::ID_TOOL_FUNCTION_KEY ? keyLayouts : QStringList());
+        // Another button of each group checked and entered, then a new
+        // element shown: the page checks its buttons itself.
+        QSet<QWidget*> changed;
+        for (QAbstractButton* radio : ShownRadios(page)) {
+            const QList<QWidget*> group = ExclusiveWith(radio);
+            if (checkedFirst.contains(radio) || !radio->isVisible() ||
+                std::any_of(group.begin(), group.end(), [&](QWidget* w) { return changed.contains(w); }))
+                continue;
+            radio->click();
+            changed.insert(radio);
+        }
+        wrong << WrongRadioStopsBothWays(page, name + QStringLiteral("/other buttons"));
+        ASSERT_NE(Place(p.command, p.at + QPoint(0, 150)), nullptr) << p.command;
+        ASSERT_EQ(ShownPage(), page) << p.command;
+        wrong << WrongRadioStopsBothWays(page, name + QStringLiteral("/next element"));
+    }
+
+    // A screen saver, so that its two modes (under two parents) take the focus.
+    doc->m_nSaverTime = 2;
+    editorwindows::Dialogs dialogs(*this);
+    for (const auto& d : dialogs.Cases()) {
+        std::unique_ptr<QDialog> dlg = d.open();
+        dlg->show();
+        dlg->activateWindow();
+        wrong << WrongRadioStopsWithEachChecked(dlg.get(), dlg.get(), QString::fromLatin1(d.name),
+                                                QString::fromLatin1(d.functions).split(' ', Qt::SkipEmptyParts));
+    }
+    EXPECT_EQ(wrong.join('\n').toStdString(), "");
+}
+
+namespace {
+
+// Edits around a group of three radio buttons under one parent ("a", "b",
+// "c") and a button group of two under two parents ("x", "y").
+struct RadioWindow {
+    RadioWindow()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        const auto add = [&](QWidget* w, const char* name, QLayout* to) {
+            w->setObjectName(QString::fromLatin1(name));
+            to->addWidget(w);
+            return w;
+        };
+        add(new QLineEdit, "before", layout);
+        auto* box = static_cast<QGroupBox*>(add(new QGroupBox, "box", layout));
+        auto* inBox = new QVBoxLayout(box);
+        for (const char* name : {"a", "b", "c"})
+            add(new QRadioButton(QString::fromLatin1(name)), name, inBox);
+        add(new QLineEdit, "middle", layout);
+        for (const char* name : {"x", "y"}) {
+            QWidget* parent = add(new QWidget, "", layout);
+            group.addButton(static_cast<QRadioButton*>(
+                add(new QRadioButton(QString::fromLatin1(name)), name, new QVBoxLayout(parent))));
+        }
+        add(new QLineEdit, "after", layout);
+    }
+    QAbstractButton* Radio(const char* name) const { return window.findChild<QAbstractButton*>(name); }
+    // The name of the widget that has the focus after `key` from `from`.
+    QString After(const char* from, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        if (from)
+            window.findChild<QWidget*>(from)->setFocus(Qt::OtherFocusReason);
+        if (QWidget* focus = QApplication::focusWidget())
+            QTest::keyClick(focus, key, modifiers);
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nothing");
+    }
+
+    QWidget window;
+    QButtonGroup group;
+};
+
+} // namespace
+
+// The checked button takes Tab whichever button had the focus last, and the
+// first button when none is checked; the arrow keys move and check within
+// the group.
+TEST(RadioGroupTab, EntersOnTheCheckedButton)
+{
+    struct Case {
+        const char* name;
+        std::function<QStringList(RadioWindow&)> steps;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"none checked",
+         [](RadioWindow& w) {
+             return QStringList{w.After("before", Qt::Key_Tab), w.After("middle", Qt::Key_Tab, Qt::ShiftModifier)};
+         },
+         "a a"},
+        {"none checked, the focus arrowed on",
+         [](RadioWindow& w) {
+             return QStringList{w.After("a", Qt::Key_Down), w.After(nullptr, Qt::Key_Tab),
+                                w.After(nullptr, Qt::Key_Tab, Qt::ShiftModifier)};
+         },
+         "b middle a"},
+        {"checked by the program before and after the focus left",
+         [](RadioWindow& w) {
+             w.Radio("c")->setChecked(true);
+             w.Radio("y")->setChecked(true);
+             QStringList at = {w.After("before", Qt::Key_Tab), w.After("after", Qt::Key_Tab, Qt::ShiftModifier)};
+             w.Radio("b")->setChecked(true);
+             w.Radio("x")->setChecked(true);
+             return at << w.After("before", Qt::Key_Tab) << w.After("after", Qt::Key_Tab, Qt::ShiftModifier);
+         },
+         "c y b x"},
+        {"checked by a click on another",
+         [](RadioWindow& w) {
+             w.Radio("a")->setChecked(true);
+             QStringList at = {w.After("before", Qt::Key_Tab)};
+             w.Radio("c")->click();
+             return at << w.After("middle", Qt::Key_Tab, Qt::ShiftModifier);
+         },
+         "a c"},
+        {"checked by the arrow keys",
+         [](RadioWindow& w) {
+             w.Radio("a")->setChecked(true);
+             w.Radio("x")->setChecked(true);
+             return QStringList{w.After("a", Qt::Key_Down), w.After("middle", Qt::Key_Tab, Qt::ShiftModifier),
+                                w.After("x", Qt::Key_Down), w.After("after", Qt::Key_Tab, Qt::ShiftModifier),
+                                w.After("y", Qt::Key_Up),   w.After("middle", Qt::Key_Tab)};
+         },
+         "b b y y x x"},
+    };
+    for (const Case& c : cases) {
+        RadioWindow w;
+        platform::SetReadingTabOrder(&w.window);
+        w.window.show();
+        w.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+        EXPECT_EQ(c.steps(w).join(' ').toStdString(), c.expected) << c.name;
+    }
 }

@@ -1,10 +1,13 @@
 #include "platform/ui/taborder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 #include <algorithm>
@@ -146,6 +149,75 @@ struct TabMove : QWidget {
     static bool From(QWidget* w, bool next) { return (w->*&TabMove::focusNextPrevChild)(next); }
 };
 
+// Keeps Tab on the checked button of an exclusive group, or on its first
+// when none is checked. Qt gives it to the button that took the focus last,
+// taking it from the others as the focus enters one: that button hands it
+// back as the focus leaves, and a check, by the user or by the program,
+// moves it along.
+class TabOnCheckedButton : public QObject {
+public:
+    TabOnCheckedButton(const QList<QAbstractButton*>& buttons, QObject* parent) : QObject(parent)
+    {
+        for (QAbstractButton* b : buttons) {
+            m_buttons << b;
+            connect(b, &QAbstractButton::toggled, this, [this] { Apply(); });
+            b->installEventFilter(this);
+        }
+        Apply();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            Apply();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Apply()
+    {
+        // A button under destruction, a plain widget by then, is left out.
+        QList<QAbstractButton*> buttons;
+        for (QObject* o : m_buttons)
+            if (auto* b = qobject_cast<QAbstractButton*>(o))
+                buttons << b;
+        QAbstractButton* tab = nullptr;
+        for (QAbstractButton* b : buttons)
+            if (!tab || (b->isChecked() && !tab->isChecked()))
+                tab = b;
+        for (QAbstractButton* b : buttons)
+            b->setFocusPolicy(
+                Qt::FocusPolicy(b == tab ? b->focusPolicy() | Qt::TabFocus : b->focusPolicy() & ~Qt::TabFocus));
+    }
+
+    QList<QPointer<QObject>> m_buttons;
+};
+
+// The exclusive groups of buttons among `controls`, each in their order: the
+// buttons of an exclusive button group, or the auto-exclusive buttons outside
+// any group that share a parent.
+QList<QList<QAbstractButton*>> ExclusiveGroups(const QList<QWidget*>& controls)
+{
+    QList<QObject*> keys;
+    QList<QList<QAbstractButton*>> groups;
+    for (QWidget* w : controls) {
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        if (!b || !b->isCheckable())
+            continue;
+        QObject* key = b->group() ? static_cast<QObject*>(b->group()) : b->parentWidget();
+        if (b->group() ? !b->group()->exclusive() : !b->autoExclusive())
+            continue;
+        const qsizetype at = keys.indexOf(key);
+        if (at < 0) {
+            keys << key;
+            groups << QList<QAbstractButton*>{b};
+        } else {
+            groups[at] << b;
+        }
+    }
+    return groups;
+}
+
 } // namespace
 
 void SetReadingTabOrder(QWidget* container)
@@ -153,6 +225,8 @@ void SetReadingTabOrder(QWidget* container)
     const QList<QWidget*> order = ReadingOrder().Of(container);
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    for (const QList<QAbstractButton*>& group : ExclusiveGroups(order))
+        new TabOnCheckedButton(group, container);
     // The chain is a ring through the window, and a window opens with the
     // focus on the control that follows it in the ring, which the order above
     // leaves where it was: the first control is made the window's focus

@@ -13,7 +13,9 @@ namespace platform {
 // edit, a list's cell editor) are its own business. Call it once the
 // container's controls and layouts are made; rows shown or hidden later keep
 // their places. A window opens with the focus on its first control, unless
-// one of its controls has taken the focus already.
+// one of its controls has taken the focus already. Tab enters an exclusive
+// group of buttons on its checked button, or on its first when none is
+// checked, however the check was set.
 void SetReadingTabOrder(QWidget* container);
 
 // Moves the focus to the next (or previous) control inside `scope` in the

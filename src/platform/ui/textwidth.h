@@ -2,6 +2,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace platform {
@@ -9,6 +10,10 @@ namespace platform {
 // The width `edit` needs to show the widest of `texts` whole in its font and
 // style: the text, the frame and margins, and the caret after it.
 int EditWidthFor(const QLineEdit* edit, const QStringList& texts);
+
+// The width a one-line `label` needs to show the widest of `texts` whole in
+// its font and style.
+int LabelWidthFor(const QLabel* label, const QStringList& texts);
 
 // Keeps `combo` at least as wide as its longest entry needs, whatever it is
 // filled with later. Unlike the combo's own adjustment to its contents this

@@ -9,6 +9,7 @@
 #include "platform/ui/openingfocus.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
+#include "platform/ui/textwidth.h"
 #include "res/stringtable.h"
 #include "settings/ui/typedelementcombo.h"
 #include <QButtonGroup>
@@ -155,6 +156,15 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     m_reportText = platform::Named(new QLabel, "1109");
     m_reportArrow = platform::Named(new QLabel(QStringLiteral("(VX4600 -> PLC)")), "1130");
     ex->addWidget(Row(exchange, {m_reportCheck, m_reportText, m_reportArrow}));
+    // The texts that name the element keep the room of the widest name, so
+    // that the dialog keeps its size while a name is typed.
+    QStringList named;
+    for (const ElementGroup& g : doc.m_addressTable)
+        if (g.width == 16)
+            for (size_t i = 0; i < g.elements.size(); ++i)
+                named << FromGbk(AutoSwitchText(g.elements, int(i)));
+    for (QLabel* label : {m_autoSwitchText, m_reportText})
+        label->setMinimumWidth(platform::LabelWidthFor(label, named));
     ctl->addWidget(exchange);
     ctl->addStretch();
     columns->addWidget(control);
