@@ -611,8 +611,8 @@ QWidget* GroupEntry(const Stop& stop)
 
 // Tab (or Shift+Tab) once round `scope` from its first stop. One line for each
 // radio button the focus lands on that is not where Tab enters its group, and
-// for each group Tab never enters. Where a control keeps Tab, the walk goes
-// on at the control after it.
+// for each group Tab never enters. Where a control keeps Tab, Ctrl+Tab leads
+// on; a control that neither leaves is reported.
 QStringList WrongRadioStops(QWidget* scope, bool forward, const QString& title)
 {
     QApplication::processEvents();
@@ -634,9 +634,15 @@ QStringList WrongRadioStops(QWidget* scope, bool forward, const QString& title)
         QWidget* from = QApplication::focusWidget();
         QTest::keyClick(from, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
         QWidget* focus = QApplication::focusWidget();
-        if (focus == from || (focus && from && from->isAncestorOf(focus)))
-            platform::FocusNextPrevInside(scope, forward);
-        focus = QApplication::focusWidget();
+        const auto stays = [&] { return focus == from || (focus && from && from->isAncestorOf(focus)); };
+        if (stays()) {
+            QTest::keyClick(from, Qt::Key_Tab, (forward ? Qt::NoModifier : Qt::ShiftModifier) | Qt::ControlModifier);
+            focus = QApplication::focusWidget();
+            if (stays()) {
+                wrong << QStringLiteral("%1 %2: stuck on %3").arg(title, direction, from->objectName());
+                break;
+            }
+        }
         if (!focus || focus == first)
             break;
         for (const Stop* group : groups) {
