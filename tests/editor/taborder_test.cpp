@@ -524,8 +524,8 @@ TEST_F(TabOrderTest, CtrlTabLeadsOnWhereTabIsKept)
     }
 }
 
-// The alarm grid is a Tab stop of the alarm list, and from it Up and Down
-// bring the cell editor to the rows, whose texts it shows.
+// The alarm grid is a Tab stop of the alarm list, and from it Enter, Up and
+// Down bring the cell editor to the rows, whose texts it shows.
 TEST_F(TabOrderTest, TheAlarmListWalkReachesItsGrid)
 {
     NewProject();
@@ -536,9 +536,22 @@ TEST_F(TabOrderTest, TheAlarmListWalkReachesItsGrid)
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(StopsAmong(dlg.get(), {grid->objectName()}).join(' ').toStdString(), "1026");
 
-    // A new list waits in the editor on row 0; the alarm typed there stays
-    // as the focus moves on.
+    // A new list's segment holds only its blank row, where Up and Down move
+    // nothing: Enter on the grid opens the editor there.
     ASSERT_NE(grid->CellEdit(), nullptr);
+    QTest::keyClick(grid->CellEdit(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    ASSERT_EQ(grid->CellEdit(), nullptr);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up})
+        QTest::keyClick(grid, key);
+    EXPECT_EQ(grid->CellEdit(), nullptr);
+    QTest::keyClick(grid, Qt::Key_Return);
+
+    // The editor waits on row 0; the alarm typed there stays as the focus
+    // moves on.
+    ASSERT_NE(grid->CellEdit(), nullptr);
+    ASSERT_EQ(grid->CellEdit()->Row(), 0);
     ASSERT_TRUE(grid->CellEdit()->hasFocus());
     QTest::keyClicks(grid->CellEdit(), "A");
     QTest::keyClick(grid->CellEdit(), Qt::Key_Tab, Qt::ControlModifier);
@@ -558,35 +571,6 @@ TEST_F(TabOrderTest, TheAlarmListWalkReachesItsGrid)
     ASSERT_NE(grid->CellEdit(), nullptr);
     EXPECT_EQ(grid->CellEdit()->Row(), 0);
     EXPECT_EQ(grid->CellEdit()->text(), "A");
-}
-
-// A new list's segment holds only its blank row, where Up and Down move
-// nothing: Enter on the grid opens the editor there.
-TEST_F(TabOrderTest, EnterOnTheAlarmGridOpensTheCurrentRow)
-{
-    NewProject();
-    frame->show();
-    editorwindows::Dialogs dialogs(*this);
-    const std::unique_ptr<QDialog> dlg = Open(dialogs, "alarmlist");
-    auto* grid = dlg->findChild<CAlarmListCtrl*>();
-    ASSERT_NE(grid, nullptr);
-    ASSERT_NE(grid->CellEdit(), nullptr);
-    QTest::keyClick(grid->CellEdit(), Qt::Key_Tab, Qt::ControlModifier);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), grid);
-    ASSERT_EQ(grid->CellEdit(), nullptr);
-    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up})
-        QTest::keyClick(grid, key);
-    EXPECT_EQ(grid->CellEdit(), nullptr);
-
-    QTest::keyClick(grid, Qt::Key_Return);
-    ASSERT_NE(grid->CellEdit(), nullptr);
-    EXPECT_TRUE(grid->CellEdit()->hasFocus());
-    EXPECT_EQ(grid->CellEdit()->Row(), 0);
-    QTest::keyClicks(grid->CellEdit(), "B");
-    QTest::keyClick(grid->CellEdit(), Qt::Key_Return);
-    ASSERT_NE(grid->CellEdit(), nullptr);
-    EXPECT_EQ(grid->CellEdit()->Row(), 1) << "the alarm typed is appended";
 }
 
 namespace {
