@@ -13,10 +13,8 @@ const AddressElement* FindElement(const AddressTable& table, const QByteArray& g
 
 const ElementGroup* FindGroup(const AddressTable& table, const QByteArray& group)
 {
-    for (const ElementGroup& g : table)
-        if (g.name == group)
-            return &g;
-    return nullptr;
+    const int index = GroupIndexOf(table, group);
+    return index < 0 ? nullptr : &table[size_t(index)];
 }
 
 const std::vector<AddressElement>& ElementsOf(const AddressTable& table, const QByteArray& group)

@@ -996,11 +996,12 @@ void CRegisterPage::OnSelChangeElement(bool listOpen)
     const int chosen = m_comboElement->currentIndex();
     if (chosen < 0) {
         const int index = group ? IndexOfElement(group->elements, m_strPending) : -1;
+        const int shown = group ? IndexOfElement(group->elements, e->m_strElement) : -1;
         if (index >= 0) {
             if (TakeName(*group, index, false))
                 ApplyPresetRegister();
-        } else if (group && IndexOfElement(group->elements, e->m_strElement) >= 0) {
-            TakeName(*group, IndexOfElement(group->elements, e->m_strElement), true);
+        } else if (shown >= 0) {
+            TakeName(*group, shown, true);
             ApplyPresetRegister();
         }
     } else if (listOpen) {

@@ -35,7 +35,7 @@ int TabDirection(const QKeyEvent& key)
 {
     if (!IsTabKeyPress(&key) || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return 0;
-    return key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier) ? -1 : 1;
+    return IsBackwardTab(&key) ? -1 : 1;
 }
 
 // Keys that an open list keeps: they move through it, pick or close it.

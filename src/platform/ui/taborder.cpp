@@ -263,6 +263,12 @@ bool IsTabKeyPress(const QEvent* event)
     return key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }
 
+bool IsBackwardTab(const QEvent* event)
+{
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+}
+
 bool LeaveByCtrlTab(QWidget* control, QEvent* event)
 {
     if (!IsTabKeyPress(event))
@@ -271,7 +277,7 @@ bool LeaveByCtrlTab(QWidget* control, QEvent* event)
     if (!(key->modifiers() & Qt::ControlModifier))
         return false;
     event->accept();
-    const bool next = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+    const bool next = !IsBackwardTab(event);
     // The move starts from the control itself: a cell editor has no place of
     // its own in the Tab order.
     control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);

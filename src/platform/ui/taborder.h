@@ -28,6 +28,8 @@ bool FocusNextPrevInside(QWidget* scope, bool next);
 // that keeps Tab swallows it in its event handling, before Qt's own handling
 // moves the focus on.
 bool IsTabKeyPress(const QEvent* event);
+// For a Tab key press: true when it moves backwards (Backtab or Shift+Tab).
+bool IsBackwardTab(const QEvent* event);
 
 // The way out of a control that keeps Tab: on a press of Ctrl+Tab or
 // Ctrl+Shift+Tab the focus leaves `control` and what is open inside it (a
