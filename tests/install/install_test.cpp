@@ -1,6 +1,7 @@
 // The install lays out the program folder under <prefix>/lib/vx4600/ and links
 // <prefix>/bin/vx4600 to its program; the installed program finds its devices
-// and its plug-in there.
+// and its plug-in there. A later install keeps what the user made of the
+// device and preset folders, and a staged one lists all it installed.
 #include "devices/devicefolder.h"
 #include "download/protocolplugin.h"
 #include "model/devicefile.h"
@@ -9,14 +10,55 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
 const QString kBuiltProgramFolder = QStringLiteral(VX_TEST_BIN_DIR "/");
+
+// What one install of the build did: its output and the manifest it wrote
+// (empty when it wrote none).
+struct InstallRun {
+    bool ok = false;
+    QByteArray output;
+    QStringList manifest;
+};
+
+// Installs the build into `prefix`, staged under `destDir` when one is given.
+// Every install of a build writes the same manifest file: installs run one at
+// a time, and the manifest of an earlier one is removed first.
+InstallRun RunInstall(const QString& prefix, const QString& destDir = QString())
+{
+    InstallRun run;
+    QLockFile lock(QStringLiteral(VX_BUILD_DIR "/install.lock"));
+    lock.setStaleLockTime(0); // only a lock whose process is gone is stale
+    if (!lock.tryLock(300000)) {
+        run.output = "the build's install lock stays taken";
+        return run;
+    }
+    const QString manifest = QStringLiteral(VX_BUILD_DIR "/install_manifest.txt");
+    QFile::remove(manifest);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DESTDIR");
+    if (!destDir.isEmpty())
+        env.insert("DESTDIR", destDir);
+    QProcess install;
+    install.setProcessEnvironment(env);
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(VX_CMAKE_COMMAND), {"--install", VX_BUILD_DIR, "--prefix", prefix});
+    run.ok = install.waitForFinished(120000) && install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
+    run.output = install.readAll();
+    QFile file(manifest);
+    if (file.open(QIODevice::ReadOnly))
+        run.manifest = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    return run;
+}
 
 // One install per run, into a temporary prefix.
 class Install : public testing::Test {
@@ -24,27 +66,20 @@ protected:
     static void SetUpTestSuite()
     {
         s_prefix = new QTemporaryDir;
-        QProcess install;
-        install.setProcessChannelMode(QProcess::MergedChannels);
-        install.start(QStringLiteral(VX_CMAKE_COMMAND),
-                      {"--install", VX_BUILD_DIR, "--prefix", s_prefix->path()});
-        s_installed = install.waitForFinished(120000) && install.exitStatus() == QProcess::NormalExit &&
-                      install.exitCode() == 0;
-        s_output = install.readAll();
+        s_install = RunInstall(s_prefix->path());
     }
     static void TearDownTestSuite()
     {
         delete s_prefix;
         s_prefix = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(s_installed) << s_output.constData(); }
+    void SetUp() override { ASSERT_TRUE(s_install.ok) << s_install.output.constData(); }
 
     static QString Prefixed(const QString& path) { return s_prefix->path() + '/' + path; }
     static QString ProgramFolder() { return Prefixed("lib/vx4600/"); }
 
     static inline QTemporaryDir* s_prefix = nullptr;
-    static inline bool s_installed = false;
-    static inline QByteArray s_output;
+    static inline InstallRun s_install;
 };
 
 // The files of the program folder's shipped folders, relative to it.
@@ -64,6 +99,12 @@ QByteArray Contents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteContents(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -130,5 +171,81 @@ TEST_F(Install, TheInstalledFolderOffersTheShippedDevicesAndTheirPlugIn)
               plugin.WriteSigleBit != nullptr, plugin.GetBitStart != nullptr, plugin.GetCheckType != nullptr,
               plugin.GetHeadAndTail != nullptr, plugin.GetHexCommIns != nullptr, plugin.GetReadCoilPos != nullptr})
             EXPECT_TRUE(resolved);
+    }
+}
+
+// Device/, PreSetDText/ and PreSetReg/ are the user's too: an install adds the
+// shipped files missing there and keeps every file it finds, and it lists the
+// shipped ones in its manifest, never a file of the user's.
+TEST(Reinstall, KeepsWhatTheUserMadeOfTheProgramFolder)
+{
+    QTemporaryDir prefix;
+    const QString folder = prefix.path() + "/lib/vx4600/";
+    const QStringList shipped = {"Device/ModbusRTUCommunication.add", "PreSetDText/ModbusRTUPreSetDText.psd",
+                                 "PreSetReg/ModbusRTUPreSetReg.psd"};
+    const QString added = "Device/Mine.add";
+    std::map<QString, QByteArray> expected;
+    for (const QString& file : shipped)
+        expected[file] = Contents(kBuiltProgramFolder + file);
+    const InstallRun first = RunInstall(prefix.path());
+    ASSERT_TRUE(first.ok) << first.output.constData();
+
+    const auto write = [&](const QString& file, const QByteArray& bytes) {
+        ASSERT_TRUE(WriteContents(folder + file, bytes)) << file.toStdString();
+        expected[file] = bytes;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"the user edits the device and both presets and adds a device",
+         [&] {
+             for (const QString& file : shipped)
+                 write(file, expected[file] + " (as the user saved it)");
+             write(added, expected[shipped[0]] + " (a device of the user's own)");
+         }},
+        {"the user deletes the shipped device",
+         [&] {
+             ASSERT_TRUE(QFile::remove(folder + shipped[0]));
+             expected[shipped[0]] = Contents(kBuiltProgramFolder + shipped[0]);
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(testing::Message() << "install " << round);
+            const InstallRun run = RunInstall(prefix.path());
+            ASSERT_TRUE(run.ok) << run.output.constData();
+            for (const auto& [file, bytes] : expected)
+                EXPECT_EQ(Contents(folder + file), bytes) << file.toStdString();
+            for (const QString& file : shipped)
+                EXPECT_TRUE(run.manifest.contains(folder + file)) << file.toStdString();
+            EXPECT_FALSE(run.manifest.contains(folder + added));
+            EXPECT_TRUE(run.manifest.contains(prefix.path() + "/bin/vx4600"));
+        }
+    }
+}
+
+// A staged install (DESTDIR) leaves the desktop's databases to the target
+// machine and runs every other rule: its manifest lists each file and link of
+// the staged tree, and nothing else, by its path on the target machine.
+TEST(StagedInstall, ListsAllItInstalled)
+{
+    QTemporaryDir stage;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "install " << round);
+        const InstallRun run = RunInstall("/opt/vx", stage.path());
+        ASSERT_TRUE(run.ok) << run.output.constData();
+        EXPECT_TRUE(run.manifest.contains("/opt/vx/bin/vx4600")) << run.output.constData();
+
+        QStringList staged;
+        QDirIterator it(stage.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            staged << it.next().mid(stage.path().size());
+        staged.sort();
+        QStringList listed = run.manifest;
+        listed.sort();
+        EXPECT_EQ(listed, staged);
     }
 }
