@@ -4,8 +4,11 @@
 // device and preset folders, and a staged one lists all it installed.
 #include "devices/devicefolder.h"
 #include "download/protocolplugin.h"
+#include "model/czr24textdoc.h"
 #include "model/devicefile.h"
+#include "model/projectfile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,6 +20,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +113,25 @@ bool WriteContents(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// Waits up to `ms` for an inotify event naming `name` on `fd`.
+bool WaitForEvent(int fd, const QByteArray& name, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, int(deadline.remainingTime())) <= 0)
+            return false;
+        const ssize_t size = read(fd, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && name == event->name)
+                return true;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+}
+
 } // namespace
 
 TEST_F(Install, LaysOutTheProgramFolderAsTheBuildDoes)
@@ -134,21 +159,32 @@ TEST_F(Install, TheCommandLeadsToTheInstalledProgram)
     EXPECT_EQ(link.symLinkTarget(), QFileInfo(ProgramFolder() + "vx4600").absoluteFilePath());
     EXPECT_TRUE(std::filesystem::read_symlink(link.filePath().toStdString()).is_relative()) << "the prefix can move";
 
-    // The program folder is the folder of the running executable, which Qt
-    // reads from /proc/<pid>/exe: started through the link, that is the
-    // installed program.
+    // Started through the link, the program opens a project's device from the
+    // installed Device folder: its program folder is the installed one.
+    const std::vector<QByteArray> devices = ListDeviceNames(ProgramFolder());
+    ASSERT_FALSE(devices.empty());
+    CZR24TextDoc doc;
+    doc.m_strDeviceName = devices.front();
+    QByteArray project;
+    ASSERT_EQ(WriteProjectFile(doc, AddressContext(), 1, project), 0);
+    const QString projectPath = Prefixed("project.tdcf");
+    ASSERT_TRUE(WriteContents(projectPath, project));
+
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(ProgramFolder() + "Device").constData(), IN_OPEN), 0);
     QProcess run;
-    run.setProcessEnvironment([] {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        return env;
-    }());
-    run.start(link.filePath(), {});
-    ASSERT_TRUE(run.waitForStarted());
-    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(run.processId()));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    run.setProcessEnvironment(env);
+    run.start(link.filePath(), {projectPath});
+    EXPECT_TRUE(run.waitForStarted());
+    const QByteArray deviceFile =
+        QFile::encodeName(QFileInfo(DeviceFilePath(ProgramFolder(), devices.front())).fileName());
+    EXPECT_TRUE(WaitForEvent(watch, deviceFile, 60000)) << "the installed device was not read";
     run.kill();
     run.waitForFinished();
-    EXPECT_EQ(QFileInfo(exe).absolutePath() + '/', QFileInfo(ProgramFolder()).absoluteFilePath());
+    close(watch);
 }
 
 TEST_F(Install, TheInstalledFolderOffersTheShippedDevicesAndTheirPlugIn)
