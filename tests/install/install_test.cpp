@@ -8,6 +8,7 @@
 #include "model/devicefile.h"
 #include "model/projectfile.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -210,9 +211,10 @@ TEST_F(Install, TheInstalledFolderOffersTheShippedDevicesAndTheirPlugIn)
     }
 }
 
-// Device/, PreSetDText/ and PreSetReg/ are the user's too: an install adds the
-// shipped files missing there and keeps every file it finds, and it lists the
-// shipped ones in its manifest, never a file of the user's.
+// Device/, PreSetDText/ and PreSetReg/ are the user's too: an install replaces
+// a file there only while it is as an earlier install shipped it, adds the
+// shipped files missing, keeps every other file, and lists the shipped ones in
+// its manifest, never a file of the user's.
 TEST(Reinstall, KeepsWhatTheUserMadeOfTheProgramFolder)
 {
     QTemporaryDir prefix;
@@ -244,6 +246,19 @@ TEST(Reinstall, KeepsWhatTheUserMadeOfTheProgramFolder)
          [&] {
              ASSERT_TRUE(QFile::remove(folder + shipped[0]));
              expected[shipped[0]] = Contents(kBuiltProgramFolder + shipped[0]);
+         }},
+        {"an earlier install shipped another device, which the user left as it was",
+         [&] {
+             // shipped.sha256 holds a line per shipped file, as sha256sum writes it
+             const auto line = [&](const QByteArray& bytes) {
+                 return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "  " +
+                        shipped[0].toUtf8() + '\n';
+             };
+             const QByteArray earlier = "an earlier version of the device";
+             QByteArray record = Contents(folder + "shipped.sha256");
+             ASSERT_TRUE(record.contains(line(expected[shipped[0]])));
+             ASSERT_TRUE(WriteContents(folder + "shipped.sha256", record.replace(line(expected[shipped[0]]), line(earlier))));
+             ASSERT_TRUE(WriteContents(folder + shipped[0], earlier));
          }},
     };
     for (const auto& step : steps) {
