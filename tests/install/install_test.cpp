@@ -1,22 +1,71 @@
 // The install lays out the program folder under <prefix>/lib/vx4600/ and links
 // <prefix>/bin/vx4600 to its program; the installed program finds its devices
-// and its plug-in there.
+// and its plug-in there. A later install keeps what the user made of the
+// device and preset folders, and a staged one lists all it installed.
 #include "devices/devicefolder.h"
 #include "download/protocolplugin.h"
+#include "model/czr24textdoc.h"
 #include "model/devicefile.h"
+#include "model/projectfile.h"
 
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kBuiltProgramFolder = QStringLiteral(VX_TEST_BIN_DIR "/");
+
+// What one install of the build did: its output and the manifest it wrote
+// (empty when it wrote none).
+struct InstallRun {
+    bool ok = false;
+    QByteArray output;
+    QStringList manifest;
+};
+
+// Installs the build into `prefix`, staged under `destDir` when one is given.
+// Every install of a build writes the same manifest file: installs run one at
+// a time, and the manifest of an earlier one is removed first.
+InstallRun RunInstall(const QString& prefix, const QString& destDir = QString())
+{
+    InstallRun run;
+    QLockFile lock(QStringLiteral(VX_BUILD_DIR "/install.lock"));
+    lock.setStaleLockTime(0); // only a lock whose process is gone is stale
+    if (!lock.tryLock(300000)) {
+        run.output = "the build's install lock stays taken";
+        return run;
+    }
+    const QString manifest = QStringLiteral(VX_BUILD_DIR "/install_manifest.txt");
+    QFile::remove(manifest);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DESTDIR");
+    if (!destDir.isEmpty())
+        env.insert("DESTDIR", destDir);
+    QProcess install;
+    install.setProcessEnvironment(env);
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(VX_CMAKE_COMMAND), {"--install", VX_BUILD_DIR, "--prefix", prefix});
+    run.ok = install.waitForFinished(120000) && install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
+    run.output = install.readAll();
+    QFile file(manifest);
+    if (file.open(QIODevice::ReadOnly))
+        run.manifest = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    return run;
+}
 
 // One install per run, into a temporary prefix.
 class Install : public testing::Test {
@@ -24,27 +73,20 @@ protected:
     static void SetUpTestSuite()
     {
         s_prefix = new QTemporaryDir;
-        QProcess install;
-        install.setProcessChannelMode(QProcess::MergedChannels);
-        install.start(QStringLiteral(VX_CMAKE_COMMAND),
-                      {"--install", VX_BUILD_DIR, "--prefix", s_prefix->path()});
-        s_installed = install.waitForFinished(120000) && install.exitStatus() == QProcess::NormalExit &&
-                      install.exitCode() == 0;
-        s_output = install.readAll();
+        s_install = RunInstall(s_prefix->path());
     }
     static void TearDownTestSuite()
     {
         delete s_prefix;
         s_prefix = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(s_installed) << s_output.constData(); }
+    void SetUp() override { ASSERT_TRUE(s_install.ok) << s_install.output.constData(); }
 
     static QString Prefixed(const QString& path) { return s_prefix->path() + '/' + path; }
     static QString ProgramFolder() { return Prefixed("lib/vx4600/"); }
 
     static inline QTemporaryDir* s_prefix = nullptr;
-    static inline bool s_installed = false;
-    static inline QByteArray s_output;
+    static inline InstallRun s_install;
 };
 
 // The files of the program folder's shipped folders, relative to it.
@@ -64,6 +106,31 @@ QByteArray Contents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteContents(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Waits up to `ms` for an inotify event naming `name` on `fd`.
+bool WaitForEvent(int fd, const QByteArray& name, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, int(deadline.remainingTime())) <= 0)
+            return false;
+        const ssize_t size = read(fd, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && name == event->name)
+                return true;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
 }
 
 } // namespace
@@ -93,21 +160,32 @@ TEST_F(Install, TheCommandLeadsToTheInstalledProgram)
     EXPECT_EQ(link.symLinkTarget(), QFileInfo(ProgramFolder() + "vx4600").absoluteFilePath());
     EXPECT_TRUE(std::filesystem::read_symlink(link.filePath().toStdString()).is_relative()) << "the prefix can move";
 
-    // The program folder is the folder of the running executable, which Qt
-    // reads from /proc/<pid>/exe: started through the link, that is the
-    // installed program.
+    // Started through the link, the program opens a project's device from the
+    // installed Device folder: its program folder is the installed one.
+    const std::vector<QByteArray> devices = ListDeviceNames(ProgramFolder());
+    ASSERT_FALSE(devices.empty());
+    CZR24TextDoc doc;
+    doc.m_strDeviceName = devices.front();
+    QByteArray project;
+    ASSERT_EQ(WriteProjectFile(doc, AddressContext(), 1, project), 0);
+    const QString projectPath = Prefixed("project.tdcf");
+    ASSERT_TRUE(WriteContents(projectPath, project));
+
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(ProgramFolder() + "Device").constData(), IN_OPEN), 0);
     QProcess run;
-    run.setProcessEnvironment([] {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        return env;
-    }());
-    run.start(link.filePath(), {});
-    ASSERT_TRUE(run.waitForStarted());
-    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(run.processId()));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    run.setProcessEnvironment(env);
+    run.start(link.filePath(), {projectPath});
+    EXPECT_TRUE(run.waitForStarted());
+    const QByteArray deviceFile =
+        QFile::encodeName(QFileInfo(DeviceFilePath(ProgramFolder(), devices.front())).fileName());
+    EXPECT_TRUE(WaitForEvent(watch, deviceFile, 60000)) << "the installed device was not read";
     run.kill();
     run.waitForFinished();
-    EXPECT_EQ(QFileInfo(exe).absolutePath() + '/', QFileInfo(ProgramFolder()).absoluteFilePath());
+    close(watch);
 }
 
 TEST_F(Install, TheInstalledFolderOffersTheShippedDevicesAndTheirPlugIn)
@@ -130,5 +208,95 @@ TEST_F(Install, TheInstalledFolderOffersTheShippedDevicesAndTheirPlugIn)
               plugin.WriteSigleBit != nullptr, plugin.GetBitStart != nullptr, plugin.GetCheckType != nullptr,
               plugin.GetHeadAndTail != nullptr, plugin.GetHexCommIns != nullptr, plugin.GetReadCoilPos != nullptr})
             EXPECT_TRUE(resolved);
+    }
+}
+
+// Device/, PreSetDText/ and PreSetReg/ are the user's too: an install replaces
+// a file there only while it is as an earlier install shipped it, adds the
+// shipped files missing, keeps every other file, and lists the shipped ones in
+// its manifest, never a file of the user's.
+TEST(Reinstall, KeepsWhatTheUserMadeOfTheProgramFolder)
+{
+    QTemporaryDir prefix;
+    const QString folder = prefix.path() + "/lib/vx4600/";
+    const QStringList shipped = {"Device/ModbusRTUCommunication.add", "PreSetDText/ModbusRTUPreSetDText.psd",
+                                 "PreSetReg/ModbusRTUPreSetReg.psd"};
+    const QString added = "Device/Mine.add";
+    std::map<QString, QByteArray> expected;
+    for (const QString& file : shipped)
+        expected[file] = Contents(kBuiltProgramFolder + file);
+    const InstallRun first = RunInstall(prefix.path());
+    ASSERT_TRUE(first.ok) << first.output.constData();
+
+    const auto write = [&](const QString& file, const QByteArray& bytes) {
+        ASSERT_TRUE(WriteContents(folder + file, bytes)) << file.toStdString();
+        expected[file] = bytes;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"the user edits the device and both presets and adds a device",
+         [&] {
+             for (const QString& file : shipped)
+                 write(file, expected[file] + " (as the user saved it)");
+             write(added, expected[shipped[0]] + " (a device of the user's own)");
+         }},
+        {"the user deletes the shipped device",
+         [&] {
+             ASSERT_TRUE(QFile::remove(folder + shipped[0]));
+             expected[shipped[0]] = Contents(kBuiltProgramFolder + shipped[0]);
+         }},
+        {"an earlier install shipped another device, which the user left as it was",
+         [&] {
+             // shipped.sha256 holds a line per shipped file, as sha256sum writes it
+             const auto line = [&](const QByteArray& bytes) {
+                 return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "  " +
+                        shipped[0].toUtf8() + '\n';
+             };
+             const QByteArray earlier = "an earlier version of the device";
+             QByteArray record = Contents(folder + "shipped.sha256");
+             ASSERT_TRUE(record.contains(line(expected[shipped[0]])));
+             ASSERT_TRUE(WriteContents(folder + "shipped.sha256", record.replace(line(expected[shipped[0]]), line(earlier))));
+             ASSERT_TRUE(WriteContents(folder + shipped[0], earlier));
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(testing::Message() << "install " << round);
+            const InstallRun run = RunInstall(prefix.path());
+            ASSERT_TRUE(run.ok) << run.output.constData();
+            for (const auto& [file, bytes] : expected)
+                EXPECT_EQ(Contents(folder + file), bytes) << file.toStdString();
+            for (const QString& file : shipped)
+                EXPECT_TRUE(run.manifest.contains(folder + file)) << file.toStdString();
+            EXPECT_FALSE(run.manifest.contains(folder + added));
+            EXPECT_TRUE(run.manifest.contains(prefix.path() + "/bin/vx4600"));
+        }
+    }
+}
+
+// A staged install (DESTDIR) leaves the desktop's databases to the target
+// machine and runs every other rule: its manifest lists each file and link of
+// the staged tree, and nothing else, by its path on the target machine.
+TEST(StagedInstall, ListsAllItInstalled)
+{
+    QTemporaryDir stage;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "install " << round);
+        const InstallRun run = RunInstall("/opt/vx", stage.path());
+        ASSERT_TRUE(run.ok) << run.output.constData();
+        EXPECT_TRUE(run.manifest.contains("/opt/vx/bin/vx4600")) << run.output.constData();
+
+        QStringList staged;
+        QDirIterator it(stage.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            staged << it.next().mid(stage.path().size());
+        staged.sort();
+        QStringList listed = run.manifest;
+        listed.sort();
+        EXPECT_EQ(listed, staged);
     }
 }
