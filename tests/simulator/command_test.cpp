@@ -84,12 +84,13 @@ TEST_F(SimulationCommand, StartsFromMenuOrToolbarShowsTheControllerAndStops)
 
     controller.SetRegister(5, 4321);
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    ASSERT_TRUE(frame->IsSimulating()) << MessageRecorder::Instance().texts.join("|").toStdString();
     EXPECT_EQ(canvas->geometry(), QRect(104, 84, 386, 146));
     ASSERT_NE(view->SimulatorDlg(), nullptr);
     EXPECT_TRUE(view->SimulatorDlg()->isVisible());
     EXPECT_EQ(view->SimulatorDlg()->geometry(), view->rect());
-    for (int id : {res::ID_FILE_NEW, res::ID_FILE_OPEN, res::ID_DOWNLOAD, res::ID_TOOL_REGISTER})
+    for (int id : {res::ID_FILE_NEW, res::ID_FILE_OPEN, res::ID_DOWNLOAD, res::ID_DEVICE, res::ID_SYSTEM_SETTINGS,
+                   res::ID_TOOL_LAMP, res::ID_TOOL_REGISTER, res::ID_ALARM_LIST})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_TRUE(Enabled(res::ID_SIMULATE));
     EXPECT_TRUE(frame->Commands().Query(res::ID_SIMULATE).m_nCheck == 1);
@@ -121,7 +122,7 @@ TEST_F(SimulationCommand, StartsFromMenuOrToolbarShowsTheControllerAndStops)
     ASSERT_EQ(doc->m_nCurrentScreen, 2);
 
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    EXPECT_EQ(frame->m_bSimulating, 0);
+    EXPECT_FALSE(frame->IsSimulating());
     EXPECT_FALSE(frame->Simulation().IsRunning());
     EXPECT_FALSE(view->SimulatorDlg()->isVisible());
     EXPECT_EQ(canvas->geometry(), editing);
@@ -141,7 +142,7 @@ TEST_F(SimulationCommand, ThePanelPictureShowsWholeAndTheEditorKeepsItsFrame)
     ASSERT_EQ(editing.width(), CMainFrame::FrameWidthForDpi(96)); // offscreen: 96 dpi
 
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    ASSERT_TRUE(frame->IsSimulating()) << MessageRecorder::Instance().texts.join("|").toStdString();
     CSimulatorDlg* dlg = view->SimulatorDlg();
     // The picture, in view coordinates, within the dialog and the part of the
     // view that shows.
@@ -154,7 +155,7 @@ TEST_F(SimulationCommand, ThePanelPictureShowsWholeAndTheEditorKeepsItsFrame)
     EXPECT_EQ(canvas->geometry(), CSimulatorDlg::DisplayRect());
 
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 0);
+    ASSERT_FALSE(frame->IsSimulating());
     EXPECT_TRUE(WaitFor([&] { return frame->frameGeometry().size() == editing; }))
         << frame->frameGeometry().width() << " x " << frame->frameGeometry().height();
 }
@@ -171,7 +172,7 @@ TEST_F(SimulationCommand, TheCanvasShowsABarFilledToItsValue)
     doc->GetElementList().push_back({kChart, bar});
     controller.SetRegister(6, 500);
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    ASSERT_TRUE(frame->IsSimulating()) << MessageRecorder::Instance().texts.join("|").toStdString();
     ASSERT_TRUE(WaitFor([&] { return bar->m_nCurrentValue == 500; }));
 
     const QImage shown = canvas->grab().toImage();
@@ -210,8 +211,9 @@ TEST_F(SimulationCommand, KeepsThePortTheAlarmRecordsAndTheTreesScreen)
     const int commands[] = {res::ID_PAGE_DOWNLOAD, res::ID_GLYPH_DOWNLOAD, res::ID_NEW_SCREEN, res::ID_COPY_SCREEN};
     for (int id : commands)
         EXPECT_TRUE(Enabled(id)) << id;
+    doc->m_bDirty = 0;
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    ASSERT_TRUE(frame->IsSimulating()) << MessageRecorder::Instance().texts.join("|").toStdString();
     frame->Commands().UpdateCommandUI();
     for (int id : commands) {
         EXPECT_FALSE(Enabled(id)) << id;
@@ -220,11 +222,25 @@ TEST_F(SimulationCommand, KeepsThePortTheAlarmRecordsAndTheTreesScreen)
     EXPECT_FALSE(Run(res::ID_PAGE_DOWNLOAD));
     EXPECT_TRUE(files.requests.empty()) << "F4 asks for no file";
 
-    // Starting cancelled the list: the records the cycle reads stay.
-    EXPECT_EQ(view->m_pAlarmListDlg, nullptr);
-    EXPECT_EQ(view->m_bAlarmListAvailable, 1);
-    EXPECT_TRUE(doc->m_alarmRecords.empty());
-    EXPECT_TRUE(doc->m_alarmSegments.empty());
+    // The list stays open with the typed alarm. Its OK leaves the records the
+    // cycle reads as they are, and the list open, however often it is pressed.
+    ASSERT_EQ(view->m_pAlarmListDlg, alarms);
+    const auto typed = [&] {
+        return alarms && !alarms->Grid()->State().Rows().empty() &&
+               alarms->Grid()->State().Rows().front().text == "alarm";
+    };
+    EXPECT_TRUE(typed());
+    auto* ok = alarms->findChild<QPushButton*>(QStringLiteral("1"));
+    ASSERT_NE(ok, nullptr);
+    for (int press = 0; press < 2; ++press) {
+        ok->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->m_pAlarmListDlg, alarms);
+        EXPECT_TRUE(typed());
+        EXPECT_TRUE(doc->m_alarmRecords.empty());
+        EXPECT_TRUE(doc->m_alarmSegments.empty());
+        EXPECT_EQ(doc->m_bDirty, 0);
+    }
     EXPECT_FALSE(Enabled(res::ID_ALARM_LIST));
 
     // Clicks and keys on the tree leave the highlight on the simulated screen.
@@ -237,9 +253,18 @@ TEST_F(SimulationCommand, KeepsThePortTheAlarmRecordsAndTheTreesScreen)
     EXPECT_EQ(tree.currentItem(), simulated);
     EXPECT_EQ(doc->m_nCurrentScreen, 1);
 
+    // Stopped: the typed alarm is still in the list, and OK stores it.
     ASSERT_TRUE(Run(res::ID_SIMULATE));
     for (int id : commands)
         EXPECT_TRUE(Enabled(id)) << id;
+    ASSERT_TRUE(typed());
+    ok->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->m_pAlarmListDlg, nullptr) << MessageRecorder::Instance().texts.join("|").toStdString();
+    ASSERT_FALSE(doc->m_alarmSegments.empty());
+    ASSERT_FALSE(doc->m_alarmSegments.front().entries.empty());
+    EXPECT_EQ(doc->m_alarmSegments.front().entries.front().text, "alarm");
+    EXPECT_EQ(doc->m_bDirty, 1);
     EXPECT_TRUE(Enabled(res::ID_ALARM_LIST));
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(other).center());
     EXPECT_EQ(tree.currentItem(), other);
@@ -249,7 +274,7 @@ TEST_F(SimulationCommand, KeepsThePortTheAlarmRecordsAndTheTreesScreen)
 TEST_F(SimulationCommand, TheCanvasShowsThePasswordPromptAndTheAlarmLines)
 {
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 1);
+    ASSERT_TRUE(frame->IsSimulating());
     CSimulation& sim = frame->Simulation();
     const QImage screen = canvas->grab().toImage();
 
@@ -281,13 +306,13 @@ TEST_F(SimulationCommand, TheCanvasShowsThePasswordPromptAndTheAlarmLines)
 TEST_F(SimulationCommand, ClosingTheProgramEndsTheSimulation)
 {
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 1);
+    ASSERT_TRUE(frame->IsSimulating());
     controller.SetFault(ControllerFixture::kSilent);
     QElapsedTimer t;
     t.start();
     frame->close();
     EXPECT_LT(t.elapsed(), 800);
-    EXPECT_EQ(frame->m_bSimulating, 0);
+    EXPECT_FALSE(frame->IsSimulating());
     EXPECT_FALSE(frame->Simulation().IsRunning());
 }
 
@@ -300,7 +325,7 @@ TEST_F(SimulationCommand, ClosingWithASaveWritesTheProjectNotThePolledValues)
     files.path = dir.filePath(QStringLiteral("closed.tdcf"));
     controller.SetRegister(5, 4321);
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    ASSERT_TRUE(frame->IsSimulating()) << MessageRecorder::Instance().texts.join("|").toStdString();
     ASSERT_TRUE(WaitFor([&] { return reg->GetText() == "04321"; }));
     doc->m_bDirty = 1;
     MessageRecorder::Instance().Reset();
@@ -328,7 +353,7 @@ TEST_F(SimulationCommand, AltOpensTheMenusAfterAClickOnThePanelPictureOrTheView)
     auto clickView = [&] { QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(2, 2)); };
     for (bool simulating : {true, false}) {
         ASSERT_TRUE(Run(res::ID_SIMULATE));
-        ASSERT_EQ(frame->m_bSimulating, simulating ? 1 : 0);
+        ASSERT_EQ(frame->IsSimulating(), simulating);
         QApplication::setActiveWindow(frame); // offscreen, a closed menu keeps it
         simulating ? clickPicture() : clickView();
         QCoreApplication::processEvents();
@@ -414,7 +439,7 @@ TEST_F(SimulationCommand, NothingReplacesTheProjectUnderTheSimulation)
     ASSERT_EQ(view->m_pRegisterPage->Element(), reg);
     doc->m_bDirty = 0;
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    ASSERT_TRUE(frame->IsSimulating()) << MessageRecorder::Instance().texts.join("|").toStdString();
     CSimulation& sim = frame->Simulation();
     const QStringList recent = app->m_recentFiles;
 
@@ -501,7 +526,7 @@ TEST_F(SimulationCommand, NothingReplacesTheProjectUnderTheSimulation)
     ASSERT_TRUE(Run(res::ID_SIMULATE));
     ASSERT_FALSE(frame->IsSimulating());
     // Every page reads its element back; under ASan each is alive.
-    ClampPasswordLevels(*doc);
+    ASSERT_TRUE(ClampPasswordLevels(*doc));
     for (CPropertyDlg* page : view->Pages())
         if (page->Element())
             page->LoadFromElement();
