@@ -5,6 +5,7 @@
 // the device's keys and address table, the compiled alarms, the presets, the
 // modified flag and the path). ExpectSameProject compares field by field, so
 // that a failure names what changed.
+#include "model/cpanelelement.h"
 #include "model/czr24textdoc.h"
 #include "model/projectfile.h"
 
