@@ -22,7 +22,7 @@ using namespace platform;
 
 namespace {
 constexpr int kMaxScreens = 256;
-constexpr int kFirstScreenData = 10;
+constexpr int kFirstScreenData = CCJTreeCtrl::kScreenDataOffset; // screen 0, which a project file may hold
 constexpr int kLastScreenData = 65544;
 } // namespace
 
@@ -386,9 +386,10 @@ void CCJTreeCtrl::OnDeleteScreen()
     const QString question = res::LoadString(61275) + QString::number(deleted) + res::LoadString(61276);
     if (ShowMessage(question, MB_YESNO | MB_ICONINFORMATION) == IDYES) {
         const bool only = doc->m_screens.size() == 1;
-        const int shown = doc->DeleteCurrentScreen();
-        if (!shown)
+        const std::optional<int> deletedTo = doc->DeleteCurrentScreen();
+        if (!deletedTo)
             return;
+        const int shown = *deletedTo;
         QTreeWidgetItem* item = ScreenItem(deleted);
         if (only) {
             if (!item)

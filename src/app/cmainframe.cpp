@@ -23,7 +23,6 @@
 #include "platform/ui/idlecommandupdater.h"
 #include "res/commandtable.h"
 #include "res/stringtable.h"
-#include "settings/ui/calarmlistdlg.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -182,13 +181,13 @@ void CMainFrame::InstallCommands()
     m_commands.OnCommand(ID_SIMULATE, [this] { OnSimulate(); });
     // The simulation needs the editor and a device's plug-in (address-table mode).
     m_commands.OnUpdate(ID_SIMULATE, [this](CCmdUI& c) {
-        c.Enable(m_bSimulating || (m_pView && m_pView->GetCanvas() && m_bAddressTableMode == 1));
-        c.SetCheck(m_bSimulating != 0);
+        c.Enable(IsSimulating() || (m_pView && m_pView->GetCanvas() && m_bAddressTableMode == 1));
+        c.SetCheck(IsSimulating());
     });
     // The page and glyph downloads open COM1 with their own link: the
     // simulation holds the port while it runs.
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_PAGE_DOWNLOAD, ID_GLYPH_DOWNLOAD})
-        m_commands.OnUpdate(id, [this](CCmdUI& c) { c.Enable(!m_bSimulating); });
+        m_commands.OnUpdate(id, [this](CCmdUI& c) { c.Enable(!IsSimulating()); });
     m_commands.OnCommand(ID_APP_EXIT, [this] { close(); });
     m_commands.OnCommand(ID_VIEW_TOOLBAR, [this] { m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); });
     m_commands.OnUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI& c) { c.SetCheck(m_wndToolBar->isVisibleTo(this)); });
@@ -198,7 +197,7 @@ void CMainFrame::InstallCommands()
     // exists, as editor commands not while simulating.
     for (int id : {ID_NEW_SCREEN, ID_COPY_SCREEN})
         m_documentCommands.OnUpdate(
-            id, [this](CCmdUI& c) { c.Enable(m_pView && m_pView->GetCanvas() && !m_bSimulating); });
+            id, [this](CCmdUI& c) { c.Enable(m_pView && m_pView->GetCanvas() && !IsSimulating()); });
 }
 
 void CMainFrame::SetActiveView(CZR24TextView* view)
@@ -324,7 +323,7 @@ void CMainFrame::RecalcLayoutForDpi()
     QSize size(FrameWidthForDpi(dpi) - (outer.width() - inner.width()),
                outerHeight - (outer.height() - inner.height()));
     // While simulating, the frame grows until the view holds the whole panel picture.
-    if (m_bSimulating && m_pView)
+    if (IsSimulating() && m_pView)
         size = size.expandedTo(this->size() - m_pView->size() +
                                QSize(CSimulatorDlg::kPictureWidth, CSimulatorDlg::kPictureHeight));
     setFixedSize(size);
@@ -338,7 +337,7 @@ void CMainFrame::OnTreeSelChanged()
 {
     const QTreeWidgetItem* item = m_workspaceTree->currentItem();
     // The simulation owns the current screen while it runs.
-    if (!item || m_bSimulating)
+    if (!item || IsSimulating())
         return;
     if (CCJTreeCtrl::GetItemData(item) == CCJTreeCtrl::kAddressTableRootData) {
         // A left click on "地址表" with the editor open: the device definition
@@ -455,9 +454,14 @@ void CMainFrame::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
+bool CMainFrame::IsSimulating() const
+{
+    return m_pSimulation->IsRunning();
+}
+
 void CMainFrame::OnSimulate()
 {
-    if (m_bSimulating) {
+    if (IsSimulating()) {
         StopSimulation();
         return;
     }
@@ -476,12 +480,10 @@ void CMainFrame::OnSimulate()
     link.parity = params.parity;
     link.stopBits = params.stopBits;
     CSimulation& sim = *m_pSimulation;
+    // An alarm list left open keeps what was typed in it: the hold refuses its
+    // OK until the simulation stops.
     if (!sim.Start(m_protocol, link))
         return;
-    m_bSimulating = 1;
-    // An alarm list opened before would rebuild the records the cycle reads.
-    if (CAlarmListDlg* alarms = m_pView->m_pAlarmListDlg)
-        alarms->OnCancel();
     m_pView->ShowSimulation(true);
     RecalcLayoutForDpi();
     m_nSimulationTimer = startTimer(CSimulation::kTimerMs);
@@ -493,10 +495,10 @@ void CMainFrame::StopSimulation()
         killTimer(m_nSimulationTimer);
         m_nSimulationTimer = 0;
     }
+    const bool running = IsSimulating();
     m_pSimulation->Stop();
-    if (!m_bSimulating)
+    if (!running)
         return;
-    m_bSimulating = 0;
     if (m_pView)
         m_pView->ShowSimulation(false);
     RecalcLayoutForDpi();

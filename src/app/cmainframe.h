@@ -59,7 +59,8 @@ public:
     ProtocolPlugin& Protocol() override { return m_protocol; }
     QWidget* DialogParent() override { return this; }
     void ExecuteCommand(int id) override { m_router.Execute(id); }
-    bool IsSimulating() const override { return m_bSimulating != 0; }
+    // The simulation answers: it alone keeps whether it runs.
+    bool IsSimulating() const override;
     void OpenScreenTree(const QString& firstItemText) override;
     void ResetScreenTree(const QString& text) override;
     void RebuildScreenTree() override;
@@ -110,7 +111,6 @@ public:
     int m_nLinkStation = 1;
     int m_nPingStation = 0; // written by "Ping Set"; nothing reads it
     int m_bTreeClick = 0;
-    int m_bSimulating = 0;
 
     // The document's commands (new and copy screen), routed after the view's.
     platform::CommandMap m_documentCommands;

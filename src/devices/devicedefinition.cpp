@@ -36,11 +36,10 @@ DefineResult DefineDevice(IDeviceHost& host, const NewDevice& device, int plugin
         platform::ShowMessage(id);
         return DefineResult::Refused;
     }
-    doc.m_strDeviceName = name;
-    doc.m_strDllName = device.plugin + ".dll";
-    doc.m_nCommBufferLength = int(device.bufferLength);
-    doc.m_bHighWordFirst = device.highWordFirst;
-    doc.m_addressTable.clear();
+    // A held project keeps its device.
+    if (!doc.TakeDevice(name, {device.plugin + ".dll", doc.m_bCanEdit, int(device.bufferLength), device.highWordFirst},
+                        {}))
+        return DefineResult::Refused;
     doc.m_editAddressTable.clear();
     if (const int error = doc.WriteDeviceFile(path)) {
         platform::ShowMessage(error);

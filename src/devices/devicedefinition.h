@@ -32,7 +32,7 @@ struct DeviceSnapshot {
 
 // Outcome of DefineDevice.
 enum class DefineResult {
-    Refused,     // a check failed: its message was shown, document unchanged
+    Refused,     // a check failed (its message was shown) or the project is held: document unchanged
     WriteFailed, // the document took the definition, the file write failed (61234 shown)
     Written,
 };

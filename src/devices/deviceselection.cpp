@@ -59,7 +59,8 @@ void ResetProjectForNewDevice(IDeviceHost& host)
     doc.m_userPasswords.clear();
     // Without users no level is defined: every level of the project drops to 0.
     doc.m_nMaxPasswordLevel = 0;
-    ClampPasswordLevels(doc);
+    if (!ClampPasswordLevels(doc))
+        return; // never: the device was taken, so the project is not held
     doc.m_bDeviceChanged = 1;
     host.OnAddressTableChanged();
     doc.m_bDeviceChanged = 0;
@@ -91,13 +92,10 @@ bool ChooseDevice(IDeviceHost& host, int index, const QByteArray& chosenName, co
         platform::ShowMessage(kErrorDeviceFile);
         return false;
     }
-    doc.m_strDeviceName = chosenName;
+    // A held project keeps its device and everything bound to it.
+    if (!doc.TakeDevice(chosenName, header, std::move(table)))
+        return false;
     host.SetAddressTableMode(1);
-    doc.m_strDllName = header.dllName;
-    doc.m_bCanEdit = header.canEdit;
-    doc.m_nCommBufferLength = header.commBufferLength;
-    doc.m_bHighWordFirst = header.highWordFirst;
-    doc.m_addressTable = std::move(table);
 
     if (!doc.m_strDeviceName.isEmpty())
         host.SetStatusPaneText(1, platform::FromGbk(doc.m_strDeviceName));

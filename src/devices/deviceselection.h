@@ -11,7 +11,8 @@ class CZR24TextDoc;
 // what was bound to `savedName` when the device changed and the editor
 // exists; stores the link sets and the default port. When the device file is
 // missing, has no library name or an unreadable address table it shows 61250
-// and returns false with the document's device as it was.
+// and returns false with the document's device as it was; a held project
+// (CZR24TextDoc::TakeDevice) gives false with nothing changed.
 bool ChooseDevice(IDeviceHost& host, int index, const QByteArray& chosenName, const QByteArray& savedName,
                   DeviceDialogSettings& settings);
 

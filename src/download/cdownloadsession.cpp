@@ -34,7 +34,9 @@ bool CDownloadSession::Run()
     m_nPosition = 0;
     if (m_settings.addressTableMode && !LoadProtocolPlugin(m_settings.programFolder, m_doc.m_strDllName, m_plugin))
         return false; // the loader showed 61243; no port was opened
-    m_doc.CommitWorkingList();
+    // A held project is the running simulation's, and so is the port.
+    if (!m_doc.CommitWorkingList())
+        return false;
 
     if (m_link.InitComm(PortName(m_doc.m_nDownloadPort), 19200, 8, 0, 1.0f, 2048, 2048) == 0) {
         m_link.Close();

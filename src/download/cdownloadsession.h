@@ -37,7 +37,8 @@ public:
     std::function<void(int screenRow, int elementIndex, int type)> goToElement;
 
     // True when the panel accepted the whole image; the caller then shows
-    // 61266. False after the failure's messages.
+    // 61266. False after the failure's messages, and before the port is
+    // opened, without a message, while the project is held.
     bool Run();
 
     // The compiler of the last run (its blocks after a success), or null.

@@ -51,7 +51,8 @@ bool CSimulation::Start(const ProtocolPlugin& plugin, const SimLinkSettings& lin
     Stop();
     m_plugin = plugin;
     m_ctx.fill(0);
-    m_doc.CommitWorkingList();
+    if (!m_doc.CommitWorkingList())
+        return false;
     const int row = ScreenRow(m_doc, m_doc.m_nCurrentScreen);
     std::vector<ReadBlock> blocks;
     if (row < 0 || !BuildBlocks(row, blocks)) {

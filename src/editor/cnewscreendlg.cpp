@@ -97,7 +97,9 @@ void CNewScreenDlg::OnOK()
         ShowMessage(QString::number(m_nNumber) + res::LoadString(61246));
         return;
     }
-    doc.CommitWorkingList();
+    // A held project takes no screen: the dialog stays as it is.
+    if (!doc.CommitWorkingList())
+        return;
     const QByteArray description = ToGbk(m_strDescription);
     if (!screendlg::DescriptionFits(description)) {
         ShowMessage(61221);

@@ -235,7 +235,8 @@ void CZR24TextView::OnFileNew()
             if (doc.m_bDeviceChosen == 0)
                 return;
         }
-        ResetProject();
+        if (!ResetProject())
+            return;
     }
     doc.m_bDeviceChosen = 0;
     m_bAskDevice = 1;
@@ -281,13 +282,15 @@ void CZR24TextView::CreateEditor()
     update();
 }
 
-void CZR24TextView::ResetProject()
+bool CZR24TextView::ResetProject()
 {
+    CZR24TextDoc& doc = *m_pDocument;
+    // A held project is not reset at all.
+    if (!doc.ReleaseScreens())
+        return false;
     // The open alarm list edits the project that is being replaced.
     if (m_pAlarmListDlg)
         m_pAlarmListDlg->OnCancel();
-    CZR24TextDoc& doc = *m_pDocument;
-    doc.ReleaseScreens();
     ScreenRecord& last = doc.GetScreenList().front();
 
     doc.m_alarmSegments.clear();
@@ -321,6 +324,7 @@ void CZR24TextView::ResetProject()
     last.number = last.upScreen = last.downScreen = 1;
     m_pCanvas->update();
     ShowScreenPage(last);
+    return true;
 }
 
 // ---- Device and the other dialogs ------------------------------------------
@@ -459,7 +463,8 @@ void CZR24TextView::OnRegisterCopy()
 void CZR24TextView::ApplyUserPasswords(const userpasswords::PasswordRows& rows)
 {
     CZR24TextDoc& doc = *m_pDocument;
-    userpasswords::ApplyRows(doc, rows);
+    if (!userpasswords::ApplyRows(doc, rows))
+        return;
     doc.m_bDirty = 1;
     if (m_pCanvas)
         m_pCanvas->update();

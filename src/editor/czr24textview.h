@@ -43,6 +43,9 @@ public:
 
     // Commands of the view.
     void OnFileNew();
+    // File New's reset of the project to one empty screen; false, with
+    // nothing changed, while the project is held.
+    [[nodiscard]] bool ResetProject();
     void OnDevice();
     void OnToolPicture();
     void OnDeleteElement();
@@ -101,7 +104,8 @@ public:
     // Fills the screen page from `screen` and shows only that page.
     void ShowScreenPage(const ScreenRecord& screen);
     // The project save of Save, Save As, the frame's close and File New;
-    // reports a cancelled file dialog through the save-cancelled flags.
+    // reports a cancelled file dialog through the save-cancelled flags, as
+    // it does a held project, of which it writes nothing.
     void SaveProject();
 
     // Shows the progress window of a save, a load or the download: title and
@@ -172,8 +176,6 @@ private:
     void Layout();
     // The nine pages and the canvas, made by the first File New.
     void CreateEditor();
-    // File New's reset of the project to one empty screen.
-    void ResetProject();
     // Runs the device selection; IDOK or IDCANCEL.
     int RunDeviceSelectDlg();
     // The document's notices go to every page; the screen page shows instead

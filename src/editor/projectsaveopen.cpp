@@ -90,7 +90,9 @@ void CZR24TextView::SaveProject()
         doc.m_bSaveCancelled = 1;
         m_bSaveCancelledView = 1;
     };
-    doc.CommitWorkingList();
+    // A held project is not saved: nothing is written, the save does not complete.
+    if (!doc.CommitWorkingList())
+        return abandon();
 
     if (!doc.m_strProjectPath.isEmpty() && !m_bSaveAs) {
         if (!WriteProject(doc.m_strProjectPath))
@@ -201,8 +203,8 @@ bool CZR24TextView::OpenProject(const QString& path, bool commitWorkingList)
     // File New without the device dialog: it may ask to save, and resets.
     m_bAskDevice = 0;
     doc.m_bDeviceChosen = 1;
-    if (commitWorkingList)
-        doc.CommitWorkingList();
+    if (commitWorkingList && !doc.CommitWorkingList())
+        return false;
     m_pFrame->ExecuteCommand(res::ID_FILE_NEW);
     const bool reset = m_bAskDevice == 1 || (doc.m_screens.size() == 1 && doc.m_bDirty == 0);
     m_bAskDevice = 1;
@@ -217,7 +219,8 @@ bool CZR24TextView::OpenProject(const QString& path, bool commitWorkingList)
 
     // The file's address mode is the editor's from here on: the save question
     // above still wrote the old project in its own.
-    doc.TakeProject(loaded);
+    if (!doc.TakeProject(loaded))
+        return false;
     m_pFrame->SetAddressTableMode(info.addressTableMode ? 1 : 0);
     doc.m_strProjectPath = path;
     doc.m_bDirty = 0;

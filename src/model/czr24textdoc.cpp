@@ -6,6 +6,7 @@
 #include "model/cpictureelement.h"
 #include "model/cregisterelement.h"
 #include "model/ctextelement.h"
+#include "model/devicefile.h"
 #include "res/stringtable.h"
 #include "platform/gbk.h"
 
@@ -231,10 +232,10 @@ CZR24TextDoc::Copied CZR24TextDoc::CopyCurrentScreenTo(int target)
     return existing ? Copied::kReplaced : Copied::kAdded;
 }
 
-int CZR24TextDoc::DeleteCurrentScreen()
+std::optional<int> CZR24TextDoc::DeleteCurrentScreen()
 {
     if (m_bHeld)
-        return 0;
+        return std::nullopt;
     // The working list may hold elements its screen's list does not have yet.
     ElementList released = std::exchange(m_elements, {});
     const int shown = RemoveCurrentScreen(released);
@@ -307,6 +308,38 @@ bool CZR24TextDoc::TakeProject(CZR24TextDoc& loaded)
     loaded.m_notice = std::move(m_notice);
     *this = std::move(loaded);
     AnnounceDropped(released);
+    return true;
+}
+
+bool CZR24TextDoc::TakeDevice(const QByteArray& name, const DeviceHeader& header, AddressTable table)
+{
+    if (m_bHeld)
+        return false;
+    m_strDeviceName = name;
+    m_strDllName = header.dllName;
+    m_bCanEdit = header.canEdit;
+    m_nCommBufferLength = header.commBufferLength;
+    m_bHighWordFirst = header.highWordFirst;
+    m_addressTable = std::move(table);
+    return true;
+}
+
+bool CZR24TextDoc::CommitAddressTable(const AddressTable& table)
+{
+    if (m_bHeld)
+        return false;
+    m_addressTable = table;
+    return true;
+}
+
+bool CZR24TextDoc::SetAlarmList(std::vector<AlarmSegment> segments, int current,
+                                std::vector<AlarmDownloadRecord> records)
+{
+    if (m_bHeld)
+        return false;
+    m_alarmSegments = std::move(segments);
+    m_nAlarmSegment = current;
+    m_alarmRecords = std::move(records);
     return true;
 }
 

@@ -8,7 +8,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
+
+struct DeviceHeader;
 
 // Baud, parity (0 none, 1 odd, 2 even), data bits and stop bits of one of the
 // panel's serial links.
@@ -45,10 +48,12 @@ public:
     void Announce(const DocumentNotice& notice) const;
 
     // The running simulation holds the project: while it is held nothing
-    // replaces it or drops its elements. The operations that would
+    // replaces it, drops its elements or replaces the device, address table
+    // and alarms the polling reads. The operations that would
     // (ReleaseScreens, CommitWorkingList, DeleteSelectedElements,
-    // CopyCurrentScreenTo, DeleteCurrentScreen, TakeProject) then change
-    // nothing and report the refusal.
+    // CopyCurrentScreenTo, DeleteCurrentScreen, TakeProject, TakeDevice,
+    // CommitAddressTable, SetAlarmList) then change nothing and report the
+    // refusal; their callers stop there. Set by the simulation alone.
     void Hold(bool held) { m_bHeld = held; }
     bool IsHeld() const { return m_bHeld; }
 
@@ -61,7 +66,7 @@ public:
     // The project reset's release of every element: only the last screen
     // stays, its list and the working list emptied; the elements are
     // announced as dropped. False while held.
-    bool ReleaseScreens();
+    [[nodiscard]] bool ReleaseScreens();
 
     // The screen whose number is `number`, or nullptr.
     ScreenRecord* FindScreen(int number);
@@ -76,11 +81,11 @@ public:
     // The commit that ends its editing (save, download, new and copy screen):
     // selected flags cleared, static texts without text removed from the list
     // and released (announced as dropped), then the copy. False while held.
-    bool CommitWorkingList();
+    [[nodiscard]] bool CommitWorkingList();
     // The canvas's Delete: the selected elements leave the working list, the
     // current screen's list follows, and they are announced as dropped.
     // False while held.
-    bool DeleteSelectedElements();
+    [[nodiscard]] bool DeleteSelectedElements();
     // One new element of the same class and kind per entry, filled by the
     // source's CopyTo; entries whose type code is not 0-5 are skipped.
     static ElementList CloneElementList(const ElementList& list);
@@ -99,21 +104,30 @@ public:
     // `target` is current); a new one is appended with the default port and
     // linked into the ring. `target` becomes current. Nothing while held.
     enum class Copied { kRefused, kReplaced, kAdded };
-    Copied CopyCurrentScreenTo(int target);
+    [[nodiscard]] Copied CopyCurrentScreenTo(int target);
     // Deletes the current screen, first emptying the working list; its
     // neighbours in the ring are linked to each other. The only screen is
     // emptied and becomes screen 1 instead. The screen after it by number (the
     // one before when it was the greatest) becomes current with its elements
-    // in the working list; returns its number. The deleted screen's elements
-    // and the old working list's are announced as dropped at the end. 0
-    // while held.
-    int DeleteCurrentScreen();
+    // in the working list; returns its number, which may be 0. The deleted
+    // screen's elements and the old working list's are announced as dropped
+    // at the end. Nothing while held.
+    [[nodiscard]] std::optional<int> DeleteCurrentScreen();
     // Takes over the project read into `loaded`, a fresh document: screens,
     // lists, settings, device, address table and presets; what belongs to the
     // session (download port, device list, editor state, the subscriber) stays.
     // The elements of the replaced project are announced as dropped. False
     // while held: `loaded` is left as it is.
-    bool TakeProject(CZR24TextDoc& loaded);
+    [[nodiscard]] bool TakeProject(CZR24TextDoc& loaded);
+    // A device chosen or defined: its name, the header keys and its address
+    // table replace the project's. False while held.
+    [[nodiscard]] bool TakeDevice(const QByteArray& name, const DeviceHeader& header, AddressTable table);
+    // The address-table editor's table becomes the project's. False while held.
+    [[nodiscard]] bool CommitAddressTable(const AddressTable& table);
+    // The alarm list's OK: its segments, the segment shown and the records
+    // compiled from them replace the project's. False while held.
+    [[nodiscard]] bool SetAlarmList(std::vector<AlarmSegment> segments, int current,
+                                    std::vector<AlarmDownloadRecord> records);
 
     // Panel codes for the download's header block; -1 for values out of range.
     int ScreenSaverSeconds() const;

@@ -93,15 +93,18 @@ std::vector<int> PasswordLevelIds(int maxLevel)
     return ids;
 }
 
-void ClampPasswordLevels(CZR24TextDoc& doc)
+bool ClampPasswordLevels(CZR24TextDoc& doc)
 {
-    ClampReadPasswordLevels(doc);
+    if (!ClampReadPasswordLevels(doc))
+        return false;
     doc.Announce(PasswordLevelsClamped{});
+    return true;
 }
 
-void ClampReadPasswordLevels(CZR24TextDoc& doc)
+bool ClampReadPasswordLevels(CZR24TextDoc& doc)
 {
-    doc.CommitWorkingList();
+    if (!doc.CommitWorkingList())
+        return false;
     const int max = doc.m_nMaxPasswordLevel;
     auto clamp = [max](const ElementList& list) {
         for (const ElementRef& ref : list) {
@@ -122,6 +125,7 @@ void ClampReadPasswordLevels(CZR24TextDoc& doc)
         if (b.passwordLevel >= max)
             globalbuttons::SetPasswordProtected(b, false);
     }
+    return true;
 }
 
 namespace globalbuttons {

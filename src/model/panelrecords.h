@@ -146,8 +146,9 @@ bool UsesAlmKey(const CZR24TextDoc& doc);
 // committed to the current screen, then every function key, register and
 // global button whose password level is not below doc.m_nMaxPasswordLevel
 // gets level 0 (a button also loses its password bit). Announced last, for
-// the pages' level lists to follow m_nMaxPasswordLevel.
-void ClampPasswordLevels(CZR24TextDoc& doc);
+// the pages' level lists to follow m_nMaxPasswordLevel. False, with nothing
+// changed, when the commit is refused (a held project).
+[[nodiscard]] bool ClampPasswordLevels(CZR24TextDoc& doc);
 // The same clamp after the users of a project were read into a fresh
 // document, announced to nobody: the read's result tells the view.
-void ClampReadPasswordLevels(CZR24TextDoc& doc);
+[[nodiscard]] bool ClampReadPasswordLevels(CZR24TextDoc& doc);

@@ -421,8 +421,8 @@ bool ReadUsers(RecordReader& r, CZR24TextDoc& doc)
     // The screen read last is the working list the clamp commits.
     if (const ScreenRecord* last = doc.FindScreen(doc.m_nCurrentScreen))
         doc.m_elements = last->elements;
-    ClampReadPasswordLevels(doc);
-    return true;
+    // The fresh document is never held.
+    return ClampReadPasswordLevels(doc);
 }
 
 void ReadLink(RecordReader& r, SerialLinkParams& link, int* defaultPort)

@@ -23,8 +23,11 @@ PasswordRows RowsFromProject(const CZR24TextDoc& doc)
     return rows;
 }
 
-void ApplyRows(CZR24TextDoc& doc, const PasswordRows& rows)
+bool ApplyRows(CZR24TextDoc& doc, const PasswordRows& rows)
 {
+    // A held project refuses the commit before its users change.
+    if (!doc.CommitWorkingList())
+        return false;
     doc.m_userPasswords.clear();
     for (int i = 0; i < kRows; ++i) {
         const PasswordRow& row = rows[size_t(i)];
@@ -37,7 +40,7 @@ void ApplyRows(CZR24TextDoc& doc, const PasswordRows& rows)
         doc.m_userPasswords.push_back(std::move(u));
     }
     doc.m_nMaxPasswordLevel = MaxPasswordLevel(doc.m_userPasswords);
-    ClampPasswordLevels(doc);
+    return ClampPasswordLevels(doc);
 }
 
 PasswordEdit EditPassword(const QString& before, const QString& after, int caret)

@@ -27,8 +27,9 @@ PasswordRows RowsFromProject(const CZR24TextDoc& doc);
 // The enabled rows become the project's users (user number = row number);
 // the highest level is computed again and every password level of the
 // project is brought in line (ClampPasswordLevels, whose notice the pages
-// follow). The caller marks the project modified.
-void ApplyRows(CZR24TextDoc& doc, const PasswordRows& rows);
+// follow). The caller marks the project modified. False, with nothing
+// changed, while the project is held.
+[[nodiscard]] bool ApplyRows(CZR24TextDoc& doc, const PasswordRows& rows);
 
 // The text of a password box after an edit, with the digits to select next.
 struct PasswordEdit {

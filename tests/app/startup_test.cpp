@@ -106,12 +106,8 @@ TEST_F(StartUp, OnlyTheCommandsWithoutEditorAreEnabled)
                                 ID_APP_ABOUT, ID_PAGE_DOWNLOAD, ID_GLYPH_DOWNLOAD, ID_PING_SET,
                                 ID_APP_EXIT,  ID_VIEW_TOOLBAR,  ID_VIEW_STATUS_BAR};
     EXPECT_EQ(enabled, expected);
-
-    // While a simulation runs, File New and Open are disabled too.
-    frame->m_bSimulating = 1;
-    frame->Commands().UpdateCommandUI();
-    EXPECT_FALSE(frame->Commands().Action(ID_FILE_NEW)->isEnabled());
-    EXPECT_FALSE(frame->Commands().Action(ID_FILE_OPEN)->isEnabled());
+    // File New and Open are disabled while a simulation runs, which needs the
+    // editor: tests/simulator/command_test.cpp.
 }
 
 TEST_F(StartUp, WindowHasTheFixedWidthOfItsDpi)

@@ -286,7 +286,7 @@ TEST(DownloadSession, PortNamesAndCommitOfTheCurrentScreen)
     auto otherEmpty = std::make_shared<CTextElement>();
     doc.GetScreenList()[0].elements.push_back({kText, otherEmpty});
 
-    doc.CommitWorkingList();
+    ASSERT_TRUE(doc.CommitWorkingList());
     const ElementList& committed = doc.GetScreenList()[1].elements;
     ASSERT_EQ(committed.size(), 4u); // text, register, key, dynamic text
     EXPECT_EQ(committed[0].element->m_bSelected, 0);

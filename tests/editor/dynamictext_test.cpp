@@ -56,7 +56,7 @@ TEST_F(DynamicText, PlacedElementIsBoundToTheFirstBitElementAndDownloads)
         EXPECT_EQ(e->m_strElement, first->elements.front().name);
     }
 
-    doc->CommitWorkingList();
+    ASSERT_TRUE(doc->CommitWorkingList());
     ProtocolPlugin plugin;
     ASSERT_TRUE(LoadProtocolPlugin(frame->m_strProgramFolder, doc->m_strDllName, plugin));
     GlyphTable glyphs;

@@ -4,6 +4,7 @@
 #include "common/layoutcheck.h"
 #include "editorwindows.h"
 #include "pages/cpropertydlg.h"
+#include "pages/cscreenpage.h"
 #include "platform/numberformat.h"
 
 #include <QAbstractButton>
@@ -148,10 +149,14 @@ struct LayoutTest : EditorFixture {
         checkedPages << page->objectName();
         for (const QString& cut : layoutcheck::CutControls(page, LongestIn(page->objectName())))
             cuts << page->objectName() + state + QLatin1Char(' ') + cut;
-        // The spins of X and Y stand one above the other.
+        // The spins of X and Y stand one above the other, on every element page.
         const auto* x = page->findChild<QLineEdit*>(QStringLiteral("1029"));
         const auto* y = page->findChild<QLineEdit*>(QStringLiteral("1030"));
-        if (x && y && x->width() != y->width())
+        if (page == view->m_pScreenPage)
+            return cuts;
+        if (!x || !y)
+            cuts << page->objectName() + state + QStringLiteral(" has no X and Y edits 1029 and 1030");
+        else if (x->width() != y->width())
             cuts << page->objectName() + state +
                         QStringLiteral(" X %1 px wide, Y %2 px").arg(x->width()).arg(y->width());
         return cuts;

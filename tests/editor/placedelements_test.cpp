@@ -68,7 +68,7 @@ TEST_F(PlacedElements, AreBoundToTheFirstElementOfTheirWidthAndDownload)
         EXPECT_EQ(b.element, first->elements.front().name);
     }
 
-    doc->CommitWorkingList();
+    ASSERT_TRUE(doc->CommitWorkingList());
     ProtocolPlugin plugin;
     ASSERT_TRUE(LoadProtocolPlugin(frame->m_strProgramFolder, doc->m_strDllName, plugin));
     GlyphTable glyphs;

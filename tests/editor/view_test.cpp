@@ -82,11 +82,8 @@ TEST_F(EditorView, FileNewMakesTheEditorAndEnablesItsCommands)
         EXPECT_TRUE(Enabled(id)) << id;
     EXPECT_FALSE(Enabled(ID_DELETE_ELEMENT)); // nothing selected
     EXPECT_EQ(frame->Commands().Query(ID_SHOW_GRID).m_nCheck, 1);
-
-    // A simulation disables the editor's commands.
-    frame->m_bSimulating = 1;
-    for (int id : {ID_DOWNLOAD, ID_DEVICE, ID_SYSTEM_SETTINGS, ID_TOOL_LAMP, ID_ALARM_LIST})
-        EXPECT_FALSE(Enabled(id)) << id;
+    // What a running simulation disables is checked with one running
+    // (tests/simulator/command_test.cpp).
 }
 
 TEST_F(EditorView, FileNewAsksForTheDevice)

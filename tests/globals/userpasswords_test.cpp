@@ -79,7 +79,7 @@ TEST_F(PasswordProject, RemovingTheOnlyHighUserClearsHighLevels)
     PasswordRows rows = RowsFromProject(doc);
     rows[3].enabled = false;
     rows[5] = {true, "5555", 2};
-    ApplyRows(doc, rows);
+    ASSERT_TRUE(ApplyRows(doc, rows));
     ASSERT_EQ(doc.m_userPasswords.size(), 2u);
     EXPECT_EQ(doc.m_userPasswords[1].user, 6);
     EXPECT_EQ(doc.m_userPasswords[1].level, 2);
@@ -89,14 +89,14 @@ TEST_F(PasswordProject, RemovingTheOnlyHighUserClearsHighLevels)
     // The working list was committed to the current screen.
     EXPECT_EQ(doc.m_screens[0].elements.size(), 3u);
 
-    ApplyRows(doc, PasswordRows());
+    ASSERT_TRUE(ApplyRows(doc, PasswordRows()));
     EXPECT_TRUE(doc.m_userPasswords.empty());
     EXPECT_EQ(doc.m_nMaxPasswordLevel, 0);
 }
 
 TEST_F(PasswordProject, PasswordWithLeadingZeroSurvivesSaveAndReload)
 {
-    ApplyRows(doc, RowsFromProject(doc));
+    ASSERT_TRUE(ApplyRows(doc, RowsFromProject(doc)));
     QByteArray file;
     ASSERT_EQ(WriteProjectFile(doc, AddressContext(), 1, file), 0);
     CZR24TextDoc back;
@@ -127,7 +127,7 @@ TEST(UserPasswords, LoadCommitsTheLastScreen)
     QByteArray again, fresh;
     ASSERT_EQ(WriteProjectFile(back, AddressContext(), 1, again), 0);
     doc.m_elements = doc.m_screens.back().elements;
-    doc.CommitWorkingList();
+    ASSERT_TRUE(doc.CommitWorkingList());
     ASSERT_EQ(WriteProjectFile(doc, AddressContext(), 1, fresh), 0);
     EXPECT_EQ(again, fresh);
 }

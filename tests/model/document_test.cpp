@@ -1,9 +1,12 @@
 #include "model/cindicatorlampelement.h"
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
+#include "model/devicefile.h"
+#include "common/projectsnapshot.h"
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -89,11 +92,11 @@ TEST(Document, AnnouncesTheElementsItReleases)
     // A commit drops the static texts without text only.
     doc.GetElementList() = {Text(false), Text(false, "x"), Text(true)};
     const std::vector<const CPanelElement*> before = working();
-    doc.CommitWorkingList();
+    ASSERT_TRUE(doc.CommitWorkingList());
     EXPECT_EQ(take(), std::vector<const CPanelElement*>{before[0]});
     EXPECT_EQ(working(), (std::vector<const CPanelElement*>{before[1], before[2]}));
     EXPECT_EQ(doc.FindScreen(1)->elements.size(), 2u);
-    doc.CommitWorkingList();
+    ASSERT_TRUE(doc.CommitWorkingList());
     EXPECT_TRUE(take().empty());
 
     // A copy onto an existing screen releases that screen's elements.
@@ -107,55 +110,33 @@ TEST(Document, AnnouncesTheElementsItReleases)
     // Deleting the current screen releases its list and the working list.
     doc.GetElementList().push_back(Text(false, "new"));
     const std::vector<const CPanelElement*> held = working();
-    doc.DeleteCurrentScreen();
+    ASSERT_TRUE(doc.DeleteCurrentScreen());
     const std::vector<const CPanelElement*> released = take();
     for (const CPanelElement* e : held)
         EXPECT_NE(std::find(released.begin(), released.end(), e), released.end());
 
-    // A take-over drops the replaced project's elements; afterwards the
-    // commits are still heard.
+    // A take-over drops every element of the replaced project, the working
+    // list's and each screen's, and nothing else; afterwards the commits are
+    // still heard.
+    doc.AddScreen(3, "three").elements = {{kIndicatorLamp, std::make_shared<CIndicatorLampElement>()}};
+    doc.GetElementList() = {Text(false, "typed")};
+    const std::vector<const CPanelElement*> typed = working();
+    std::set<const CPanelElement*> replaced(typed.begin(), typed.end());
+    for (const ScreenRecord& s : doc.m_screens)
+        for (const ElementRef& r : s.elements)
+            replaced.insert(r.element.get());
+    ASSERT_EQ(replaced.size(), 4u); // the typed text, screen 1's two texts and screen 3's lamp
     CZR24TextDoc loaded;
-    doc.TakeProject(loaded);
-    EXPECT_FALSE(take().empty());
+    ASSERT_TRUE(doc.TakeProject(loaded));
+    const std::vector<const CPanelElement*> announced = take();
+    EXPECT_EQ(std::set<const CPanelElement*>(announced.begin(), announced.end()), replaced);
     doc.GetElementList() = {Text(false)};
     const std::vector<const CPanelElement*> emptied = working();
-    doc.CommitWorkingList();
+    ASSERT_TRUE(doc.CommitWorkingList());
     EXPECT_EQ(take(), emptied);
 }
 
 namespace {
-
-// What the dropping operations change of a document.
-struct State {
-    int current = 0;
-    std::vector<int> numbers;
-    std::vector<const CPanelElement*> working, currentList, all;
-    std::vector<int> selected;
-    bool operator==(const State& o) const
-    {
-        return current == o.current && numbers == o.numbers && working == o.working &&
-               currentList == o.currentList && all == o.all && selected == o.selected;
-    }
-};
-
-State StateOf(CZR24TextDoc& doc)
-{
-    State s;
-    s.current = doc.m_nCurrentScreen;
-    for (const ScreenRecord& screen : doc.m_screens) {
-        s.numbers.push_back(screen.number);
-        for (const ElementRef& r : screen.elements)
-            s.all.push_back(r.element.get());
-    }
-    for (const ElementRef& r : doc.GetElementList()) {
-        s.working.push_back(r.element.get());
-        s.selected.push_back(r.element->m_bSelected);
-    }
-    if (const ScreenRecord* current = doc.FindScreen(doc.m_nCurrentScreen))
-        for (const ElementRef& r : current->elements)
-            s.currentList.push_back(r.element.get());
-    return s;
-}
 
 // Screen 1 current, its working list with an emptied static text and a
 // selected one; screen 2 with a lamp.
@@ -168,23 +149,34 @@ void PrepareTwoScreens(CZR24TextDoc& doc)
     doc.StoreWorkingList();
 }
 
-// The operations that drop elements or replace the project; true when one
-// went through.
-struct DroppingCase {
+// The operations that the hold refuses; true when one went through. Those
+// that drop elements announce them.
+struct HeldCase {
     const char* name;
+    bool drops;
     std::function<bool(CZR24TextDoc&)> act;
 };
-const DroppingCase kDroppingCases[] = {
-    {"commit", [](CZR24TextDoc& doc) { return doc.CommitWorkingList(); }},
-    {"copy onto an existing screen",
+const HeldCase kHeldCases[] = {
+    {"commit", true, [](CZR24TextDoc& doc) { return doc.CommitWorkingList(); }},
+    {"copy onto an existing screen", true,
      [](CZR24TextDoc& doc) { return doc.CopyCurrentScreenTo(2) != CZR24TextDoc::Copied::kRefused; }},
-    {"delete the current screen", [](CZR24TextDoc& doc) { return doc.DeleteCurrentScreen() != 0; }},
-    {"delete the selection", [](CZR24TextDoc& doc) { return doc.DeleteSelectedElements(); }},
-    {"release every screen", [](CZR24TextDoc& doc) { return doc.ReleaseScreens(); }},
-    {"take over a read project",
+    {"delete the current screen", true, [](CZR24TextDoc& doc) { return doc.DeleteCurrentScreen().has_value(); }},
+    {"delete the selection", true, [](CZR24TextDoc& doc) { return doc.DeleteSelectedElements(); }},
+    {"release every screen", true, [](CZR24TextDoc& doc) { return doc.ReleaseScreens(); }},
+    {"take over a read project", true,
      [](CZR24TextDoc& doc) {
          CZR24TextDoc loaded;
          return doc.TakeProject(loaded);
+     }},
+    {"take a device", false,
+     [](CZR24TextDoc& doc) { return doc.TakeDevice("Other", {"Other.dll", 0, 64, 1}, {{{{"Y0", 0, 0}}, "Y", 1}}); }},
+    {"commit the address table", false, [](CZR24TextDoc& doc) { return doc.CommitAddressTable({}); }},
+    {"store the alarm list", false,
+     [](CZR24TextDoc& doc) {
+         AlarmDownloadRecord record;
+         record.count = 1;
+         record.texts = {"alarm"};
+         return doc.SetAlarmList({AlarmSegment{}}, 0, {record});
      }},
 };
 
@@ -195,42 +187,47 @@ const DroppingCase kDroppingCases[] = {
 // elements are still alive.
 TEST(Document, AnnouncesReleasesOnceConsistent)
 {
-    for (const DroppingCase& c : kDroppingCases) {
+    for (const HeldCase& c : kHeldCases) {
+        if (!c.drops)
+            continue;
         SCOPED_TRACE(c.name);
         CZR24TextDoc doc;
         PrepareTwoScreens(doc);
-        std::vector<State> seen;
+        std::vector<ProjectSnapshot> seen;
         int alive = 0;
         doc.Subscribe([&](const DocumentNotice& n) {
-            seen.push_back(StateOf(doc));
+            seen.push_back(ProjectSnapshot::Of(doc));
             if (const auto* d = std::get_if<ElementsDropped>(&n))
                 for (const CPanelElement* e : d->elements)
                     alive += e->m_nStation; // a read: ASan reports an element already freed
         });
         EXPECT_TRUE(c.act(doc));
         ASSERT_EQ(seen.size(), 1u);
-        EXPECT_TRUE(seen.front() == StateOf(doc));
+        ExpectSameProject(seen.front(), ProjectSnapshot::Of(doc));
         EXPECT_GT(alive, 0);
     }
 }
 
 // While the simulation holds the project none of them changes anything or
-// announces anything; released, each goes through again.
+// announces anything, twice over; released, each goes through again.
 TEST(Document, AHeldProjectKeepsItsScreensAndElements)
 {
-    for (const DroppingCase& c : kDroppingCases) {
+    for (const HeldCase& c : kHeldCases) {
         SCOPED_TRACE(c.name);
         CZR24TextDoc doc;
         PrepareTwoScreens(doc);
         int notices = 0;
         doc.Subscribe([&](const DocumentNotice&) { ++notices; });
-        const State before = StateOf(doc);
+        const ProjectSnapshot before = ProjectSnapshot::Of(doc);
+        ASSERT_EQ(before.writeError, 0);
         doc.Hold(true);
-        EXPECT_FALSE(c.act(doc));
-        EXPECT_EQ(notices, 0);
-        EXPECT_TRUE(StateOf(doc) == before);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_FALSE(c.act(doc));
+            EXPECT_EQ(notices, 0);
+            ExpectSameProject(ProjectSnapshot::Of(doc), before);
+        }
         doc.Hold(false);
         EXPECT_TRUE(c.act(doc));
-        EXPECT_EQ(notices, 1);
+        EXPECT_EQ(notices, c.drops ? 1 : 0);
     }
 }

@@ -89,7 +89,7 @@ TEST(PanelRecords, ClampPasswordLevelsOfButtons)
         b.flags2 = kButtonPasswordBit | 0x01;
         doc.m_globalButtons = {b};
         doc.m_nMaxPasswordLevel = c.maxLevel;
-        ClampPasswordLevels(doc);
+        ASSERT_TRUE(ClampPasswordLevels(doc));
         EXPECT_EQ(doc.m_globalButtons[0].passwordLevel, c.keptLevel) << c.maxLevel << " " << c.level;
         EXPECT_EQ((doc.m_globalButtons[0].flags2 & kButtonPasswordBit) != 0, c.keptProtected) << c.maxLevel << " " << c.level;
         EXPECT_EQ(doc.m_globalButtons[0].flags2 & 0x01, 0x01); // other bits stay
@@ -116,7 +116,7 @@ TEST(PanelRecords, ClampPasswordLevelsOfElements)
         doc.m_screens.push_back(other);
         doc.m_elements = {{kFunctionKey, key}, {kFunctionKey, uncommitted}};
         doc.m_nMaxPasswordLevel = c.maxLevel;
-        ClampPasswordLevels(doc);
+        ASSERT_TRUE(ClampPasswordLevels(doc));
         EXPECT_EQ(key->m_nPasswordLevel, c.kept) << c.maxLevel << " " << c.level;
         EXPECT_EQ(reg->m_nUserLevel, c.kept) << c.maxLevel << " " << c.level;
         EXPECT_EQ(uncommitted->m_nPasswordLevel, c.kept) << c.maxLevel << " " << c.level;

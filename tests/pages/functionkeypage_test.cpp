@@ -556,7 +556,7 @@ TEST_F(KeyPage, EditedKeyComesBackFromTheProjectFile)
     Click(1024);
     Choose(1207, 2);
     Type(1029, "20");
-    doc.CommitWorkingList();
+    ASSERT_TRUE(doc.CommitWorkingList());
 
     QByteArray file;
     AddressContext ctx;

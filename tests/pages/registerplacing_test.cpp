@@ -59,7 +59,7 @@ TEST_F(RegisterPlacing, ARegisterIsBoundToTheFirstWordGroupAndTakesItsPreset)
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->m_strElement, group->elements.front().name);
     EXPECT_EQ(plain->GetText(), "12345");
-    doc->CommitWorkingList();
+    ASSERT_TRUE(doc->CommitWorkingList());
     ProtocolPlugin plugin;
     ASSERT_TRUE(LoadProtocolPlugin(frame->m_strProgramFolder, doc->m_strDllName, plugin));
     GlyphTable glyphs;

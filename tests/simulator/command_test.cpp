@@ -2,10 +2,17 @@
 // the canvas in the simulator's display window, stop on close.
 #include "app/ccjtreectrl.h"
 #include "common/messagerecorder.h"
+#include "common/projectsnapshot.h"
 #include "compilertestutil.h"
 #include "download/simkeys.h"
 #include "download/simulation.h"
+#include "devices/devicedefinition.h"
+#include "devices/devicedialogsettings.h"
+#include "devices/deviceselection.h"
+#include "devices/ui/addresstabledlg.h"
 #include "download/ui/csimulatordlg.h"
+#include "editor/cnewscreendlg.h"
+#include "editor/editordevicehost.h"
 #include "editor/editorfixture.h"
 #include "fixtures/controllerfixture.h"
 #include "model/cchartelement.h"
@@ -17,7 +24,10 @@
 #include "settings/ui/calarmcelledit.h"
 #include "settings/ui/calarmlistctrl.h"
 #include "settings/ui/calarmlistdlg.h"
+#include "settings/userpasswords.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -84,12 +94,13 @@ TEST_F(SimulationCommand, StartsFromMenuOrToolbarShowsTheControllerAndStops)
 
     controller.SetRegister(5, 4321);
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    ASSERT_TRUE(frame->IsSimulating()) << MessageRecorder::Instance().texts.join("|").toStdString();
     EXPECT_EQ(canvas->geometry(), QRect(104, 84, 386, 146));
     ASSERT_NE(view->SimulatorDlg(), nullptr);
     EXPECT_TRUE(view->SimulatorDlg()->isVisible());
     EXPECT_EQ(view->SimulatorDlg()->geometry(), view->rect());
-    for (int id : {res::ID_FILE_NEW, res::ID_FILE_OPEN, res::ID_DOWNLOAD, res::ID_TOOL_REGISTER})
+    for (int id : {res::ID_FILE_NEW, res::ID_FILE_OPEN, res::ID_DOWNLOAD, res::ID_DEVICE, res::ID_SYSTEM_SETTINGS,
+                   res::ID_TOOL_LAMP, res::ID_TOOL_REGISTER, res::ID_ALARM_LIST})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_TRUE(Enabled(res::ID_SIMULATE));
     EXPECT_TRUE(frame->Commands().Query(res::ID_SIMULATE).m_nCheck == 1);
@@ -121,7 +132,7 @@ TEST_F(SimulationCommand, StartsFromMenuOrToolbarShowsTheControllerAndStops)
     ASSERT_EQ(doc->m_nCurrentScreen, 2);
 
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    EXPECT_EQ(frame->m_bSimulating, 0);
+    EXPECT_FALSE(frame->IsSimulating());
     EXPECT_FALSE(frame->Simulation().IsRunning());
     EXPECT_FALSE(view->SimulatorDlg()->isVisible());
     EXPECT_EQ(canvas->geometry(), editing);
@@ -141,7 +152,7 @@ TEST_F(SimulationCommand, ThePanelPictureShowsWholeAndTheEditorKeepsItsFrame)
     ASSERT_EQ(editing.width(), CMainFrame::FrameWidthForDpi(96)); // offscreen: 96 dpi
 
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    ASSERT_TRUE(frame->IsSimulating()) << MessageRecorder::Instance().texts.join("|").toStdString();
     CSimulatorDlg* dlg = view->SimulatorDlg();
     // The picture, in view coordinates, within the dialog and the part of the
     // view that shows.
@@ -154,7 +165,7 @@ TEST_F(SimulationCommand, ThePanelPictureShowsWholeAndTheEditorKeepsItsFrame)
     EXPECT_EQ(canvas->geometry(), CSimulatorDlg::DisplayRect());
 
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 0);
+    ASSERT_FALSE(frame->IsSimulating());
     EXPECT_TRUE(WaitFor([&] { return frame->frameGeometry().size() == editing; }))
         << frame->frameGeometry().width() << " x " << frame->frameGeometry().height();
 }
@@ -171,7 +182,7 @@ TEST_F(SimulationCommand, TheCanvasShowsABarFilledToItsValue)
     doc->GetElementList().push_back({kChart, bar});
     controller.SetRegister(6, 500);
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    ASSERT_TRUE(frame->IsSimulating()) << MessageRecorder::Instance().texts.join("|").toStdString();
     ASSERT_TRUE(WaitFor([&] { return bar->m_nCurrentValue == 500; }));
 
     const QImage shown = canvas->grab().toImage();
@@ -210,8 +221,9 @@ TEST_F(SimulationCommand, KeepsThePortTheAlarmRecordsAndTheTreesScreen)
     const int commands[] = {res::ID_PAGE_DOWNLOAD, res::ID_GLYPH_DOWNLOAD, res::ID_NEW_SCREEN, res::ID_COPY_SCREEN};
     for (int id : commands)
         EXPECT_TRUE(Enabled(id)) << id;
+    doc->m_bDirty = 0;
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    ASSERT_TRUE(frame->IsSimulating()) << MessageRecorder::Instance().texts.join("|").toStdString();
     frame->Commands().UpdateCommandUI();
     for (int id : commands) {
         EXPECT_FALSE(Enabled(id)) << id;
@@ -220,11 +232,25 @@ TEST_F(SimulationCommand, KeepsThePortTheAlarmRecordsAndTheTreesScreen)
     EXPECT_FALSE(Run(res::ID_PAGE_DOWNLOAD));
     EXPECT_TRUE(files.requests.empty()) << "F4 asks for no file";
 
-    // Starting cancelled the list: the records the cycle reads stay.
-    EXPECT_EQ(view->m_pAlarmListDlg, nullptr);
-    EXPECT_EQ(view->m_bAlarmListAvailable, 1);
-    EXPECT_TRUE(doc->m_alarmRecords.empty());
-    EXPECT_TRUE(doc->m_alarmSegments.empty());
+    // The list stays open with the typed alarm. Its OK leaves the records the
+    // cycle reads as they are, and the list open, however often it is pressed.
+    ASSERT_EQ(view->m_pAlarmListDlg, alarms);
+    const auto typed = [&] {
+        return alarms && !alarms->Grid()->State().Rows().empty() &&
+               alarms->Grid()->State().Rows().front().text == "alarm";
+    };
+    EXPECT_TRUE(typed());
+    auto* ok = alarms->findChild<QPushButton*>(QStringLiteral("1"));
+    ASSERT_NE(ok, nullptr);
+    for (int press = 0; press < 2; ++press) {
+        ok->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->m_pAlarmListDlg, alarms);
+        EXPECT_TRUE(typed());
+        EXPECT_TRUE(doc->m_alarmRecords.empty());
+        EXPECT_TRUE(doc->m_alarmSegments.empty());
+        EXPECT_EQ(doc->m_bDirty, 0);
+    }
     EXPECT_FALSE(Enabled(res::ID_ALARM_LIST));
 
     // Clicks and keys on the tree leave the highlight on the simulated screen.
@@ -237,9 +263,18 @@ TEST_F(SimulationCommand, KeepsThePortTheAlarmRecordsAndTheTreesScreen)
     EXPECT_EQ(tree.currentItem(), simulated);
     EXPECT_EQ(doc->m_nCurrentScreen, 1);
 
+    // Stopped: the typed alarm is still in the list, and OK stores it.
     ASSERT_TRUE(Run(res::ID_SIMULATE));
     for (int id : commands)
         EXPECT_TRUE(Enabled(id)) << id;
+    ASSERT_TRUE(typed());
+    ok->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->m_pAlarmListDlg, nullptr) << MessageRecorder::Instance().texts.join("|").toStdString();
+    ASSERT_FALSE(doc->m_alarmSegments.empty());
+    ASSERT_FALSE(doc->m_alarmSegments.front().entries.empty());
+    EXPECT_EQ(doc->m_alarmSegments.front().entries.front().text, "alarm");
+    EXPECT_EQ(doc->m_bDirty, 1);
     EXPECT_TRUE(Enabled(res::ID_ALARM_LIST));
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(other).center());
     EXPECT_EQ(tree.currentItem(), other);
@@ -249,7 +284,7 @@ TEST_F(SimulationCommand, KeepsThePortTheAlarmRecordsAndTheTreesScreen)
 TEST_F(SimulationCommand, TheCanvasShowsThePasswordPromptAndTheAlarmLines)
 {
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 1);
+    ASSERT_TRUE(frame->IsSimulating());
     CSimulation& sim = frame->Simulation();
     const QImage screen = canvas->grab().toImage();
 
@@ -281,13 +316,13 @@ TEST_F(SimulationCommand, TheCanvasShowsThePasswordPromptAndTheAlarmLines)
 TEST_F(SimulationCommand, ClosingTheProgramEndsTheSimulation)
 {
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 1);
+    ASSERT_TRUE(frame->IsSimulating());
     controller.SetFault(ControllerFixture::kSilent);
     QElapsedTimer t;
     t.start();
     frame->close();
     EXPECT_LT(t.elapsed(), 800);
-    EXPECT_EQ(frame->m_bSimulating, 0);
+    EXPECT_FALSE(frame->IsSimulating());
     EXPECT_FALSE(frame->Simulation().IsRunning());
 }
 
@@ -300,7 +335,7 @@ TEST_F(SimulationCommand, ClosingWithASaveWritesTheProjectNotThePolledValues)
     files.path = dir.filePath(QStringLiteral("closed.tdcf"));
     controller.SetRegister(5, 4321);
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    ASSERT_TRUE(frame->IsSimulating()) << MessageRecorder::Instance().texts.join("|").toStdString();
     ASSERT_TRUE(WaitFor([&] { return reg->GetText() == "04321"; }));
     doc->m_bDirty = 1;
     MessageRecorder::Instance().Reset();
@@ -328,7 +363,7 @@ TEST_F(SimulationCommand, AltOpensTheMenusAfterAClickOnThePanelPictureOrTheView)
     auto clickView = [&] { QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(2, 2)); };
     for (bool simulating : {true, false}) {
         ASSERT_TRUE(Run(res::ID_SIMULATE));
-        ASSERT_EQ(frame->m_bSimulating, simulating ? 1 : 0);
+        ASSERT_EQ(frame->IsSimulating(), simulating);
         QApplication::setActiveWindow(frame); // offscreen, a closed menu keeps it
         simulating ? clickPicture() : clickView();
         QCoreApplication::processEvents();
@@ -349,53 +384,33 @@ TEST_F(SimulationCommand, AltOpensTheMenusAfterAClickOnThePanelPictureOrTheView)
 }
 
 namespace {
-// What a route that replaced the project or dropped its elements would change.
-struct ProjectState {
-    std::vector<std::pair<int, std::vector<const CPanelElement*>>> screens;
-    std::vector<const CPanelElement*> working;
-    int current = 0;
-    int dirty = 0;
-    QString path;
-    QByteArray device;
-    size_t groups = 0, users = 0, buttons = 0, copyGroups = 0, presets = 0;
-    bool operator==(const ProjectState& o) const
-    {
-        return std::tie(screens, working, current, dirty, path, device, groups, users, buttons, copyGroups,
-                        presets) == std::tie(o.screens, o.working, o.current, o.dirty, o.path, o.device, o.groups,
-                                             o.users, o.buttons, o.copyGroups, o.presets);
-    }
-};
-
-ProjectState StateOf(CZR24TextDoc& doc)
+// The files under `root`, each with its size and a hash of its bytes: what a
+// route that wrote nothing leaves as it was.
+QStringList FilesUnder(const QString& root)
 {
-    ProjectState s;
-    for (const ScreenRecord& screen : doc.GetScreenList()) {
-        s.screens.push_back({screen.number, {}});
-        for (const ElementRef& r : screen.elements)
-            s.screens.back().second.push_back(r.element.get());
+    QStringList files;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        files << QDir(root).relativeFilePath(path) + QLatin1Char(' ') + QString::number(bytes.size()) +
+                     QLatin1Char(' ') + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
     }
-    for (const ElementRef& r : doc.GetElementList())
-        s.working.push_back(r.element.get());
-    s.current = doc.m_nCurrentScreen;
-    s.dirty = doc.m_bDirty;
-    s.path = doc.m_strProjectPath;
-    s.device = doc.m_strDeviceName;
-    s.groups = doc.m_addressTable.size();
-    s.users = doc.m_userPasswords.size();
-    s.buttons = doc.m_globalButtons.size();
-    s.copyGroups = doc.m_registerCopyGroups.size();
-    s.presets = doc.m_presetDynTexts.size() + doc.m_presetRegisters.size();
-    return s;
+    files.sort();
+    return files;
 }
 } // namespace
 
-// While the simulation runs no route replaces the project or drops its
-// elements, and the simulation polls on. Once it stops every page reads only
-// elements the project holds, and a dropped file opens again.
+// While the simulation runs no route replaces the project, drops its
+// elements or replaces what the polling reads, and the simulation polls on:
+// every route is tried past its disabled command, so that the hold refuses
+// it. Once the simulation stops every page reads only elements the project
+// holds, and a dropped file opens again.
 TEST_F(SimulationCommand, NothingReplacesTheProjectUnderTheSimulation)
 {
-    // A clean one-screen project, its register shown in its page; a project
-    // file with a lamp to drop on the window.
+    // A clean two-screen project with something of every kind, its register
+    // shown in its page; a project file with a lamp to drop on the window.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString other = dir.filePath(QStringLiteral("other.tdcf"));
@@ -409,14 +424,51 @@ TEST_F(SimulationCommand, NothingReplacesTheProjectUnderTheSimulation)
         QFile f(other);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
     }
+    ScreenRecord second;
+    second.number = 2;
+    second.elements = {{kIndicatorLamp, std::make_shared<CIndicatorLampElement>()}};
+    doc->GetScreenList().push_back(second);
+    frame->InsertScreenItem(2);
+    frame->SelectScreenItem(1);
+    AlarmSegment alarms;
+    alarms.group = "C";
+    alarms.entries = {{"C0", "alarm"}, {}};
+    doc->m_alarmSegments = {alarms};
+    doc->m_alarmRecords = AlarmRecordsOf(doc->m_addressTable, doc->m_alarmSegments);
+    GlobalButton button;
+    button.keyCode = 3;
+    doc->m_globalButtons = {button};
+    RegisterCopyGroup copy;
+    copy.group = "R";
+    copy.startElement = "R1";
+    copy.count = 1;
+    doc->m_registerCopyGroups = {copy};
+    doc->m_userPasswords = {{1, 2, "1234"}};
+    doc->m_nMaxPasswordLevel = 2;
+    doc->m_nSaverTime = 3;
+    doc->m_nStation = 7;
     reg->m_bSelected = 1;
     view->ShowElementPage(doc->GetElementList().back());
     ASSERT_EQ(view->m_pRegisterPage->Element(), reg);
-    doc->m_bDirty = 0;
     ASSERT_TRUE(Run(res::ID_SIMULATE));
-    ASSERT_EQ(frame->m_bSimulating, 1) << MessageRecorder::Instance().texts.join("|").toStdString();
+    ASSERT_TRUE(frame->IsSimulating()) << MessageRecorder::Instance().texts.join("|").toStdString();
     CSimulation& sim = frame->Simulation();
     const QStringList recent = app->m_recentFiles;
+    reg->m_bSelected = 1; // the start's commit cleared it; a commit or delete would act on it
+
+    // What a route may write goes into the folder: a save to the project's
+    // path, device files into a copy of the program folder.
+    QTemporaryDir written;
+    ASSERT_TRUE(written.isValid());
+    const QString programFolder = frame->m_strProgramFolder;
+    for (const char* file : {"Device/ModbusRTUCommunication.add", "Protocol/ModBus Slave.dll"}) {
+        const QString name = QString::fromLatin1(file);
+        ASSERT_TRUE(QDir(written.path()).mkpath(QFileInfo(name).path()));
+        ASSERT_TRUE(QFile::copy(programFolder + name, written.filePath(name))) << file;
+    }
+    frame->m_strProgramFolder = written.path() + QLatin1Char('/');
+    doc->m_strProjectPath = written.filePath(QStringLiteral("project.tdcf"));
+    doc->m_bDirty = 0;
 
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(other)});
@@ -430,6 +482,14 @@ TEST_F(SimulationCommand, NothingReplacesTheProjectUnderTheSimulation)
         QCoreApplication::sendEvent(frame, &e);
     };
     CCJTreeCtrl& tree = frame->GetWorkspaceTree();
+    EditorDeviceHost host(*frame, view, [this] { view->OnAddressTableChanged(); });
+    const auto addressTableDialog = [&](void (CAddressTableDlg::*commit)()) {
+        CAddressTableDlg dlg(host);
+        dlg.OnInitDialog();
+        dlg.m_editTable.pop_back(); // a table that differs, to be written
+        dlg.m_bModified = 1;
+        (dlg.*commit)();
+    };
     const struct {
         const char* name;
         std::function<void()> tryIt;
@@ -438,45 +498,85 @@ TEST_F(SimulationCommand, NothingReplacesTheProjectUnderTheSimulation)
         {"drop", drop},
         {"OpenDocumentFile", [&] { EXPECT_FALSE(app->OpenDocumentFile(other)); }},
         {"command-line open", [&] { EXPECT_FALSE(app->OpenProjectFile(other)); }},
-        {"File > Open",
-         [&] {
-             files.path = other;
-             EXPECT_FALSE(Run(res::ID_FILE_OPEN));
-         }},
-        {"File > New", [&] { EXPECT_FALSE(Run(res::ID_FILE_NEW)); }},
+        {"the view's open", [&] { EXPECT_FALSE(view->OpenProject(other, true)); }},
         {"the view's File New", [&] { view->OnFileNew(); }},
-        {"device", [&] { EXPECT_FALSE(Run(res::ID_DEVICE)); }},
-        {"delete screen", [&] { EXPECT_FALSE(Run(res::ID_DELETE_SCREEN)); }},
+        {"the project reset", [&] { EXPECT_FALSE(view->ResetProject()); }},
+        {"Save", [&] { view->OnFileSave(); }},
+        {"Save As",
+         [&] {
+             files.path = written.filePath(QStringLiteral("saved as.tdcf"));
+             view->OnFileSaveAs();
+         }},
+        {"the device change",
+         [&] {
+             DeviceDialogSettings settings;
+             EXPECT_FALSE(ChooseDevice(host, 0, "ModbusRTU", "Other", settings));
+         }},
+        {"the device definition",
+         [&] {
+             const NewDevice device{"Defined", "ModBus Slave", 30, 0};
+             EXPECT_EQ(DefineDevice(host, device, 1), DefineResult::Refused);
+         }},
+        {"the address table's OK", [&] { addressTableDialog(&CAddressTableDlg::OnOK); }},
+        {"the address table's save", [&] { addressTableDialog(&CAddressTableDlg::OnSave); }},
+        {"the alarm list's OK",
+         [&] {
+             QPointer<CAlarmListDlg> list = new CAlarmListDlg(*doc);
+             list->show();
+             QTest::keyClicks(list->Grid()->CellEdit(), "typed");
+             QTest::keyClick(list->Grid()->CellEdit(), Qt::Key_Return);
+             if (list)
+                 list->findChild<QPushButton*>(QStringLiteral("1"))->click();
+             EXPECT_TRUE(list && list->isVisible()); // refused, it stays open
+             delete list.data();
+         }},
+        {"the passwords' OK", [&] { view->ApplyUserPasswords(userpasswords::PasswordRows()); }},
+        {"the download",
+         [&] {
+             // Refused before it opens the port the simulation holds: no message.
+             MessageRecorder::Instance().Reset();
+             view->OnDownload();
+             EXPECT_EQ(MessageRecorder::Instance().texts, QStringList());
+         }},
+        {"commit", [&] { EXPECT_FALSE(doc->CommitWorkingList()); }},
+        {"delete the selection", [&] { EXPECT_FALSE(doc->DeleteSelectedElements()); }},
+        {"the delete-element command", [&] { view->OnDeleteElement(); }},
+        {"the canvas's delete", [&] { canvas->DeleteSelection(); }},
+        {"delete the screen", [&] { EXPECT_FALSE(doc->DeleteCurrentScreen()); }},
         {"the tree's delete screen",
          [&] {
              MessageRecorder::Instance().Answer(platform::IDYES);
              tree.OnDeleteScreen();
          }},
-        {"copy screen", [&] { EXPECT_FALSE(Run(res::ID_COPY_SCREEN)); }},
-        {"new screen", [&] { EXPECT_FALSE(Run(res::ID_NEW_SCREEN)); }},
-        {"Delete key", [&] { QTest::keyClick(view, Qt::Key_Delete); }},
-        {"delete element", [&] { EXPECT_FALSE(Run(res::ID_DELETE_ELEMENT)); }},
-        {"the canvas's delete", [&] { canvas->DeleteSelection(); }},
-        {"address-table dialog",
+        {"copy the screen", [&] { EXPECT_EQ(doc->CopyCurrentScreenTo(2), CZR24TextDoc::Copied::kRefused); }},
+        {"the new-screen dialog's OK",
          [&] {
-             QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
-                               tree.visualItemRect(tree.AddressTableRoot()).center());
+             CNewScreenDlg dlg(*frame);
+             dlg.m_nNumber = 5;
+             dlg.UpdateData(false);
+             dlg.OnOK();
+             EXPECT_EQ(dlg.result(), 0);
          }},
-        {"preset texts", [&] { EXPECT_FALSE(Run(res::ID_PRESET_DYN_TEXT)); }},
-        {"preset registers", [&] { EXPECT_FALSE(Run(res::ID_PRESET_REGISTER)); }},
-        {"register copy", [&] { EXPECT_FALSE(Run(res::ID_REGISTER_COPY)); }},
-        {"passwords", [&] { EXPECT_FALSE(Run(res::ID_USER_PASSWORDS)); }},
-        {"global buttons", [&] { EXPECT_FALSE(Run(res::ID_GLOBAL_BUTTONS)); }},
+        {"release every screen", [&] { EXPECT_FALSE(doc->ReleaseScreens()); }},
         {"take over a read project",
          [&] {
              CZR24TextDoc loaded;
              EXPECT_FALSE(doc->TakeProject(loaded));
          }},
+        // Only their disabled commands keep these dialogs out.
+        {"preset texts", [&] { EXPECT_FALSE(Run(res::ID_PRESET_DYN_TEXT)); }},
+        {"preset registers", [&] { EXPECT_FALSE(Run(res::ID_PRESET_REGISTER)); }},
+        {"register copy", [&] { EXPECT_FALSE(Run(res::ID_REGISTER_COPY)); }},
+        {"global buttons", [&] { EXPECT_FALSE(Run(res::ID_GLOBAL_BUTTONS)); }},
     };
+    const QStringList filesBefore = FilesUnder(written.path());
+    const size_t fileDialogs = files.requests.size();
     int value = 100;
     for (const auto& route : routes) {
         SCOPED_TRACE(route.name);
-        const ProjectState before = StateOf(*doc);
+        // The polling changes the register's text from route to route.
+        const ProjectSnapshot before = ProjectSnapshot::Of(*doc);
+        ASSERT_EQ(before.writeError, 0);
         // A dialog that opens is closed again and counted.
         int dialogs = 0;
         QTimer::singleShot(0, [&dialogs] {
@@ -488,7 +588,9 @@ TEST_F(SimulationCommand, NothingReplacesTheProjectUnderTheSimulation)
         route.tryIt();
         QCoreApplication::processEvents();
         EXPECT_EQ(dialogs, 0);
-        EXPECT_TRUE(StateOf(*doc) == before);
+        ExpectSameProject(ProjectSnapshot::Of(*doc), before);
+        EXPECT_EQ(FilesUnder(written.path()), filesBefore);
+        EXPECT_EQ(files.requests.size(), fileDialogs);
         EXPECT_EQ(app->m_recentFiles, recent);
         // The simulation polls on into the same register.
         ASSERT_TRUE(frame->IsSimulating());
@@ -498,10 +600,11 @@ TEST_F(SimulationCommand, NothingReplacesTheProjectUnderTheSimulation)
             << reg->GetText().toStdString();
     }
 
+    frame->m_strProgramFolder = programFolder;
     ASSERT_TRUE(Run(res::ID_SIMULATE));
     ASSERT_FALSE(frame->IsSimulating());
     // Every page reads its element back; under ASan each is alive.
-    ClampPasswordLevels(*doc);
+    ASSERT_TRUE(ClampPasswordLevels(*doc));
     for (CPropertyDlg* page : view->Pages())
         if (page->Element())
             page->LoadFromElement();

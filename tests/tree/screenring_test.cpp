@@ -35,10 +35,16 @@ TEST_F(Editor, DeleteRelinksTheRingAndShowsASurvivor)
         {{1, 3, 7, 9}, 1, {3, 7, 9}, 3, {{3, 9, 7}, {9, 7, 3}}}, // the first item
         {{4, 2}, 4, {2}, 2, {{2, 2, 2}}},
         {{4, 2}, 2, {4}, 4, {{4, 4, 4}}},
+        // A project file may hold screen 0: the screen left may be it.
+        {{0, 1}, 1, {0}, 0, {{0, 0, 0}}},
+        {{0, 1}, 0, {1}, 1, {{1, 1, 1}}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "delete " << c.deleted << " of " << c.screens.size());
         MakeScreens(c.screens);
         Select(c.deleted);
+        doc.m_bDirty = 0;
+        tree->m_bScreenDeleted = 0;
         messages.Reset();
         tree->OnDeleteScreen();
         ASSERT_EQ(messages.texts.size(), 1);

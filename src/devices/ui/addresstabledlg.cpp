@@ -442,7 +442,8 @@ void CAddressTableDlg::OnSave()
     }
     m_grid->setFocus();
     ReadGridInto(ShownGroup(), ReadBack::Save);
-    doc.m_addressTable = m_editTable;
+    if (!doc.CommitAddressTable(m_editTable))
+        return;
     m_host.OnAddressTableChanged();
     if (!m_bModified)
         return;
@@ -464,7 +465,8 @@ void CAddressTableDlg::OnSaveAs()
     CZR24TextDoc& doc = m_host.Document();
     m_grid->setFocus();
     ReadGridInto(ShownGroup(), ReadBack::Save);
-    doc.m_addressTable = m_editTable;
+    if (!doc.CommitAddressTable(m_editTable))
+        return;
     // The project's elements follow the table it now holds.
     m_host.OnAddressTableChanged();
     if (WriteDeviceFile(prompt.m_strDeviceName))
@@ -483,7 +485,9 @@ void CAddressTableDlg::OnOK()
         m_editTable.clear();
     else
         ReadGridInto(ShownGroup(), ReadBack::Ok);
-    doc.m_addressTable = m_editTable;
+    // A held project keeps its table: the dialog stays open with the edits.
+    if (!doc.CommitAddressTable(m_editTable))
+        return;
     m_host.OnAddressTableChanged();
     if (m_bModified && !WriteDeviceFile(doc.m_strDeviceName))
         return;

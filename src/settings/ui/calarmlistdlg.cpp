@@ -328,9 +328,9 @@ void CAlarmListDlg::OnOK()
         platform::ShowMessage(QString::fromUtf8(alarms::kMsgAlmKeyInUse));
         return;
     }
-    m_doc.m_alarmSegments = grid.Segments();
-    m_doc.m_nAlarmSegment = grid.CurrentSegment();
-    m_doc.m_alarmRecords = std::move(records);
+    // While the simulation polls the records, the list stays open with what was typed.
+    if (!m_doc.SetAlarmList(grid.Segments(), grid.CurrentSegment(), std::move(records)))
+        return;
     m_doc.m_bDirty = 1;
     accept();
 }
