@@ -151,6 +151,26 @@ void CellEdit::Finish()
         Close();
 }
 
+bool CellEdit::EndEditing()
+{
+    if (m_bClosing)
+        return true;
+    // A message box of the check takes the focus while it stands; that loss
+    // ends nothing and checks nothing again.
+    if (m_bEnding)
+        return false;
+    QPointer<CellEdit> self(this);
+    m_bEnding = true;
+    const bool end = OnFocusLost();
+    if (!self)
+        return true;
+    m_bEnding = false;
+    if (!end)
+        return false;
+    Finish();
+    return true;
+}
+
 void CellEdit::Close()
 {
     if (m_bClosing)
@@ -239,8 +259,7 @@ void CellEdit::focusOutEvent(QFocusEvent* e)
     // A context menu of the editor is no end of the edit.
     if (m_bClosing || e->reason() == Qt::PopupFocusReason)
         return;
-    if (OnFocusLost())
-        Finish();
+    EndEditing();
 }
 
 int HitTestCell(const QTableView* view, const QPoint& point, int* column)
