@@ -211,14 +211,11 @@ bool CellEdit::event(QEvent* e)
     // Ctrl+Tab leaves the owner, ending the edit.
     if (QWidget* owner = Owner(); owner && LeaveByCtrlTab(owner, e))
         return true;
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        // Plain Tab never moves the focus out of a cell.
-        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-            OnTab(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
-            e->accept();
-            return true;
-        }
+    // Plain Tab never moves the focus out of a cell.
+    if (IsTabKeyPress(e)) {
+        OnTab(IsBackwardTab(e));
+        e->accept();
+        return true;
     }
     return QLineEdit::event(e);
 }
