@@ -91,6 +91,16 @@ EventComboBox::EventComboBox(bool editable, QWidget* parent) : QComboBox(parent)
     });
 }
 
+void EventComboBox::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+    // Neither its own list nor another active window (a message, or the box's
+    // window hiding as its owner goes) takes the focus from the box for good.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !m_bDropped)
+        emit KillFocus();
+}
+
 QString EventComboBox::SelectedText() const
 {
     const QModelIndex highlighted = view()->currentIndex();
