@@ -1,6 +1,7 @@
 #include "platform/ui/celledit.h"
 
 #include "platform/gbk.h"
+#include "platform/ui/gbkvalidator.h"
 #include "platform/ui/taborder.h"
 
 #include <QFocusEvent>
@@ -49,6 +50,7 @@ CellEdit::CellEdit(QWidget* parent, int row, int column, const QString& initialT
       m_strPrevious(initialText)
 {
     setObjectName(QStringLiteral("CellEdit"));
+    TakeGbkOnly(this);
     hide();
     // Every text, also one put in by the program, is the one the next change
     // starts from.

@@ -1,5 +1,6 @@
 #include "platform/ui/eventcombobox.h"
 
+#include "platform/ui/gbkvalidator.h"
 #include "platform/ui/taborder.h"
 
 #include <QAbstractItemView>
@@ -67,6 +68,7 @@ EventComboBox::EventComboBox(bool editable, QWidget* parent) : QComboBox(parent)
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);
         setCompleter(nullptr); // the handlers match whole names; nothing completes inline
+        TakeGbkOnly(lineEdit());
         connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
             emit EditChange(text);
             if (m_bDropped)
