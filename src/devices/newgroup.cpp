@@ -2,13 +2,15 @@
 
 #include "model/devicefile.h"
 
-int CheckNewGroup(const QByteArray& name, const AddressTable& groups)
+int CheckNewGroup(const QString& typed, const AddressTable& groups)
 {
-    if (name.isEmpty())
+    if (typed.isEmpty())
         return 61231;
-    for (char c : name)
-        if (static_cast<unsigned char>(c) >= 0x80)
+    // Checked as typed: the code page would turn what it cannot hold into "?".
+    for (QChar c : typed)
+        if (c.unicode() >= 0x80)
             return 61279;
+    const QByteArray name = typed.toLatin1();
     if (!IsStorableName(name))
         return 61279;
     if (FindGroup(groups, name))

@@ -7,6 +7,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/gbkvalidator.h"
 #include "platform/ui/openingfocus.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
@@ -30,6 +31,7 @@ CNewScreenDlg::CNewScreenDlg(IEditorContext& editor) : QDialog(editor.DialogPare
     m_spin = screendlg::MakeSpin(m_editNumber, "1037", this);
     m_editDescription = new QLineEdit(this);
     m_editDescription->setObjectName(QStringLiteral("1001"));
+    platform::TakeGbkOnly(m_editDescription);
     screendlg::FitDescriptionEdit(m_editDescription);
     QDialogButtonBox* buttons = platform::NewOkCancelBox(this);
     auto* grid = new QGridLayout(this);

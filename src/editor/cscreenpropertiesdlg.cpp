@@ -7,6 +7,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/gbkvalidator.h"
 #include "platform/ui/openingfocus.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
@@ -39,6 +40,7 @@ CScreenPropertiesDlg::CScreenPropertiesDlg(IEditorContext& editor) : QDialog(edi
     m_editDown = edit("1054");
     m_editUp = edit("1053");
     m_editDescription = edit("1052");
+    platform::TakeGbkOnly(m_editDescription);
     screendlg::FitDescriptionEdit(m_editDescription);
     m_spinDown = screendlg::MakeSpin(m_editDown, "1010", this);
     m_spinUp = screendlg::MakeSpin(m_editUp, "1009", this);

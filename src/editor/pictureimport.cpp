@@ -6,10 +6,35 @@
 #include <algorithm>
 #include <cstring>
 
-QImage LoadBitmapFile(const QString& path)
+namespace {
+
+// Qt's readers refuse a picture whose 32-bit pixels would take more than
+// their allocation limit (128 MB by default: 8000 x 8000 pixels, even at one
+// bit a pixel). Pictures are read at up to 512 MB, which is also what the
+// squeeze into the panel takes while it scales a picture of that size.
+constexpr int kPictureLimitMB = 512;
+
+// The file read as BMP, squeezed to `size` when it is valid; null when it
+// cannot be read or exceeds the limit.
+QImage ReadBitmap(const QString& path, QSize size = {})
 {
     QImageReader reader(path, "bmp");
-    return reader.read();
+    if (size.isValid())
+        reader.setScaledSize(size);
+    // The limit is Qt's only one, shared by every reader: it is raised for
+    // this read alone.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(kPictureLimitMB);
+    QImage image = reader.read();
+    QImageReader::setAllocationLimit(limit);
+    return image;
+}
+
+} // namespace
+
+QImage LoadBitmapFile(const QString& path)
+{
+    return ReadBitmap(path);
 }
 
 QSize CutToPanel(QSize size)
@@ -36,9 +61,7 @@ void ImportPicture(CPictureElement& picture, const QString& path, QSize size)
     picture.m_pixels.assign(size_t(w) * size_t(h) * 4, 0);
     picture.m_bmHeader = BitmapHeader{0, w, h, w * 4, 1, 32, 0};
     if (w > 0 && h > 0) {
-        QImageReader reader(path, "bmp");
-        reader.setScaledSize(QSize(w, h));
-        QImage image = reader.read();
+        QImage image = ReadBitmap(path, QSize(w, h));
         if (!image.isNull() && image.size() == QSize(w, h)) {
             // Format_RGB32 holds 0xFFRRGGBB words: bytes B, G, R, 0xFF in memory.
             image = image.convertToFormat(QImage::Format_RGB32);

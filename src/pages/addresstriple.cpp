@@ -238,6 +238,12 @@ void AddressTriple::OnCloseUpElement()
     SetModified();
 }
 
+void AddressTriple::OnKillFocusElement()
+{
+    if (IsBound() && m_element->currentText() != FromGbk(*m_fields.element))
+        m_element->SetOnly(FromGbk(*m_fields.element));
+}
+
 void AddressTriple::OnEditChangeElement(const QString& text)
 {
     if (!IsBound())

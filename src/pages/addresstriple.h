@@ -80,6 +80,9 @@ public:
     void OnSelChangeElement(bool listOpen);
     void OnCloseUpElement();
     void OnEditChangeElement(const QString& text);
+    // The focus left the name combo: a name typed and not taken gives way to
+    // the element's own.
+    void OnKillFocusElement();
 
     // Data width of a type text: 61298 bit 0, 61299 16, 61300 32.
     static int WidthOfType(const QByteArray& typeText);

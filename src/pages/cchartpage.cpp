@@ -117,6 +117,7 @@ CChartPage::CChartPage(IEditorContext& editor, QWidget* parent, chart::Kind kind
         m_address->OnCloseUpElement();
     });
     connect(m_comboElement, &platform::EventComboBox::SelChange, this, &CChartPage::OnSelChangeElement);
+    connect(m_comboElement, &platform::EventComboBox::KillFocus, this, [this] { m_address->OnKillFocusElement(); });
     connect(m_comboElement, &platform::EventComboBox::EditChange, this, [this](const QString& text) {
         if (!m_comboElement->view()->isVisible())
             m_bListOpenedByTyping = true;

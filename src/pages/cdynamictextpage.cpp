@@ -76,6 +76,7 @@ CDynamicTextPage::CDynamicTextPage(IEditorContext& editor, QWidget* parent) : CA
     connect(m_comboType, qOverload<int>(&QComboBox::activated), this, &CDynamicTextPage::OnSelChangeType);
     connect(group, qOverload<int>(&QComboBox::activated), this, &CDynamicTextPage::OnSelChangeGroup);
     connect(element, &platform::EventComboBox::DropDown, this, [this] { m_address->OnDropDownElement(); });
+    connect(element, &platform::EventComboBox::KillFocus, this, [this] { m_address->OnKillFocusElement(); });
     connect(element, &platform::EventComboBox::CloseUp, this, [this] {
         CTextElement* e = ElementOfPage();
         const QByteArray before = e ? e->m_strElement : QByteArray();

@@ -124,6 +124,7 @@ void CFunctionKeyPage::ConnectHandlers()
     connect(m_fields->type, qOverload<int>(&QComboBox::activated), this, &CFunctionKeyPage::OnSelChangeType);
     connect(m_fields->group, qOverload<int>(&QComboBox::activated), this, &CFunctionKeyPage::OnSelChangeGroup);
     connect(m_fields->element, &platform::EventComboBox::DropDown, this, [this] { m_address->OnDropDownElement(); });
+    connect(m_fields->element, &platform::EventComboBox::KillFocus, this, [this] { m_address->OnKillFocusElement(); });
     connect(m_fields->element, &platform::EventComboBox::CloseUp, this, &CFunctionKeyPage::OnCloseUpElement);
     connect(m_fields->element, &platform::EventComboBox::SelChange, this,
             [this](bool open) { m_address->OnSelChangeElement(open); });

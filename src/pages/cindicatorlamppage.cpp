@@ -62,6 +62,7 @@ CIndicatorLampPage::CIndicatorLampPage(IEditorContext& editor, QWidget* parent) 
             UpdateData(false);
     });
     connect(element, &platform::EventComboBox::DropDown, this, [this] { m_address->OnDropDownElement(); });
+    connect(element, &platform::EventComboBox::KillFocus, this, [this] { m_address->OnKillFocusElement(); });
     connect(element, &platform::EventComboBox::CloseUp, this, [this] { m_address->OnCloseUpElement(); });
     connect(element, &platform::EventComboBox::SelChange, this,
             [this](bool open) { m_address->OnSelChangeElement(open); });

@@ -160,6 +160,7 @@ CRegisterPage::CRegisterPage(IEditorContext& editor, QWidget* parent) : CAddress
     connect(m_comboElement, &platform::EventComboBox::CloseUp, this, &CRegisterPage::OnCloseUpElement);
     connect(m_comboElement, &platform::EventComboBox::SelChange, this, &CRegisterPage::OnSelChangeElement);
     connect(m_comboElement, &platform::EventComboBox::EditChange, this, &CRegisterPage::OnEditChangeElement);
+    connect(m_comboElement, &platform::EventComboBox::KillFocus, this, &CRegisterPage::OnKillFocusElement);
 
     // Dialog initialisation.
     m_checkPassword->setEnabled(false);
@@ -985,6 +986,20 @@ void CRegisterPage::OnCloseUpElement()
     else
         m_comboElement->setEditText(FromGbk(e->m_strElement));
     ApplyPresetRegister();
+}
+
+void CRegisterPage::OnKillFocusElement()
+{
+    CRegisterElement* e = ElementOfPage();
+    if (!e)
+        return;
+    // The box shows the element's name, or under a pair the pair's text.
+    const ElementGroup* group = ElementGroupOf();
+    const int index = group ? IndexOfElement(group->elements, e->m_strElement) : -1;
+    const QStringList pairs = e->m_nRegisterCount == 2 && group ? RegisterPairTexts(*group) : QStringList();
+    const QString shown = m_comboElement->currentText();
+    if (shown != FromGbk(e->m_strElement) && (index < 0 || shown != pairs.value(index)))
+        m_comboElement->SetOnly(FromGbk(e->m_strElement));
 }
 
 void CRegisterPage::OnSelChangeElement(bool listOpen)

@@ -109,6 +109,7 @@ private:
     void OnSelChangeGroup();
     void OnDropDownElement();
     void OnCloseUpElement();
+    void OnKillFocusElement();
     void OnSelChangeElement(bool listOpen);
     void OnEditChangeElement(const QString& text);
     // Stores a name of the element's group found at `index` (register count

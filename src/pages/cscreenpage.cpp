@@ -2,6 +2,7 @@
 
 #include "model/czr24textdoc.h"
 #include "platform/gbk.h"
+#include "platform/ui/gbkvalidator.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
@@ -25,6 +26,7 @@ CScreenPage::CScreenPage(IEditorContext& editor, QWidget* parent) : CPropertyDlg
     m_label = new QLabel(fields);
     m_label->setObjectName(QStringLiteral("1051"));
     m_editDescription = NewEdit(1052);
+    platform::TakeGbkOnly(m_editDescription);
     m_editUp = NewEdit(1053);
     m_editDown = NewEdit(1054);
     grid->addWidget(m_label, 0, 0, 1, 3);

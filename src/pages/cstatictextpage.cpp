@@ -3,6 +3,7 @@
 #include "model/ctextelement.h"
 #include "pages/valuetextrules.h"
 #include "platform/gbk.h"
+#include "platform/ui/gbkvalidator.h"
 #include "platform/ui/taborder.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@ CStaticTextPage::CStaticTextPage(IEditorContext& editor, QWidget* parent) : CPro
     auto* textLayout = new QHBoxLayout(text);
     textLayout->addWidget(new QLabel(QStringLiteral("文字串:"), text));
     textLayout->addWidget(m_editText = NewEdit(1002));
+    platform::TakeGbkOnly(m_editText);
     frame->layout()->addWidget(text);
 
     OnEditChanged(m_editText, &CStaticTextPage::OnChangeText);

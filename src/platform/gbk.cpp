@@ -22,6 +22,22 @@ QByteArray ToGbk(const QString& text)
     return enc.encode(text);
 }
 
+QString KeptInGbk(const QString& text)
+{
+    if (FromGbk(ToGbk(text)) == text)
+        return text;
+    QString kept;
+    for (qsizetype i = 0; i < text.size();) {
+        // One character: a surrogate pair is held or dropped whole.
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString c = text.mid(i, n);
+        if (FromGbk(ToGbk(c)) == c)
+            kept += c;
+        i += n;
+    }
+    return kept;
+}
+
 QByteArray LoadStringGbk(int id) { return ToGbk(res::LoadString(id)); }
 
 int GbkCutLength(const QByteArray& bytes, int maxBytes)

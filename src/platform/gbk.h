@@ -8,6 +8,9 @@ namespace platform {
 
 QString FromGbk(const QByteArray& bytes);
 QByteArray ToGbk(const QString& text);
+// `text` without the characters that GBK cannot hold (ToGbk would turn them
+// into "?"): the text that is shown again after ToGbk and FromGbk.
+QString KeptInGbk(const QString& text);
 // The string table's entry `id` as GBK bytes, the form texts take in the
 // model and in files; empty when the table has no such entry.
 QByteArray LoadStringGbk(int id);

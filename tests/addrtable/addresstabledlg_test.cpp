@@ -627,6 +627,36 @@ TEST_F(AddressTableDlgTest, CellEditorNamesRowsAndDuplicates)
     EXPECT_EQ(host.doc.m_addressTable[0].elements[10].bit, 4);
 }
 
+TEST_F(AddressTableDlgTest, DuplicateGivesOneMessageAndTheFocusBackInItsEditor)
+{
+    auto dlg = Open();
+    auto* grid = dlg->m_grid;
+    // The message takes the focus while it stands, as a message box does.
+    MessageRecorder::Instance().takesFocus = true;
+    ClickCell(grid, 0, 1);
+    QTest::keyClicks(grid->m_pEditor, "M1");
+    CAddressCellEdit* editor = grid->m_pEditor;
+    // Twice: the click on another name, then on an address.
+    const int clicked[][2] = {{4, 1}, {5, 2}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ClickCell(grid, clicked[i][0], clicked[i][1]);
+        EXPECT_EQ(Messages(), QStringList(i + 1, QStringLiteral("地址或元件名重复!")));
+        EXPECT_EQ(grid->m_pEditor, editor);
+        EXPECT_EQ(editor->Row(), 0);
+        EXPECT_EQ(editor->text(), "M1");
+        EXPECT_EQ(QApplication::focusWidget(), editor);
+        EXPECT_EQ(grid->findChildren<CAddressCellEdit*>().size(), 1);
+    }
+    // A name of its own lets the click open the next editor.
+    QTest::keyClicks(editor, "X");
+    ClickCell(grid, 4, 1);
+    ASSERT_NE(grid->m_pEditor, nullptr);
+    EXPECT_EQ(grid->m_pEditor->Row(), 4);
+    EXPECT_EQ(Messages().size(), 2);
+    EXPECT_EQ(grid->GetItemText(0, 1), "M1X");
+}
+
 TEST_F(AddressTableDlgTest, NameCellTakesOnlyNamesTheWriterStores)
 {
     auto dlg = Open();

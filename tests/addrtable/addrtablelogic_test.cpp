@@ -399,16 +399,16 @@ TEST(NewGroup, ChecksAndLimits)
     AddressTable groups(1);
     groups[0].name = "D";
     struct Case {
-        QByteArray name;
+        QString name;
         int expected;
     };
     const Case cases[] = {
-        {"", 61231},    {"\xD7\xE9", 61279}, // GBK "组"
-        {"A;B", 61279}, {" M", 61279},       // the device file would not read it back
+        {"", 61231},    {QStringLiteral("组"), 61279}, {QStringLiteral("😀"), 61279}, {QStringLiteral("a😀b"), 61279},
+        {"A;B", 61279}, {" M", 61279}, // the device file would not read it back
         {"D", 61280},   {"d", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CheckNewGroup(c.name, groups), c.expected) << c.name.data();
+        EXPECT_EQ(CheckNewGroup(c.name, groups), c.expected) << c.name.toStdString();
 
     AddressTable many(250);
     for (size_t i = 0; i < many.size(); ++i)

@@ -21,7 +21,13 @@ public:
 
     QStringList texts;
     QList<int> flags;
+    // While a message stands a window of its own is active and has the
+    // focus, which goes back to the window before it afterwards, as with a
+    // modal message box.
+    bool takesFocus = false;
 
 private:
+    void StandAsBox();
+
     std::deque<int> m_answers;
 };

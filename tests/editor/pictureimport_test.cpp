@@ -57,6 +57,33 @@ QByteArray BmpBytes(int width, int height, int depth, QRgb rgb)
     return b;
 }
 
+// The header and palette of a 1-bit bitmap of width x height whose every
+// pixel is index 0, white; the pixel rows follow as zero bytes.
+QByteArray MonoBmpHeader(int width, int height, qint64* fileSize)
+{
+    const int rowBytes = (width + 31) / 32 * 4;
+    const int offset = 14 + 40 + 2 * 4;
+    *fileSize = offset + qint64(rowBytes) * height;
+    QByteArray b("BM");
+    Put32(b, int(*fileSize));
+    Put32(b, 0);
+    Put32(b, offset);
+    Put32(b, 40);
+    Put32(b, width);
+    Put32(b, height);
+    Put16(b, 1);
+    Put16(b, 1);
+    Put32(b, 0); // BI_RGB
+    Put32(b, int(*fileSize - offset));
+    Put32(b, 2835);
+    Put32(b, 2835);
+    Put32(b, 2);
+    Put32(b, 0);
+    Put32(b, int(0xFFFFFF)); // index 0 white
+    Put32(b, 0);             // index 1 black
+    return b;
+}
+
 struct PictureImport : EditorFixture {
     QString Write(const QString& name, const QByteArray& bytes)
     {
@@ -121,6 +148,36 @@ TEST_F(PictureImport, LargeBitmapsAreSqueezedIntoThePanel)
         EXPECT_EQ(pic->GetSize(), c.element);
         EXPECT_EQ(pic->GetPos().x() + pic->GetSize().width() <= 192, true);
         EXPECT_EQ(pic->m_pixels[size_t(c.element.width() * c.element.height() * 4 - 2)], 0xFF); // last pixel's G
+    }
+}
+
+TEST_F(PictureImport, PicturesLoadUpToTheReadersBound)
+{
+    NewProject();
+    struct Case {
+        int width, height;
+        bool loads;
+    };
+    // 8000 x 8000 takes 244 MB at 32 bits a pixel; 12000 x 12000 takes 549 MB.
+    const Case cases[] = {{8000, 8000, true}, {12000, 12000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        MessageRecorder::Instance().Reset();
+        qint64 size = 0;
+        const QString path = Write("mono.bmp", MonoBmpHeader(c.width, c.height, &size));
+        QFile file(path);
+        ASSERT_TRUE(file.resize(size)); // the zero rows, without holding them
+        CPictureElement* pic = PlacePicture(path);
+        if (!c.loads) {
+            EXPECT_EQ(pic, nullptr);
+            EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{"位图载入失败!"});
+            EXPECT_EQ(canvas->m_nTool, CPaneCtrl::kSelect);
+            continue;
+        }
+        ASSERT_NE(pic, nullptr);
+        EXPECT_TRUE(MessageRecorder::Instance().texts.isEmpty());
+        EXPECT_EQ(pic->GetSize(), QSize(192, 64));
+        EXPECT_TRUE(std::all_of(pic->m_pixels.begin(), pic->m_pixels.end(), [](uint8_t b) { return b == 0xFF; }));
     }
 }
 

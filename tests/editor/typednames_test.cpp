@@ -364,3 +364,30 @@ TEST_F(TypedNames, TabClosesTheListOnTheTypedNameAndMovesOn)
         }
     }
 }
+
+TEST_F(TypedNames, TabFromANameNotInTheGroupShowsTheKeptName)
+{
+    // The boxes of the pages and of the global buttons.
+    for (const Case& c : kCases) {
+        if (!QByteArray(c.what).endsWith(" page") && QByteArray(c.what) != "global buttons")
+            continue;
+        SCOPED_TRACE(c.what);
+        owner = c.open(*this);
+        EventComboBox* box = owner.box;
+        ASSERT_NE(box, nullptr);
+        const QByteArray kept = owner.stored();
+        // Twice: the second time from the box the first one left.
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            StartTyping(box);
+            for (char k : QByteArray("NOPE"))
+                Key(box, k);
+            EXPECT_EQ(box->currentText(), "NOPE");
+            Key(box, Qt::Key_Tab);
+            ASSERT_NE(QApplication::focusWidget(), box);
+            EXPECT_EQ(owner.stored(), kept);
+            EXPECT_EQ(box->currentText(), QString::fromLatin1(kept));
+        }
+        owner = Owner();
+    }
+}

@@ -4,6 +4,7 @@
 #include "common/messagerecorder.h"
 #include "devices/ui/addressgridctrl.h"
 #include "platform/ddxprompt.h"
+#include "platform/gbk.h"
 #include "platform/ui/eventcombobox.h"
 #include "settings/registercopy.h"
 #include "settings/ui/ccopyregisterdlg.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -226,6 +228,35 @@ TEST_F(CopyRegisterTest, ClickSelectsExactlyThatRow)
 
     d->findChild<QPushButton*>("2")->click();
     EXPECT_TRUE(doc.m_selectedRows.empty()) << "every way out clears the selection";
+}
+
+TEST_F(CopyRegisterTest, ListColumnsShowTheirTextsWhole)
+{
+    ElementGroup holding;
+    holding.name = platform::ToGbk(QStringLiteral("保持寄存器"));
+    holding.width = 16;
+    holding.elements = {{platform::ToGbk(QStringLiteral("保持寄存器十二")), 0x40, 0}};
+    doc.m_addressTable.push_back(holding);
+    FillGroups();
+    doc.m_registerCopyGroups[0].items[0].group = holding.name;
+    auto d = Open();
+    CAddressGridCtrl* list = d->m_list;
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const auto expectWhole = [&] {
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            for (int c = 0; c < regcopy::kColumns; ++c) {
+                const QString text = platform::FromGbk(list->GetItemText(r, c));
+                EXPECT_LE(list->fontMetrics().horizontalAdvance(text),
+                          list->visualRect(list->model()->index(r, c)).width() - margins)
+                    << text.toStdString();
+            }
+    };
+    expectWhole();
+    // The copy-to group and start element of another row take the longer names.
+    ClickRow(*d, 1);
+    Pick(d->m_targetGroupList, d->m_targetGroupList->findText(QStringLiteral("保持寄存器")));
+    EXPECT_EQ(list->GetItemText(1, regcopy::kStartColumn), holding.elements[0].name);
+    expectWhole();
 }
 
 TEST_F(CopyRegisterTest, CopyToEditsReachTheSelectedEntry)

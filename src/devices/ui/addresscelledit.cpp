@@ -59,17 +59,11 @@ bool CAddressCellEdit::RefuseDuplicate()
 
 bool CAddressCellEdit::OnFocusLost()
 {
-    return !(m_pGrid->m_bClick && RefuseDuplicate());
-}
-
-bool CAddressCellEdit::EndEditing()
-{
-    if (IsClosing())
+    if (!m_pGrid->m_bClick || !RefuseDuplicate())
         return true;
-    if (!OnFocusLost())
-        return false;
-    Finish();
-    return true;
+    // The editor stays on the duplicate with the focus.
+    setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void CAddressCellEdit::OnClosed()

@@ -16,10 +16,6 @@ class CAddressCellEdit : public platform::CellEdit {
 public:
     CAddressCellEdit(CAddressGridCtrl* grid, int row, int column, const QByteArray& initialText);
 
-    // Ends the edit as losing the focus does; false when the editor stays
-    // open (a duplicate while a click is handed on).
-    bool EndEditing();
-
 signals:
     // After each keystroke: the text as typed (GBK) and the row.
     void AddressCellChanged(const QByteArray& text, int row);

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -126,6 +127,18 @@ void CAddressGridCtrl::SetColumns(const QStringList& headers, const std::vector<
 void CAddressGridCtrl::SetColumnWidth(int column, int width)
 {
     setColumnWidth(column, std::max(width, 0));
+}
+
+void CAddressGridCtrl::FitColumnsToTexts()
+{
+    // The cell's text margins as the item view draws them, and the grid line.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        int width = std::max(columnWidth(c), horizontalHeader()->sectionSizeHint(c));
+        for (int r = 0; r < GetItemCount(); ++r)
+            width = std::max(width, TextWidth(m_model->Cell(r, c)) + margins);
+        SetColumnWidth(c, width);
+    }
 }
 
 int CAddressGridCtrl::ColumnCount() const

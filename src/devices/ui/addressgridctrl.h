@@ -25,6 +25,9 @@ public:
     void SetColumns(const QStringList& headers, const std::vector<int>& widths,
                     const std::vector<Qt::Alignment>& alignments);
     void SetColumnWidth(int column, int width);
+    // Widens each column as far as its header and its cells need to be shown
+    // whole; none becomes narrower.
+    void FitColumnsToTexts();
     int ColumnCount() const;
 
     // Rows.

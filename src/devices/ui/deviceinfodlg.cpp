@@ -8,6 +8,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/gbkvalidator.h"
 #include "platform/ui/openingfocus.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
@@ -46,6 +47,7 @@ CDeviceInfoDlg::CDeviceInfoDlg(IDeviceHost& host, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("设备名:"), this), 2, 0);
     m_editName = new QLineEdit(this);
     m_editName->setObjectName("1220");
+    platform::TakeGbkOnly(m_editName);
     grid->addWidget(m_editName, 2, 1, 1, 3);
 
     auto* orderBox = new QGroupBox(QStringLiteral("32位寄存器显示格式"), this);

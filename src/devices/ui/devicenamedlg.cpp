@@ -7,6 +7,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/gbkvalidator.h"
 #include "platform/ui/openingfocus.h"
 #include "platform/ui/taborder.h"
 #include "res/stringtable.h"
@@ -29,6 +30,7 @@ CDeviceNameDlg::CDeviceNameDlg(IDeviceHost& host, QWidget* parent) : QDialog(par
     auto* layout = new QVBoxLayout(box);
     m_editName = new QLineEdit(box);
     m_editName->setObjectName(QStringLiteral("1000"));
+    platform::TakeGbkOnly(m_editName);
     layout->addWidget(m_editName);
     auto* buttons = new QHBoxLayout;
     const auto [ok, cancel] = platform::NewOkCancel(box);

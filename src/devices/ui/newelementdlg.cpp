@@ -6,6 +6,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/gbkvalidator.h"
 #include "platform/ui/openingfocus.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
@@ -67,6 +68,7 @@ CNewElementDlg::CNewElementDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(par
     auto* elementGrid = new QGridLayout(elementBox);
     elementGrid->addWidget(new QLabel(QStringLiteral("元件名称:"), elementBox), 0, 0);
     m_editName = Edit(elementBox, "1138");
+    platform::TakeGbkOnly(m_editName);
     elementGrid->addWidget(m_editName, 0, 1);
     m_note = new QLabel(elementBox);
     m_note->setObjectName(QStringLiteral("1063"));

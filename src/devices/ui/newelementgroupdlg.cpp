@@ -161,7 +161,7 @@ void CNewElementGroupDlg::OnOK()
     if (!ReadInterval())
         return;
     m_strGroupName = platform::ToGbk(m_editName->text());
-    if (const int id = CheckNewGroup(m_strGroupName, m_groups)) {
+    if (const int id = CheckNewGroup(m_editName->text(), m_groups)) {
         platform::ShowMessage(id);
         return;
     }

@@ -1,6 +1,7 @@
 #include "platform/ui/celledit.h"
 
 #include "platform/gbk.h"
+#include "platform/ui/gbkvalidator.h"
 #include "platform/ui/taborder.h"
 
 #include <QFocusEvent>
@@ -49,6 +50,7 @@ CellEdit::CellEdit(QWidget* parent, int row, int column, const QString& initialT
       m_strPrevious(initialText)
 {
     setObjectName(QStringLiteral("CellEdit"));
+    TakeGbkOnly(this);
     hide();
     // Every text, also one put in by the program, is the one the next change
     // starts from.
@@ -151,6 +153,26 @@ void CellEdit::Finish()
         Close();
 }
 
+bool CellEdit::EndEditing()
+{
+    if (m_bClosing)
+        return true;
+    // A message box of the check takes the focus while it stands; that loss
+    // ends nothing and checks nothing again.
+    if (m_bEnding)
+        return false;
+    QPointer<CellEdit> self(this);
+    m_bEnding = true;
+    const bool end = OnFocusLost();
+    if (!self)
+        return true;
+    m_bEnding = false;
+    if (!end)
+        return false;
+    Finish();
+    return true;
+}
+
 void CellEdit::Close()
 {
     if (m_bClosing)
@@ -191,14 +213,11 @@ bool CellEdit::event(QEvent* e)
     // Ctrl+Tab leaves the owner, ending the edit.
     if (QWidget* owner = Owner(); owner && LeaveByCtrlTab(owner, e))
         return true;
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        // Plain Tab never moves the focus out of a cell.
-        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-            OnTab(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
-            e->accept();
-            return true;
-        }
+    // Plain Tab never moves the focus out of a cell.
+    if (IsTabKeyPress(e)) {
+        OnTab(IsBackwardTab(e));
+        e->accept();
+        return true;
     }
     return QLineEdit::event(e);
 }
@@ -239,8 +258,7 @@ void CellEdit::focusOutEvent(QFocusEvent* e)
     // A context menu of the editor is no end of the edit.
     if (m_bClosing || e->reason() == Qt::PopupFocusReason)
         return;
-    if (OnFocusLost())
-        Finish();
+    EndEditing();
 }
 
 int HitTestCell(const QTableView* view, const QPoint& point, int* column)

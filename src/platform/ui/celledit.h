@@ -48,6 +48,9 @@ public:
     void Commit();
     // Ends the edit: commits, then closes.
     void Finish();
+    // Ends the edit as losing the focus does (OnFocusLost decides); false
+    // when the editor stays open.
+    bool EndEditing();
     // Closes without a commit.
     void Close();
 
@@ -100,6 +103,7 @@ private:
     bool m_bCommitOnChange = false;
     bool m_bCancel = false;
     bool m_bClosing = false;
+    bool m_bEnding = false; // OnFocusLost runs (a message it shows may stand)
 };
 
 // The row of the cell of `view` under `point` (viewport coordinates) and its

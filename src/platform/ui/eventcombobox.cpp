@@ -1,5 +1,6 @@
 #include "platform/ui/eventcombobox.h"
 
+#include "platform/ui/gbkvalidator.h"
 #include "platform/ui/taborder.h"
 
 #include <QAbstractItemView>
@@ -67,6 +68,7 @@ EventComboBox::EventComboBox(bool editable, QWidget* parent) : QComboBox(parent)
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);
         setCompleter(nullptr); // the handlers match whole names; nothing completes inline
+        TakeGbkOnly(lineEdit());
         connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
             emit EditChange(text);
             if (m_bDropped)
@@ -89,6 +91,16 @@ EventComboBox::EventComboBox(bool editable, QWidget* parent) : QComboBox(parent)
         else if (!m_bDropped)
             emit SelChange(false);
     });
+}
+
+void EventComboBox::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+    // Neither its own list nor another active window (a message, or the box's
+    // window hiding as its owner goes) takes the focus from the box for good.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !m_bDropped)
+        emit KillFocus();
 }
 
 QString EventComboBox::SelectedText() const

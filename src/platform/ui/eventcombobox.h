@@ -9,7 +9,8 @@ namespace platform {
 // - CloseUp after the list has closed,
 // - EditChange when the user types into the edit field,
 // - SelChange when the selection moves, with the list open (highlighting an
-//   entry) or closed (arrow keys or wheel on the closed box).
+//   entry) or closed (arrow keys or wheel on the closed box),
+// - KillFocus when the focus leaves the box (not for its own list).
 // A pick in the open list (a click, Enter) reports SelChange (open), then
 // CloseUp once the picked entry is selected.
 // While the list is open it highlights the entry selected from code or on an
@@ -41,6 +42,10 @@ signals:
     void CloseUp();
     void EditChange(const QString& text);
     void SelChange(bool listOpen);
+    void KillFocus();
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // The open list highlights the selected entry, as code selected it.

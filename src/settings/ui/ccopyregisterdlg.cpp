@@ -282,8 +282,10 @@ RegisterCopyItem* CCopyRegisterDlg::SelectedItem()
 
 void CCopyRegisterDlg::SetCell(int row, int column, const QByteArray& text)
 {
-    if (row >= 0 && row < m_list->GetItemCount())
+    if (row >= 0 && row < m_list->GetItemCount()) {
         m_list->SetItemText(row, column, text);
+        m_list->FitColumnsToTexts();
+    }
 }
 
 bool CCopyRegisterDlg::ReadFields()
@@ -321,6 +323,7 @@ void CCopyRegisterDlg::ShowFields()
 void CCopyRegisterDlg::FillCopyList()
 {
     m_list->SetRows(ListRows(CurrentGroup()));
+    m_list->FitColumnsToTexts();
     m_list->viewport()->update();
 }
 

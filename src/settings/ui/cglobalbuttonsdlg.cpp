@@ -184,6 +184,10 @@ void CGlobalButtonsDlg::ConnectHandlers()
             m_address->OnCloseUpElement();
     });
     connect(m_fields->element, &platform::EventComboBox::SelChange, this, &CGlobalButtonsDlg::OnSelchangeElementName);
+    connect(m_fields->element, &platform::EventComboBox::KillFocus, this, [this] {
+        if (Current())
+            m_address->OnKillFocusElement();
+    });
     connect(m_fields->element, &platform::EventComboBox::EditChange, this, [this](const QString& text) {
         if (Current())
             m_address->OnEditChangeElement(text);
