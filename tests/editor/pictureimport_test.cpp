@@ -21,15 +21,16 @@ void Put32(QByteArray& b, int v)
     Put16(b, (v >> 16) & 0xFFFF);
 }
 
-// A BI_RGB bitmap file of `depth` 8 (one palette entry per colour), 24 or 32
-// bits, every pixel `rgb`.
-QByteArray BmpBytes(int width, int height, int depth, QRgb rgb)
+// The file and info headers of a BI_RGB bitmap of `depth` bits a pixel,
+// followed by `palette` (4 bytes an entry); the rows, padded to 4 bytes, are
+// left to the caller. `fileSize` is the whole file's.
+QByteArray BmpHeader(int width, int height, int depth, const QByteArray& palette, qint64* fileSize)
 {
-    const int rowBytes = (width * depth / 8 + 3) / 4 * 4;
-    const int paletteBytes = depth == 8 ? 256 * 4 : 0;
-    const int offset = 14 + 40 + paletteBytes;
+    const qint64 rowBytes = (qint64(width) * depth + 31) / 32 * 4;
+    const int offset = 14 + 40 + int(palette.size());
+    *fileSize = offset + rowBytes * height;
     QByteArray b("BM");
-    Put32(b, offset + rowBytes * height);
+    Put32(b, int(*fileSize));
     Put32(b, 0);
     Put32(b, offset);
     Put32(b, 40);
@@ -38,15 +39,26 @@ QByteArray BmpBytes(int width, int height, int depth, QRgb rgb)
     Put16(b, 1);
     Put16(b, depth);
     Put32(b, 0); // BI_RGB
-    Put32(b, rowBytes * height);
+    Put32(b, int(*fileSize - offset));
     Put32(b, 2835);
     Put32(b, 2835);
-    Put32(b, depth == 8 ? 256 : 0);
+    Put32(b, int(palette.size() / 4));
     Put32(b, 0);
+    return b + palette;
+}
+
+// A BI_RGB bitmap file of `depth` 8 (one palette entry per colour), 24 or 32
+// bits, every pixel `rgb`.
+QByteArray BmpBytes(int width, int height, int depth, QRgb rgb)
+{
     const char bgr[4] = {char(qBlue(rgb)), char(qGreen(rgb)), char(qRed(rgb)), 0};
+    QByteArray palette;
     if (depth == 8)
         for (int i = 0; i < 256; ++i)
-            b.append(bgr, 4); // whatever the index, the colour
+            palette.append(bgr, 4); // whatever the index, the colour
+    qint64 fileSize = 0;
+    QByteArray b = BmpHeader(width, height, depth, palette, &fileSize);
+    const int rowBytes = (width * depth / 8 + 3) / 4 * 4;
     for (int y = 0; y < height; ++y) {
         QByteArray row;
         for (int x = 0; x < width; ++x)
@@ -61,27 +73,10 @@ QByteArray BmpBytes(int width, int height, int depth, QRgb rgb)
 // pixel is index 0, white; the pixel rows follow as zero bytes.
 QByteArray MonoBmpHeader(int width, int height, qint64* fileSize)
 {
-    const int rowBytes = (width + 31) / 32 * 4;
-    const int offset = 14 + 40 + 2 * 4;
-    *fileSize = offset + qint64(rowBytes) * height;
-    QByteArray b("BM");
-    Put32(b, int(*fileSize));
-    Put32(b, 0);
-    Put32(b, offset);
-    Put32(b, 40);
-    Put32(b, width);
-    Put32(b, height);
-    Put16(b, 1);
-    Put16(b, 1);
-    Put32(b, 0); // BI_RGB
-    Put32(b, int(*fileSize - offset));
-    Put32(b, 2835);
-    Put32(b, 2835);
-    Put32(b, 2);
-    Put32(b, 0);
-    Put32(b, int(0xFFFFFF)); // index 0 white
-    Put32(b, 0);             // index 1 black
-    return b;
+    QByteArray palette;
+    Put32(palette, int(0xFFFFFF)); // index 0 white
+    Put32(palette, 0);             // index 1 black
+    return BmpHeader(width, height, 1, palette, fileSize);
 }
 
 struct PictureImport : EditorFixture {
