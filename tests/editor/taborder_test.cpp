@@ -231,6 +231,30 @@ QString TabWalk(QWidget* window, const QSet<QString>& keepers)
     return lines.join('\n');
 }
 
+// The button Tab enters `stop`'s group of radio buttons at: the checked one,
+// or the first in reading order when none is checked.
+QWidget* GroupEntry(const Stop& stop)
+{
+    for (QWidget* w : stop.widgets)
+        if (static_cast<QAbstractButton*>(w)->isChecked())
+            return w;
+    QWidget* first = stop.widgets.front();
+    const auto at = [](QWidget* w) {
+        const QPoint p = w->mapTo(w->window(), QPoint());
+        return std::make_pair(p.y(), p.x());
+    };
+    for (QWidget* w : stop.widgets)
+        if (at(w) < at(first))
+            first = w;
+    return first;
+}
+
+// Where Tab enters `stop`: a control, or its group's entry.
+QWidget* Entry(const Stop& stop)
+{
+    return qobject_cast<QRadioButton*>(stop.widgets.front()) ? GroupEntry(stop) : stop.widgets.front();
+}
+
 // The walk that reading order gives.
 QString ExpectedWalk(QWidget* window, const QSet<QString>& keepers)
 {
@@ -393,12 +417,13 @@ TEST_F(TabOrderTest, EveryDialogInReadingOrder)
         dlg->activateWindow();
         QApplication::processEvents();
         // The dialog opens with the focus on its first control, or where its
-        // initialisation puts it.
+        // initialisation puts it; on a group of radio buttons, on the one its
+        // initialisation checked.
         const QList<Stop> stops = GeometricOrder(dlg.get()).Stops();
         if (!stops.isEmpty()) {
             QWidget* focus = QApplication::focusWidget();
             EXPECT_EQ(focus ? focus->objectName().toStdString() : "",
-                      openingFocus.value(d.name, stops.front().Name()).toStdString())
+                      openingFocus.value(d.name, Entry(stops.front())->objectName()).toStdString())
                 << d.name;
         }
         ExpectWalk(dlg.get(), d.name, keepers.value(d.name));
@@ -575,24 +600,6 @@ TEST_F(TabOrderTest, TheAlarmListWalkReachesItsGrid)
 
 namespace {
 
-// The button Tab enters `stop`'s group of radio buttons at: the checked one,
-// or the first in reading order when none is checked.
-QWidget* GroupEntry(const Stop& stop)
-{
-    for (QWidget* w : stop.widgets)
-        if (static_cast<QAbstractButton*>(w)->isChecked())
-            return w;
-    QWidget* first = stop.widgets.front();
-    const auto at = [](QWidget* w) {
-        const QPoint p = w->mapTo(w->window(), QPoint());
-        return std::make_pair(p.y(), p.x());
-    };
-    for (QWidget* w : stop.widgets)
-        if (at(w) < at(first))
-            first = w;
-    return first;
-}
-
 // Tab (or Shift+Tab) once round `scope` from its first stop. One line for each
 // radio button the focus lands on that is not where Tab enters its group, and
 // for each group Tab never enters. Where a control keeps Tab, Ctrl+Tab leads
@@ -743,9 +750,10 @@ TEST_F(TabOrderTest, TabEntersARadioGroupOnItsCheckedButton)
 namespace {
 
 // Edits around a group of three radio buttons under one parent ("a", "b",
-// "c") and a button group of two under two parents ("x", "y").
+// "c") and a button group of two under two parents ("x", "y"); without the
+// edit "before", the first group leads the window.
 struct RadioWindow {
-    RadioWindow()
+    explicit RadioWindow(bool editFirst = true)
     {
         auto* layout = new QVBoxLayout(&window);
         const auto add = [&](QWidget* w, const char* name, QLayout* to) {
@@ -753,7 +761,8 @@ struct RadioWindow {
             to->addWidget(w);
             return w;
         };
-        add(new QLineEdit, "before", layout);
+        if (editFirst)
+            add(new QLineEdit, "before", layout);
         auto* box = static_cast<QGroupBox*>(add(new QGroupBox, "box", layout));
         auto* inBox = new QVBoxLayout(box);
         for (const char* name : {"a", "b", "c"})
@@ -767,6 +776,15 @@ struct RadioWindow {
         add(new QLineEdit, "after", layout);
     }
     QAbstractButton* Radio(const char* name) const { return window.findChild<QAbstractButton*>(name); }
+    // Shows the window, active: the name of the widget that has the focus.
+    QString Shown()
+    {
+        window.show();
+        QApplication::setActiveWindow(&window); // offscreen, a window shown again is not activated anew
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nothing");
+    }
     // The name of the widget that has the focus after `key` from `from`.
     QString After(const char* from, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
@@ -832,13 +850,99 @@ TEST(RadioGroupTab, EntersOnTheCheckedButton)
                                 w.After("y", Qt::Key_Up),   w.After("middle", Qt::Key_Tab)};
          },
          "b b y y x x"},
+        // A checked button that cannot take the focus leaves Tab to the
+        // first that can, both ways, until it can again.
+        {"checked button disabled",
+         [](RadioWindow& w) {
+             w.Radio("b")->setChecked(true);
+             w.Radio("b")->setEnabled(false);
+             w.Radio("y")->setChecked(true);
+             w.Radio("y")->setEnabled(false);
+             QStringList at = {w.After("before", Qt::Key_Tab), w.After("middle", Qt::Key_Tab, Qt::ShiftModifier),
+                               w.After("middle", Qt::Key_Tab), w.After("after", Qt::Key_Tab, Qt::ShiftModifier)};
+             w.Radio("b")->setEnabled(true);
+             return at << w.After("before", Qt::Key_Tab);
+         },
+         "a a x x b"},
+        {"checked button hidden, itself or its parent",
+         [](RadioWindow& w) {
+             w.Radio("a")->setChecked(true);
+             w.Radio("a")->hide();
+             w.Radio("y")->setChecked(true);
+             w.Radio("y")->parentWidget()->hide();
+             QStringList at = {w.After("before", Qt::Key_Tab), w.After("middle", Qt::Key_Tab, Qt::ShiftModifier),
+                               w.After("middle", Qt::Key_Tab), w.After("after", Qt::Key_Tab, Qt::ShiftModifier)};
+             w.Radio("y")->parentWidget()->show();
+             return at << w.After("middle", Qt::Key_Tab);
+         },
+         "b b x x y"},
+        {"none checked, the first disabled",
+         [](RadioWindow& w) {
+             w.Radio("a")->setEnabled(false);
+             return QStringList{w.After("before", Qt::Key_Tab), w.After("middle", Qt::Key_Tab, Qt::ShiftModifier)};
+         },
+         "b b"},
     };
     for (const Case& c : cases) {
         RadioWindow w;
         platform::SetReadingTabOrder(&w.window);
-        w.window.show();
-        w.window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+        ASSERT_EQ(w.Shown().toStdString(), "before");
+        EXPECT_EQ(c.steps(w).join(' ').toStdString(), c.expected) << c.name;
+    }
+}
+
+// A window led by a group of radio buttons opens on the button Tab enters
+// the group on, as the group stands when the window shows; each showing
+// opens anew, unless a control was given the focus before it.
+TEST(RadioGroupTab, AWindowOpensOnTheCheckedButton)
+{
+    struct Case {
+        const char* name;
+        std::function<QStringList(RadioWindow&)> steps;
+        const char* expected;
+    };
+    const auto reopened = [](RadioWindow& w) {
+        w.window.hide();
+        return w.Shown();
+    };
+    const Case cases[] = {
+        {"none checked", [](RadioWindow& w) { return QStringList{w.Shown()}; }, "a"},
+        {"checked after the window was made",
+         [](RadioWindow& w) {
+             w.Radio("c")->setChecked(true);
+             return QStringList{w.Shown()};
+         },
+         "c"},
+        {"checked and disabled",
+         [](RadioWindow& w) {
+             w.Radio("a")->setChecked(true);
+             w.Radio("a")->setEnabled(false);
+             return QStringList{w.Shown()};
+         },
+         "b"},
+        {"shown again after another was checked and the focus moved on",
+         [=](RadioWindow& w) {
+             w.Radio("b")->setChecked(true);
+             QStringList at = {w.Shown()};
+             w.Radio("c")->setFocus();
+             w.window.hide();
+             w.Radio("a")->setChecked(true);
+             at << w.Shown();
+             w.window.findChild<QWidget*>("after")->setFocus();
+             return at << reopened(w);
+         },
+         "b a a"},
+        {"a control given the focus before the showing",
+         [](RadioWindow& w) {
+             w.Radio("b")->setChecked(true);
+             w.window.findChild<QWidget*>("middle")->setFocus();
+             return QStringList{w.Shown()};
+         },
+         "middle"},
+    };
+    for (const Case& c : cases) {
+        RadioWindow w(false);
+        platform::SetReadingTabOrder(&w.window);
         EXPECT_EQ(c.steps(w).join(' ').toStdString(), c.expected) << c.name;
     }
 }

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -150,10 +151,12 @@ struct TabMove : QWidget {
 };
 
 // Keeps Tab on the checked button of an exclusive group, or on its first
-// when none is checked. Qt gives it to the button that took the focus last,
-// taking it from the others as the focus enters one: that button hands it
-// back as the focus leaves, and a check, by the user or by the program,
-// moves it along.
+// when none is checked; where that button cannot take the focus (disabled or
+// hidden), on the first that can. Qt gives it to the button that took the
+// focus last, taking it from the others as the focus enters one: that button
+// hands it back as the focus leaves, and a check, by the user or by the
+// program, moves it along, as does a button shown, hidden, enabled or
+// disabled.
 class TabOnCheckedButton : public QObject {
 public:
     TabOnCheckedButton(const QList<QAbstractButton*>& buttons, QObject* parent) : QObject(parent)
@@ -168,8 +171,18 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusOut)
+        switch (event->type()) {
+        case QEvent::FocusOut:
+        case QEvent::EnabledChange:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
             Apply();
+            break;
+        default:
+            break;
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -181,9 +194,12 @@ private:
         for (QObject* o : m_buttons)
             if (auto* b = qobject_cast<QAbstractButton*>(o))
                 buttons << b;
+        // While none can take the focus (a hidden page) the rule holds for all.
+        const auto can = [](const QAbstractButton* b) { return b->isEnabled() && b->isVisibleTo(b->window()); };
+        const bool any = std::any_of(buttons.begin(), buttons.end(), can);
         QAbstractButton* tab = nullptr;
         for (QAbstractButton* b : buttons)
-            if (!tab || (b->isChecked() && !tab->isChecked()))
+            if ((!any || can(b)) && (!tab || (b->isChecked() && !tab->isChecked())))
                 tab = b;
         for (QAbstractButton* b : buttons)
             b->setFocusPolicy(
@@ -191,6 +207,45 @@ private:
     }
 
     QList<QPointer<QObject>> m_buttons;
+};
+
+// Gives a window the focus as it shows: to its first control that takes Tab
+// then, so that in an exclusive group it is the button Tab enters the group
+// on, whatever checked it since the window was made. Each showing opens so,
+// as a new window would: Qt moves a hidden window's focus on by itself. Only
+// a control given the focus before the first showing keeps it.
+class FocusFirstOnShow : public QObject {
+public:
+    FocusFirstOnShow(QWidget* window, const QList<QWidget*>& order) : QObject(window), m_window(window)
+    {
+        for (QWidget* w : order)
+            m_order << w;
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous()) {
+            if (std::exchange(m_bShown, true) || !m_window->focusWidget())
+                FocusFirst();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The window's controls are shown by now, before the window itself.
+    void FocusFirst()
+    {
+        for (QWidget* w : m_order)
+            if (w && TakesTab(w)) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+    }
+
+    QWidget* m_window;
+    QList<QPointer<QWidget>> m_order;
+    bool m_bShown = false;
 };
 
 // The exclusive groups of buttons among `controls`, each in their order: the
@@ -229,15 +284,9 @@ void SetReadingTabOrder(QWidget* container)
         new TabOnCheckedButton(group, container);
     // The chain is a ring through the window, and a window opens with the
     // focus on the control that follows it in the ring, which the order above
-    // leaves where it was: the first control is made the window's focus
-    // widget instead, unless a control was given the focus already.
-    if (container->isWindow() && !container->focusWidget()) {
-        const auto first = std::find_if(order.begin(), order.end(), [](QWidget* w) {
-            return (w->focusPolicy() & Qt::TabFocus) && !w->isHidden() && w->isEnabled();
-        });
-        if (first != order.end())
-            (*first)->setFocus(Qt::TabFocusReason);
-    }
+    // leaves where it was: the first control takes it instead.
+    if (container->isWindow())
+        new FocusFirstOnShow(container, order);
 }
 
 bool FocusNextPrevInside(QWidget* scope, bool next)

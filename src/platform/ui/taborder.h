@@ -12,10 +12,12 @@ namespace platform {
 // follow in the order they were made. A control's own children (a combo's
 // edit, a list's cell editor) are its own business. Call it once the
 // container's controls and layouts are made; rows shown or hidden later keep
-// their places. A window opens with the focus on its first control, unless
-// one of its controls has taken the focus already. Tab enters an exclusive
-// group of buttons on its checked button, or on its first when none is
-// checked, however the check was set.
+// their places. A window opens with the focus on its first control as it
+// stands when the window shows, each time it shows; on its first showing a
+// control given the focus before keeps it. Tab enters an exclusive group of
+// buttons on its checked button, or on its first when none is checked,
+// however the check was set; where that button is disabled or hidden, on the
+// first that is not. So a window led by such a group opens on that button.
 void SetReadingTabOrder(QWidget* container);
 
 // Moves the focus to the next (or previous) control inside `scope` in the
