@@ -148,12 +148,26 @@ struct LayoutTest : EditorFixture {
         checkedPages << page->objectName();
         for (const QString& cut : layoutcheck::CutControls(page, LongestIn(page->objectName())))
             cuts << page->objectName() + state + QLatin1Char(' ') + cut;
-        // The spins of X and Y stand one above the other.
-        const auto* x = page->findChild<QLineEdit*>(QStringLiteral("1029"));
-        const auto* y = page->findChild<QLineEdit*>(QStringLiteral("1030"));
-        if (x && y && x->width() != y->width())
-            cuts << page->objectName() + state +
-                        QStringLiteral(" X %1 px wide, Y %2 px").arg(x->width()).arg(y->width());
+        // Edits that stand one above the other have one width: the spins of
+        // X and Y line up, and so do the picture's width and height.
+        const struct {
+            const char* page; // "" on every page
+            const char* upper;
+            const char* lower;
+        } columns[] = {{"", "1029", "1030"}, {"139", "1002", "1003"}};
+        for (const auto& [only, upper, lower] : columns) {
+            if (*only && page->objectName() != QLatin1String(only))
+                continue;
+            const auto* a = page->findChild<QLineEdit*>(QString::fromLatin1(upper));
+            const auto* b = page->findChild<QLineEdit*>(QString::fromLatin1(lower));
+            if (a && b && a->width() != b->width())
+                cuts << page->objectName() + state +
+                            QStringLiteral(" %1 %2 px wide, %3 %4 px")
+                                .arg(upper)
+                                .arg(a->width())
+                                .arg(lower)
+                                .arg(b->width());
+        }
         return cuts;
     }
     QSet<QString> checkedPages;
