@@ -6,6 +6,7 @@
 #include "devices/ui/addresscelledit.h"
 #include "devices/ui/addressgridctrl.h"
 #include "editorwindows.h"
+#include "model/cpanelelement.h"
 #include "pages/cdynamictextpage.h"
 #include "pages/cpropertydlg.h"
 #include "pages/cvaluetextcelledit.h"
@@ -496,7 +497,8 @@ TEST_F(TabOrderTest, TabLeavesTheValueTextAndCopyToLists)
 // Where a control keeps Tab by its own rules (the canvas, the address grid
 // and its cell editor, the value/text and alarm cell editors), plain Tab stays
 // with it; Ctrl+Tab and Ctrl+Shift+Tab lead on to the next and the previous
-// control, and an open cell editor ends its edit on the way.
+// control in a dialog, to the next and the previous pane in the main window,
+// and an open cell editor ends its edit on the way.
 TEST_F(TabOrderTest, CtrlTabLeadsOnWhereTabIsKept)
 {
     ASSERT_NO_FATAL_FAILURE(ShowDynamicTextPage());
@@ -518,10 +520,13 @@ TEST_F(TabOrderTest, CtrlTabLeadsOnWhereTabIsKept)
         QWidget* window = dlg ? static_cast<QWidget*>(dlg.get()) : ShownPage();
         QWidget* control = *c.control ? window->findChild<QWidget*>(c.control) : view;
         ASSERT_NE(control, nullptr);
-        // The canvas leads on to its page, and back to the screen tree.
-        const std::pair<Stop, Stop> neighbours =
-            control == view ? std::pair{Stop{{&frame->GetWorkspaceTree()}}, GeometricOrder(window).Stops().front()}
-                            : NeighboursOf(window, control);
+        // The main window's panes make a ring: the canvas leads on to its
+        // page, and back to the screen tree; a page's control on to the tree,
+        // and back to the canvas.
+        const Stop tree{{&frame->GetWorkspaceTree()}};
+        std::pair<Stop, Stop> neighbours = dlg ? NeighboursOf(window, control) : std::pair{Stop{{view}}, tree};
+        if (control == view)
+            neighbours = {tree, GeometricOrder(window).Stops().front()};
         for (bool backward : {false, true}) {
             const Qt::KeyboardModifiers shift = backward ? Qt::ShiftModifier : Qt::NoModifier;
             QPointer<QWidget> part = control;
@@ -546,6 +551,154 @@ TEST_F(TabOrderTest, CtrlTabLeadsOnWhereTabIsKept)
                 EXPECT_TRUE(!part || !part->isVisible()) << "the cell editor has closed";
             }
         }
+    }
+}
+
+// A value/text list the user went into by Tab keeps its keys: Up and Down
+// move its current row, Left and Right its column, Delete changes nothing,
+// Enter and F2 open the editor on the current cell as a press there does; on
+// the dynamic text page and in the preset editor. After a press on the canvas
+// the arrows and Delete act on the element again.
+TEST_F(TabOrderTest, AValueTextListReachedByTabKeepsItsKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowDynamicTextPage());
+    CPanelElement* element = doc->GetElementList().back().element.get();
+    const QPoint onElement = QPoint(2, 45) + QPoint(4, 4);
+    Click(onElement);
+    ASSERT_TRUE(element->m_bSelected);
+    const QPoint pos = element->GetPos();
+    const auto inProject = [&] {
+        const ElementList& list = doc->GetElementList();
+        return std::any_of(list.begin(), list.end(), [&](const ElementRef& r) { return r.element.get() == element; });
+    };
+    const struct {
+        const char* name;
+        std::vector<Qt::Key> keys;
+        int row, column;
+        bool editor; // the cell editor is open at (row, column)
+    } cases[] = {
+        {"Down", {Qt::Key_Down}, 1, 1, false},
+        {"Down Up", {Qt::Key_Down, Qt::Key_Up}, 0, 1, false},
+        {"Right", {Qt::Key_Right}, 0, 2, false},
+        {"Right Left", {Qt::Key_Right, Qt::Key_Left}, 0, 1, false},
+        {"Delete", {Qt::Key_Delete}, 0, 1, false},
+        {"Right Enter", {Qt::Key_Right, Qt::Key_Return}, 0, 2, true},
+        {"Down Right F2", {Qt::Key_Down, Qt::Key_Right, Qt::Key_F2}, 1, 2, true},
+    };
+    // Each case from a fresh Tab into `list` of `window`.
+    const auto expectKeys = [&](QWidget* window, CValueTextListCtrl* list, bool page) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            if (CValueTextCellEdit* open = list->OpenEditor())
+                QTest::keyClick(open, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            list->selectionModel()->clearCurrentIndex(); // as a refill leaves it
+            NeighboursOf(window, list).first.Target()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), list);
+            for (Qt::Key key : c.keys)
+                QTest::keyClick(QApplication::focusWidget(), key);
+            CValueTextCellEdit* edit = list->OpenEditor();
+            ASSERT_EQ(edit != nullptr, c.editor);
+            if (edit) {
+                EXPECT_TRUE(edit->hasFocus());
+                EXPECT_EQ(std::pair(edit->Row(), edit->Column()), std::pair(c.row, c.column));
+            } else {
+                EXPECT_EQ(QApplication::focusWidget(), list);
+                EXPECT_EQ(std::pair(list->currentRow(), list->currentColumn()), std::pair(c.row, c.column));
+            }
+            if (page) {
+                ASSERT_TRUE(inProject());
+                EXPECT_EQ(element->GetPos(), pos);
+            }
+        }
+    };
+    expectKeys(ShownPage(), view->m_pDynamicTextPage->List(), true);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // A press on the element gives the keyboard back to the canvas, each time.
+    for (int press = 1; press <= 2; ++press) {
+        Click(onElement);
+        ASSERT_TRUE(element->m_bSelected);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(element->GetPos(), pos + QPoint(0, press));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_FALSE(inProject());
+
+    editorwindows::Dialogs dialogs(*this);
+    const std::unique_ptr<QDialog> dlg = Open(dialogs, "presetdyntext");
+    auto* presetList = dlg->findChild<CValueTextListCtrl*>();
+    ASSERT_NE(presetList, nullptr);
+    expectKeys(dlg.get(), presetList, false);
+}
+
+// Ctrl+Tab leads round the main window's panes from any control in them,
+// the list a press on the canvas gave the keyboard to included: the screen
+// tree, the canvas, the shown page, and back; Ctrl+Shift+Tab the other way.
+TEST_F(TabOrderTest, CtrlTabLeadsRoundThePanes)
+{
+    NewProject();
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    const QStringList ring = {"tree", "canvas", "page"};
+    const auto paneOfFocus = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* tree = &frame->GetWorkspaceTree();
+        if (focus && (focus == tree || tree->isAncestorOf(focus)))
+            return QStringLiteral("tree");
+        if (focus && focus == view)
+            return QStringLiteral("canvas");
+        if (focus && ShownPage() && ShownPage()->isAncestorOf(focus))
+            return QStringLiteral("page");
+        return QStringLiteral("!") + (focus ? focus->objectName() : QStringLiteral("nothing"));
+    };
+    // Three presses each way from `pane`, where `start` gives the focus.
+    const auto expectRound = [&](const QString& title, const QString& pane, const std::function<void()>& start) {
+        for (bool backward : {false, true}) {
+            start();
+            QStringList visited, expected;
+            const int at = int(ring.indexOf(pane));
+            for (int i = 1; i <= 3; ++i) {
+                ASSERT_NE(QApplication::focusWidget(), nullptr) << title.toStdString();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                                Qt::ControlModifier | (backward ? Qt::ShiftModifier : Qt::NoModifier));
+                visited << paneOfFocus();
+                expected << ring[(at + (backward ? 3 - i : i)) % 3];
+            }
+            EXPECT_EQ(visited.join(' ').toStdString(), expected.join(' ').toStdString())
+                << title.toStdString() << (backward ? " backwards" : "");
+        }
+    };
+    expectRound("tree", "tree", [&] { frame->GetWorkspaceTree().setFocus(Qt::OtherFocusReason); });
+    expectRound("canvas", "canvas", [&] { view->setFocus(Qt::OtherFocusReason); });
+    // A press on no element: the keyboard in the hidden dynamic text page.
+    expectRound("canvas after a press", "canvas", [&] { Click({150, 150}); });
+    // A control of each page, its last and a middle one, reached by Tab.
+    const auto expectPage = [&](const QString& title) {
+        const QList<Stop> stops = GeometricOrder(ShownPage()).Stops();
+        ASSERT_FALSE(stops.isEmpty()) << title.toStdString();
+        for (int at : {int(stops.size()) - 1, int(stops.size()) / 2})
+            expectRound(title + QLatin1Char('/') + stops[at].Name(), "page", [&stops, at] {
+                stops[(at + stops.size() - 1) % stops.size()].Target()->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                ASSERT_TRUE(HasFocusIn(stops[at]));
+            });
+    };
+    expectPage(QStringLiteral("screen page"));
+    editorwindows::PictureFile picture(files);
+    ASSERT_TRUE(picture.Saved());
+    for (const auto& p : editorwindows::kPlacements) {
+        ASSERT_NE(Place(p.command, p.at), nullptr) << p.command;
+        CPropertyDlg* page = ShownPage();
+        expectPage(page->objectName());
+        // A press on the element keeps its page; on a dynamic text the
+        // keyboard is in the page's own list then.
+        expectRound(page->objectName() + QStringLiteral("/canvas after a press"), "canvas", [&] {
+            Click(p.at + QPoint(2, 2));
+            ASSERT_EQ(ShownPage(), page);
+        });
     }
 }
 

@@ -273,6 +273,20 @@ QList<QList<QAbstractButton*>> ExclusiveGroups(const QList<QWidget*>& controls)
     return groups;
 }
 
+// The control after (or before) `from` in the window's Tab order that lies
+// inside `scope`, given the focus; `from` itself ends the search.
+bool FocusNextPrevFrom(QWidget* scope, QWidget* from, bool next)
+{
+    for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w != from;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (scope->isAncestorOf(w) && TakesTab(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void SetReadingTabOrder(QWidget* container)
@@ -294,14 +308,12 @@ bool FocusNextPrevInside(QWidget* scope, bool next)
     QWidget* from = QApplication::focusWidget();
     if (!from || !scope->isAncestorOf(from))
         from = scope;
-    for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w != from;
-         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (scope->isAncestorOf(w) && TakesTab(w)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-    return false;
+    return FocusNextPrevFrom(scope, from, next);
+}
+
+bool FocusFirstInside(QWidget* scope)
+{
+    return FocusNextPrevFrom(scope, scope, true);
 }
 
 bool IsTabKeyPress(const QEvent* event)
@@ -318,20 +330,31 @@ bool IsBackwardTab(const QEvent* event)
     return key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
 }
 
+bool IsCtrlTabKeyPress(const QEvent* event)
+{
+    return IsTabKeyPress(event) && (static_cast<const QKeyEvent*>(event)->modifiers() & Qt::ControlModifier);
+}
+
 bool LeaveByCtrlTab(QWidget* control, QEvent* event)
 {
-    if (!IsTabKeyPress(event))
-        return false;
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    if (!(key->modifiers() & Qt::ControlModifier))
+    if (!IsCtrlTabKeyPress(event))
         return false;
     event->accept();
     const bool next = !IsBackwardTab(event);
     // The move starts from the control itself: a cell editor has no place of
     // its own in the Tab order.
     control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    // As Tab moves on from a plain widget: its parent, or a page above it,
-    // decides where the focus goes.
+    // The key goes on up from there as from a control that has no use for
+    // it: a window that leads Ctrl+Tab on by rules of its own takes it.
+    if (!control->isWindow()) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        QKeyEvent up(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+        QApplication::sendEvent(control->parentWidget(), &up);
+        if (up.isAccepted())
+            return true;
+    }
+    // Elsewhere it moves on as Tab from a plain widget: its parent, or a page
+    // above it, decides where the focus goes.
     TabMove::From(control->isWindow() ? control : control->parentWidget(), next);
     return true;
 }
