@@ -17,21 +17,26 @@
 #include "editor/editordevicehost.h"
 #include "model/cpanelelement.h"
 #include "model/czr24textdoc.h"
+#include "pages/cpropertydlg.h"
 #include "platform/message.h"
 #include "platform/toolbarpictures.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/idlecommandupdater.h"
+#include "platform/ui/taborder.h"
 #include "res/commandtable.h"
 #include "res/stringtable.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimerEvent>
@@ -96,6 +101,7 @@ bool CMainFrame::OnCreate()
     if (const QScreen* s = screen())
         move(s->geometry().width() / 10, s->geometry().height() / 10);
     InstallCommands();
+    InstallPaneRing();
     return true;
 }
 
@@ -427,6 +433,62 @@ void CMainFrame::showEvent(QShowEvent* e)
     QMainWindow::showEvent(e);
     UpdateTitle();
     RecalcLayoutForDpi();
+}
+
+void CMainFrame::InstallPaneRing()
+{
+    // Ctrl+Tab and Ctrl+Shift+Tab, before the control with the focus sees
+    // them, so that a list or a box does not keep them.
+    for (bool next : {true, false}) {
+        auto* key = new QShortcut(
+            next ? QKeySequence(Qt::CTRL | Qt::Key_Tab) : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
+        connect(key, &QShortcut::activated, this, [this, next] { FocusNextPane(next); });
+    }
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent* e)
+{
+    // What a control that keeps Tab hands on up (platform::LeaveByCtrlTab).
+    if (platform::IsCtrlTabKeyPress(e) && FocusNextPane(!platform::IsBackwardTab(e))) {
+        e->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+bool CMainFrame::FocusNextPane(bool next)
+{
+    // The ring: the screen tree, the canvas, the shown page.
+    enum { kTree, kCanvas, kPage, kPanes };
+    QWidget* focus = QApplication::focusWidget();
+    const QWidget* page = m_pView ? m_pView->ShownPage() : nullptr;
+    int at = -1;
+    if (m_pView && m_pView->CanvasHasKeyboard())
+        at = kCanvas;
+    else if (page && page->isAncestorOf(focus))
+        at = kPage;
+    else if (focus && m_wndWorkspace->isAncestorOf(focus))
+        at = kTree;
+    if (at < 0)
+        return false;
+    for (int step = 1; step < kPanes; ++step) {
+        switch ((at + (next ? step : kPanes - step)) % kPanes) {
+        case kTree:
+            m_workspaceTree->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        case kCanvas:
+            if (m_pView->GetCanvas()) {
+                m_pView->FocusCanvas();
+                return true;
+            }
+            break;
+        case kPage:
+            if (m_pView->FocusShownPage())
+                return true;
+            break;
+        }
+    }
+    return true;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e)

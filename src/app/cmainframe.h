@@ -124,6 +124,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
     void closeEvent(QCloseEvent*) override; // OnClose
+    void keyPressEvent(QKeyEvent*) override;
     bool event(QEvent*) override;
     void timerEvent(QTimerEvent*) override;
     void dragEnterEvent(QDragEnterEvent*) override;
@@ -135,6 +136,12 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void InstallCommands();
+    // Moves the keyboard from the pane that has it to the next (or previous)
+    // pane of the window: the screen tree, the canvas, the shown page, round.
+    // False when the keyboard is in none of them.
+    bool FocusNextPane(bool next);
+    // Ctrl+Tab and Ctrl+Shift+Tab lead round the panes from any control.
+    void InstallPaneRing();
 
     CZR24TextDoc* m_pDocument;
     CZR24TextView* m_pView = nullptr;

@@ -11,7 +11,6 @@
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
 #include "pages/caddresspage.h"
-#include "pages/cdynamictextpage.h"
 #include "pages/cpropertydlg.h"
 #include "pages/cregisterpage.h"
 #include "pages/cscreenpage.h"
@@ -221,8 +220,7 @@ void CPaneCtrl::OnLButtonDown(const QPoint& point)
     m_nDragIndex = -1;
 
     // The keys after a press reach the canvas through the value/text list.
-    QWidget* list = m_pView->m_pDynamicTextPage ? m_pView->m_pDynamicTextPage->CanvasKeyList() : nullptr;
-    (list ? list : static_cast<QWidget*>(m_pView))->setFocus();
+    m_pView->FocusAfterCanvasPress();
 
     const float sx = ScaleX(m_rcClient), sy = ScaleY(m_rcClient);
     if (m_nTool == kSelect)

@@ -44,6 +44,7 @@
 #include "settings/ui/cpasswordleveldlg.h"
 #include "settings/ui/csystemsettingsdlg.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -257,10 +258,14 @@ void CZR24TextView::CreateEditor()
     m_pTrendChartPage = new CTrendChartPage(editor, this);
     for (CPropertyDlg* page : Pages())
         page->hide();
-    // A page's list that hands arrows and Delete on to the canvas.
+    // A page's list that hands arrows and Delete on to the canvas, and where
+    // a press tells that the user went into it.
     for (CPropertyDlg* page : Pages())
-        if (QWidget* list = page->CanvasKeyList())
+        if (QWidget* list = page->CanvasKeyList()) {
             list->installEventFilter(this);
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(list))
+                area->viewport()->installEventFilter(this);
+        }
 
     m_pCanvas = new CPaneCtrl(this);
     m_pCanvas->installEventFilter(this);
@@ -486,6 +491,14 @@ std::array<CPropertyDlg*, 9> CZR24TextView::Pages() const
 {
     return {m_pFunctionKeyPage, m_pBarGraphPage, m_pDynamicTextPage, m_pLampPage,      m_pPicturePage,
             m_pRegisterPage,    m_pScreenPage,   m_pStaticTextPage,  m_pTrendChartPage};
+}
+
+CPropertyDlg* CZR24TextView::ShownPage() const
+{
+    for (CPropertyDlg* page : Pages())
+        if (page && !page->isHidden())
+            return page;
+    return nullptr;
 }
 
 std::array<CAddressPage*, 6> CZR24TextView::AddressPages() const
@@ -722,8 +735,47 @@ void CZR24TextView::resizeEvent(QResizeEvent* e)
     Layout();
 }
 
+void CZR24TextView::FocusAfterCanvasPress()
+{
+    QWidget* list = m_pDynamicTextPage ? m_pDynamicTextPage->CanvasKeyList() : nullptr;
+    (list ? list : static_cast<QWidget*>(this))->setFocus();
+    m_pCanvasKeys = list;
+}
+
+bool CZR24TextView::CanvasHasKeyboard() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == this || focus == m_pCanvas || focus == m_pCanvasKeys);
+}
+
+void CZR24TextView::FocusCanvas()
+{
+    setFocus(Qt::TabFocusReason);
+}
+
+bool CZR24TextView::FocusShownPage()
+{
+    CPropertyDlg* page = ShownPage();
+    if (!page)
+        return false;
+    m_pCanvasKeys = nullptr;
+    return platform::FocusFirstInside(page);
+}
+
 bool CZR24TextView::eventFilter(QObject* watched, QEvent* e)
 {
+    // The user goes into the list the canvas gave the keyboard to: by a press
+    // on it, or by anything that takes the focus from it but a switch of
+    // windows or a popup.
+    if (m_pCanvasKeys && (watched == m_pCanvasKeys || watched->parent() == m_pCanvasKeys)) {
+        if (e->type() == QEvent::MouseButtonPress)
+            m_pCanvasKeys = nullptr;
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_pCanvasKeys = nullptr;
+        }
+    }
     if (!m_pCanvas || (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride))
         return QWidget::eventFilter(watched, e);
     // A key with Alt is menu access, a system key rather than a key-down:
@@ -737,13 +789,16 @@ bool CZR24TextView::eventFilter(QObject* watched, QEvent* e)
     if (watched == this && focus && focus != this && focus != m_pCanvas)
         return QWidget::eventFilter(watched, e);
     if (watched != this && watched != m_pCanvas) {
-        // The value/text list keeps every key but the arrows and Delete.
-        const bool passed = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down ||
-                            key == Qt::Key_Delete;
+        // The value/text list keeps every key but the arrows and Delete, and
+        // those too once the user went into it.
+        const bool passed =
+            watched == m_pCanvasKeys && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
+                                         key == Qt::Key_Down || key == Qt::Key_Delete);
         if (!passed)
             return QWidget::eventFilter(watched, e);
     }
-    // Ctrl+Tab leads on from the canvas, which keeps plain Tab.
+    // Ctrl+Tab leads on from the canvas, which keeps plain Tab: the frame
+    // takes it round its panes.
     if (platform::LeaveByCtrlTab(this, e))
         return true;
     // Taken before the frame's accelerators see it; the key press itself goes

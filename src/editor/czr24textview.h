@@ -3,6 +3,7 @@
 #include "platform/commandrouter.h"
 #include "settings/userpasswords.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -101,6 +102,20 @@ public:
     void ShowElementPage(const ElementRef& ref);
     // The nine pages in creation order (null before the editor exists).
     std::array<CPropertyDlg*, 9> Pages() const;
+    // The page that shows; nullptr when none does.
+    CPropertyDlg* ShownPage() const;
+
+    // A press on the canvas gives the keyboard to the dynamic text page's
+    // list, which hands the arrows and Delete on to the canvas until the user
+    // goes into the list (Tab, a press on it, an edit).
+    void FocusAfterCanvasPress();
+    // The keyboard's two panes in the view, on the main window's ring: the
+    // canvas (the view, or the list a press on the canvas gave the keyboard
+    // to, while it has it) and the shown page.
+    bool CanvasHasKeyboard() const;
+    void FocusCanvas();
+    // The shown page's first control; false when no page shows.
+    bool FocusShownPage();
     // Fills the screen page from `screen` and shows only that page.
     void ShowScreenPage(const ScreenRecord& screen);
     // The project save of Save, Save As, the frame's close and File New;
@@ -163,7 +178,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override; // OnSize
     // PreTranslateMessage: every key-down for the view, the canvas or the
-    // dynamic text page's list (arrows and Delete) goes to the canvas only.
+    // list a press on the canvas gave the keyboard to (arrows and Delete)
+    // goes to the canvas only.
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -188,4 +204,6 @@ private:
 
     CZR24TextDoc* m_pDocument;
     IEditorFrame* m_pFrame;
+    // The list a press on the canvas gave the keyboard to, until the user goes into it.
+    QPointer<QWidget> m_pCanvasKeys;
 };

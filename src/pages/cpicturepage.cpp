@@ -20,8 +20,10 @@ CPicturePage::CPicturePage(IEditorContext& editor, QWidget* parent) : CPropertyD
     m_editHeight = NewEdit(1003);
     m_editWidth->setEnabled(false);
     m_editHeight->setEnabled(false);
-    FitEdit(m_editWidth, {QString::number(kPanelWidth)});
-    FitEdit(m_editHeight, {QString::number(kPanelHeight)});
+    // One width for both, the wider's.
+    const QStringList sizes = {QString::number(kPanelWidth), QString::number(kPanelHeight)};
+    FitEdit(m_editWidth, sizes);
+    FitEdit(m_editHeight, sizes);
     AddLabelledRow(grid, 0, QStringLiteral("宽:"), m_editWidth);
     AddLabelledRow(grid, 1, QStringLiteral("高:"), m_editHeight);
     frame->layout()->addWidget(size);

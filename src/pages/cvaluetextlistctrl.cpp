@@ -85,6 +85,8 @@ CValueTextCellEdit* CValueTextListCtrl::EditCell(int row, int column)
     });
     editor->Open(cell, Qt::AlignLeft);
     m_pOpenEditor = editor;
+    // The list's current cell follows the editor, for the keys after it.
+    selectionModel()->setCurrentIndex(model()->index(row, column), QItemSelectionModel::NoUpdate);
     // A press on the list keeps the focus in the open editor: the owner
     // decides what the press does to it. The viewport's policy is set while
     // it hands its focus to no one: a proxy (at first the list) would take
@@ -177,14 +179,18 @@ void CValueTextListCtrl::TakeFocusForScroll()
     viewport()->update();
 }
 
+void CValueTextListCtrl::ForwardPress(const QPoint& point)
+{
+    m_nClickForwarded = 1;
+    emit Pressed(point);
+    m_nClickForwarded = 0;
+}
+
 void CValueTextListCtrl::mousePressEvent(QMouseEvent* e)
 {
     // The native list never selects or edits on a press: the owner decides.
-    if (e->button() == Qt::LeftButton) {
-        m_nClickForwarded = 1;
-        emit Pressed(e->position().toPoint());
-        m_nClickForwarded = 0;
-    }
+    if (e->button() == Qt::LeftButton)
+        ForwardPress(e->position().toPoint());
     e->accept();
 }
 
@@ -203,8 +209,13 @@ void CValueTextListCtrl::mouseReleaseEvent(QMouseEvent* e)
 
 void CValueTextListCtrl::keyPressEvent(QKeyEvent* e)
 {
-    // Left and Right do nothing in the list.
-    if (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) {
+    // Enter and F2 open the editor on the current cell as a press on it
+    // does; the arrows move the current cell.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_F2) {
+        if (!m_pOpenEditor && currentIndex().isValid()) {
+            scrollTo(currentIndex());
+            ForwardPress(visualRect(currentIndex()).center());
+        }
         e->accept();
         return;
     }

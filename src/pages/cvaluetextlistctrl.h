@@ -23,6 +23,8 @@ public:
 // blank and hidden, column 1 the value, column 2 the text. A press never
 // selects or edits anything itself: it is handed to the list's owner
 // (Pressed), which decides what opens; EditCell opens the in-place editor.
+// Enter and F2 hand the owner a press on the current cell, which the arrows
+// move and the editor makes its own.
 //
 // The flags are set by the owner:
 // - m_nDisplayMode filters the value column (1 unsigned, 2 signed, 3 HEX);
@@ -102,6 +104,8 @@ protected:
 
 private:
     friend class CValueTextCellEdit;
+    // Hands a press at `point` (viewport coordinates) to the owner.
+    void ForwardPress(const QPoint& point);
     // A scroll takes the focus first, which ends an open edit.
     void TakeFocusForScroll();
     void PaintGreyCell(QPainter& p, int row, int column);

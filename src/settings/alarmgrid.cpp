@@ -205,6 +205,13 @@ QByteArray AlarmGrid::Type(const QByteArray& text)
 
 void AlarmGrid::Enter()
 {
+    // Without an editor Enter opens one on the current row, brought into
+    // view, as a press on its text does.
+    if (!m_bEditorOpen) {
+        KeepCurrentVisible();
+        Press(m_nCurrentRow - m_nTopRow, 1);
+        return;
+    }
     auto& rows = Shown().entries;
     const int n = int(rows.size());
     if (const int message = CheckCommit(Group(), StartIndex(), n)) {

@@ -66,7 +66,8 @@ public:
     // current row's text; returns what was kept.
     QByteArray Type(const QByteArray& text);
     // Enter: the last row's checks; a new alarm moves the editor to the new
-    // blank row, an alarm above it moves the editor one row down.
+    // blank row, an alarm above it moves the editor one row down. Without an
+    // editor: the current row is scrolled into view and pressed on its text.
     void Enter();
     // A press on visual row `row` (-1: no row), column `column`.
     void Press(int row, int column);

@@ -372,6 +372,33 @@ TEST_F(DeviceSelect, ParameterButtonsEditPendingSetsOnly)
     EXPECT_EQ(host.doc.m_link232.baud, 38400);
 }
 
+// The parameter dialog, one for both sets, opens with the keyboard on the
+// checked baud rate each time, wherever the last opening left it.
+TEST_F(DeviceSelect, ParameterDialogOpensOnItsCheckedBaudRate)
+{
+    host.doc.m_link485 = {19200, 0, 8, 1};
+    host.doc.m_link232 = {9600, 0, 8, 1};
+    auto dlg = Open("ModbusRTU");
+    const struct {
+        const char* button; // RS485 or RS232 parameters
+        const char* checked;
+    } openings[] = {{"1001", "1019"}, {"1141", "1018"}, {"1141", "1018"}, {"1001", "1019"}};
+    for (const auto& o : openings) {
+        QString focus;
+        QTimer::singleShot(0, [&focus] {
+            auto* params = qobject_cast<CCommParamDlg*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(params);
+            focus = params->focusWidget() ? params->focusWidget()->objectName() : QString();
+            // Left with the keyboard on another button, checked.
+            params->findChild<QRadioButton*>("1022")->setFocus();
+            params->findChild<QRadioButton*>("1022")->click();
+            params->findChild<QPushButton*>("2")->click();
+        });
+        dlg->findChild<QPushButton*>(o.button)->click();
+        EXPECT_EQ(focus.toStdString(), o.checked) << o.button;
+    }
+}
+
 TEST(CommParamDlg, OpensOnSelectedSetAndCancelKeepsSettings)
 {
     DeviceDialogSettings settings;

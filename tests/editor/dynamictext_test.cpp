@@ -88,9 +88,10 @@ TEST_F(DynamicText, KeysInTheCellEditorStayWithTheList)
     EXPECT_EQ(e->GetPos(), pos);
     EXPECT_EQ(doc->GetElementList().size(), 1u); // Delete removed no element
 
-    // With the list itself focused the arrows move the element.
-    list->setFocus();
+    // After a press on the canvas the list hands the arrows to the canvas.
+    Click({30, 32});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(QApplication::focusWidget(), list);
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(e->GetPos(), pos + QPoint(0, 1));
 }

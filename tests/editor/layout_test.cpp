@@ -149,16 +149,29 @@ struct LayoutTest : EditorFixture {
         checkedPages << page->objectName();
         for (const QString& cut : layoutcheck::CutControls(page, LongestIn(page->objectName())))
             cuts << page->objectName() + state + QLatin1Char(' ') + cut;
-        // The spins of X and Y stand one above the other, on every element page.
-        const auto* x = page->findChild<QLineEdit*>(QStringLiteral("1029"));
-        const auto* y = page->findChild<QLineEdit*>(QStringLiteral("1030"));
-        if (page == view->m_pScreenPage)
-            return cuts;
-        if (!x || !y)
-            cuts << page->objectName() + state + QStringLiteral(" has no X and Y edits 1029 and 1030");
-        else if (x->width() != y->width())
-            cuts << page->objectName() + state +
-                        QStringLiteral(" X %1 px wide, Y %2 px").arg(x->width()).arg(y->width());
+        // Edits that stand one above the other have one width: the spins of
+        // X and Y line up on every element page, and so do the picture's
+        // width and height.
+        const struct {
+            const char* page; // "" on every element page
+            const char* upper;
+            const char* lower;
+        } columns[] = {{"", "1029", "1030"}, {"139", "1002", "1003"}};
+        for (const auto& [only, upper, lower] : columns) {
+            if (*only ? page->objectName() != QLatin1String(only) : page == view->m_pScreenPage)
+                continue;
+            const auto* a = page->findChild<QLineEdit*>(QString::fromLatin1(upper));
+            const auto* b = page->findChild<QLineEdit*>(QString::fromLatin1(lower));
+            if (!a || !b)
+                cuts << page->objectName() + state + QStringLiteral(" has no edits %1 and %2").arg(upper, lower);
+            else if (a->width() != b->width())
+                cuts << page->objectName() + state +
+                            QStringLiteral(" %1 %2 px wide, %3 %4 px")
+                                .arg(upper)
+                                .arg(a->width())
+                                .arg(lower)
+                                .arg(b->width());
+        }
         return cuts;
     }
     QSet<QString> checkedPages;

@@ -6,6 +6,7 @@
 #include "devices/ui/addresscelledit.h"
 #include "devices/ui/addressgridctrl.h"
 #include "editorwindows.h"
+#include "model/cpanelelement.h"
 #include "pages/cdynamictextpage.h"
 #include "pages/cpropertydlg.h"
 #include "pages/cvaluetextcelledit.h"
@@ -231,6 +232,30 @@ QString TabWalk(QWidget* window, const QSet<QString>& keepers)
     return lines.join('\n');
 }
 
+// The button Tab enters `stop`'s group of radio buttons at: the checked one,
+// or the first in reading order when none is checked.
+QWidget* GroupEntry(const Stop& stop)
+{
+    for (QWidget* w : stop.widgets)
+        if (static_cast<QAbstractButton*>(w)->isChecked())
+            return w;
+    QWidget* first = stop.widgets.front();
+    const auto at = [](QWidget* w) {
+        const QPoint p = w->mapTo(w->window(), QPoint());
+        return std::make_pair(p.y(), p.x());
+    };
+    for (QWidget* w : stop.widgets)
+        if (at(w) < at(first))
+            first = w;
+    return first;
+}
+
+// Where Tab enters `stop`: a control, or its group's entry.
+QWidget* Entry(const Stop& stop)
+{
+    return qobject_cast<QRadioButton*>(stop.widgets.front()) ? GroupEntry(stop) : stop.widgets.front();
+}
+
 // The walk that reading order gives.
 QString ExpectedWalk(QWidget* window, const QSet<QString>& keepers)
 {
@@ -393,12 +418,13 @@ TEST_F(TabOrderTest, EveryDialogInReadingOrder)
         dlg->activateWindow();
         QApplication::processEvents();
         // The dialog opens with the focus on its first control, or where its
-        // initialisation puts it.
+        // initialisation puts it; on a group of radio buttons, on the one its
+        // initialisation checked.
         const QList<Stop> stops = GeometricOrder(dlg.get()).Stops();
         if (!stops.isEmpty()) {
             QWidget* focus = QApplication::focusWidget();
             EXPECT_EQ(focus ? focus->objectName().toStdString() : "",
-                      openingFocus.value(d.name, stops.front().Name()).toStdString())
+                      openingFocus.value(d.name, Entry(stops.front())->objectName()).toStdString())
                 << d.name;
         }
         ExpectWalk(dlg.get(), d.name, keepers.value(d.name));
@@ -471,7 +497,8 @@ TEST_F(TabOrderTest, TabLeavesTheValueTextAndCopyToLists)
 // Where a control keeps Tab by its own rules (the canvas, the address grid
 // and its cell editor, the value/text and alarm cell editors), plain Tab stays
 // with it; Ctrl+Tab and Ctrl+Shift+Tab lead on to the next and the previous
-// control, and an open cell editor ends its edit on the way.
+// control in a dialog, to the next and the previous pane in the main window,
+// and an open cell editor ends its edit on the way.
 TEST_F(TabOrderTest, CtrlTabLeadsOnWhereTabIsKept)
 {
     ASSERT_NO_FATAL_FAILURE(ShowDynamicTextPage());
@@ -493,10 +520,13 @@ TEST_F(TabOrderTest, CtrlTabLeadsOnWhereTabIsKept)
         QWidget* window = dlg ? static_cast<QWidget*>(dlg.get()) : ShownPage();
         QWidget* control = *c.control ? window->findChild<QWidget*>(c.control) : view;
         ASSERT_NE(control, nullptr);
-        // The canvas leads on to its page, and back to the screen tree.
-        const std::pair<Stop, Stop> neighbours =
-            control == view ? std::pair{Stop{{&frame->GetWorkspaceTree()}}, GeometricOrder(window).Stops().front()}
-                            : NeighboursOf(window, control);
+        // The main window's panes make a ring: the canvas leads on to its
+        // page, and back to the screen tree; a page's control on to the tree,
+        // and back to the canvas.
+        const Stop tree{{&frame->GetWorkspaceTree()}};
+        std::pair<Stop, Stop> neighbours = dlg ? NeighboursOf(window, control) : std::pair{Stop{{view}}, tree};
+        if (control == view)
+            neighbours = {tree, GeometricOrder(window).Stops().front()};
         for (bool backward : {false, true}) {
             const Qt::KeyboardModifiers shift = backward ? Qt::ShiftModifier : Qt::NoModifier;
             QPointer<QWidget> part = control;
@@ -521,6 +551,154 @@ TEST_F(TabOrderTest, CtrlTabLeadsOnWhereTabIsKept)
                 EXPECT_TRUE(!part || !part->isVisible()) << "the cell editor has closed";
             }
         }
+    }
+}
+
+// A value/text list the user went into by Tab keeps its keys: Up and Down
+// move its current row, Left and Right its column, Delete changes nothing,
+// Enter and F2 open the editor on the current cell as a press there does; on
+// the dynamic text page and in the preset editor. After a press on the canvas
+// the arrows and Delete act on the element again.
+TEST_F(TabOrderTest, AValueTextListReachedByTabKeepsItsKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowDynamicTextPage());
+    CPanelElement* element = doc->GetElementList().back().element.get();
+    const QPoint onElement = QPoint(2, 45) + QPoint(4, 4);
+    Click(onElement);
+    ASSERT_TRUE(element->m_bSelected);
+    const QPoint pos = element->GetPos();
+    const auto inProject = [&] {
+        const ElementList& list = doc->GetElementList();
+        return std::any_of(list.begin(), list.end(), [&](const ElementRef& r) { return r.element.get() == element; });
+    };
+    const struct {
+        const char* name;
+        std::vector<Qt::Key> keys;
+        int row, column;
+        bool editor; // the cell editor is open at (row, column)
+    } cases[] = {
+        {"Down", {Qt::Key_Down}, 1, 1, false},
+        {"Down Up", {Qt::Key_Down, Qt::Key_Up}, 0, 1, false},
+        {"Right", {Qt::Key_Right}, 0, 2, false},
+        {"Right Left", {Qt::Key_Right, Qt::Key_Left}, 0, 1, false},
+        {"Delete", {Qt::Key_Delete}, 0, 1, false},
+        {"Right Enter", {Qt::Key_Right, Qt::Key_Return}, 0, 2, true},
+        {"Down Right F2", {Qt::Key_Down, Qt::Key_Right, Qt::Key_F2}, 1, 2, true},
+    };
+    // Each case from a fresh Tab into `list` of `window`.
+    const auto expectKeys = [&](QWidget* window, CValueTextListCtrl* list, bool page) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            if (CValueTextCellEdit* open = list->OpenEditor())
+                QTest::keyClick(open, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            list->selectionModel()->clearCurrentIndex(); // as a refill leaves it
+            NeighboursOf(window, list).first.Target()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), list);
+            for (Qt::Key key : c.keys)
+                QTest::keyClick(QApplication::focusWidget(), key);
+            CValueTextCellEdit* edit = list->OpenEditor();
+            ASSERT_EQ(edit != nullptr, c.editor);
+            if (edit) {
+                EXPECT_TRUE(edit->hasFocus());
+                EXPECT_EQ(std::pair(edit->Row(), edit->Column()), std::pair(c.row, c.column));
+            } else {
+                EXPECT_EQ(QApplication::focusWidget(), list);
+                EXPECT_EQ(std::pair(list->currentRow(), list->currentColumn()), std::pair(c.row, c.column));
+            }
+            if (page) {
+                ASSERT_TRUE(inProject());
+                EXPECT_EQ(element->GetPos(), pos);
+            }
+        }
+    };
+    expectKeys(ShownPage(), view->m_pDynamicTextPage->List(), true);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // A press on the element gives the keyboard back to the canvas, each time.
+    for (int press = 1; press <= 2; ++press) {
+        Click(onElement);
+        ASSERT_TRUE(element->m_bSelected);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(element->GetPos(), pos + QPoint(0, press));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_FALSE(inProject());
+
+    editorwindows::Dialogs dialogs(*this);
+    const std::unique_ptr<QDialog> dlg = Open(dialogs, "presetdyntext");
+    auto* presetList = dlg->findChild<CValueTextListCtrl*>();
+    ASSERT_NE(presetList, nullptr);
+    expectKeys(dlg.get(), presetList, false);
+}
+
+// Ctrl+Tab leads round the main window's panes from any control in them,
+// the list a press on the canvas gave the keyboard to included: the screen
+// tree, the canvas, the shown page, and back; Ctrl+Shift+Tab the other way.
+TEST_F(TabOrderTest, CtrlTabLeadsRoundThePanes)
+{
+    NewProject();
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    const QStringList ring = {"tree", "canvas", "page"};
+    const auto paneOfFocus = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* tree = &frame->GetWorkspaceTree();
+        if (focus && (focus == tree || tree->isAncestorOf(focus)))
+            return QStringLiteral("tree");
+        if (focus && focus == view)
+            return QStringLiteral("canvas");
+        if (focus && ShownPage() && ShownPage()->isAncestorOf(focus))
+            return QStringLiteral("page");
+        return QStringLiteral("!") + (focus ? focus->objectName() : QStringLiteral("nothing"));
+    };
+    // Three presses each way from `pane`, where `start` gives the focus.
+    const auto expectRound = [&](const QString& title, const QString& pane, const std::function<void()>& start) {
+        for (bool backward : {false, true}) {
+            start();
+            QStringList visited, expected;
+            const int at = int(ring.indexOf(pane));
+            for (int i = 1; i <= 3; ++i) {
+                ASSERT_NE(QApplication::focusWidget(), nullptr) << title.toStdString();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                                Qt::ControlModifier | (backward ? Qt::ShiftModifier : Qt::NoModifier));
+                visited << paneOfFocus();
+                expected << ring[(at + (backward ? 3 - i : i)) % 3];
+            }
+            EXPECT_EQ(visited.join(' ').toStdString(), expected.join(' ').toStdString())
+                << title.toStdString() << (backward ? " backwards" : "");
+        }
+    };
+    expectRound("tree", "tree", [&] { frame->GetWorkspaceTree().setFocus(Qt::OtherFocusReason); });
+    expectRound("canvas", "canvas", [&] { view->setFocus(Qt::OtherFocusReason); });
+    // A press on no element: the keyboard in the hidden dynamic text page.
+    expectRound("canvas after a press", "canvas", [&] { Click({150, 150}); });
+    // A control of each page, its last and a middle one, reached by Tab.
+    const auto expectPage = [&](const QString& title) {
+        const QList<Stop> stops = GeometricOrder(ShownPage()).Stops();
+        ASSERT_FALSE(stops.isEmpty()) << title.toStdString();
+        for (int at : {int(stops.size()) - 1, int(stops.size()) / 2})
+            expectRound(title + QLatin1Char('/') + stops[at].Name(), "page", [&stops, at] {
+                stops[(at + stops.size() - 1) % stops.size()].Target()->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                ASSERT_TRUE(HasFocusIn(stops[at]));
+            });
+    };
+    expectPage(QStringLiteral("screen page"));
+    editorwindows::PictureFile picture(files);
+    ASSERT_TRUE(picture.Saved());
+    for (const auto& p : editorwindows::kPlacements) {
+        ASSERT_NE(Place(p.command, p.at), nullptr) << p.command;
+        CPropertyDlg* page = ShownPage();
+        expectPage(page->objectName());
+        // A press on the element keeps its page; on a dynamic text the
+        // keyboard is in the page's own list then.
+        expectRound(page->objectName() + QStringLiteral("/canvas after a press"), "canvas", [&] {
+            Click(p.at + QPoint(2, 2));
+            ASSERT_EQ(ShownPage(), page);
+        });
     }
 }
 
@@ -574,24 +752,6 @@ TEST_F(TabOrderTest, TheAlarmListWalkReachesItsGrid)
 }
 
 namespace {
-
-// The button Tab enters `stop`'s group of radio buttons at: the checked one,
-// or the first in reading order when none is checked.
-QWidget* GroupEntry(const Stop& stop)
-{
-    for (QWidget* w : stop.widgets)
-        if (static_cast<QAbstractButton*>(w)->isChecked())
-            return w;
-    QWidget* first = stop.widgets.front();
-    const auto at = [](QWidget* w) {
-        const QPoint p = w->mapTo(w->window(), QPoint());
-        return std::make_pair(p.y(), p.x());
-    };
-    for (QWidget* w : stop.widgets)
-        if (at(w) < at(first))
-            first = w;
-    return first;
-}
 
 // Tab (or Shift+Tab) once round `scope` from its first stop. One line for each
 // radio button the focus lands on that is not where Tab enters its group, and
@@ -743,9 +903,10 @@ TEST_F(TabOrderTest, TabEntersARadioGroupOnItsCheckedButton)
 namespace {
 
 // Edits around a group of three radio buttons under one parent ("a", "b",
-// "c") and a button group of two under two parents ("x", "y").
+// "c") and a button group of two under two parents ("x", "y"); without the
+// edit "before", the first group leads the window.
 struct RadioWindow {
-    RadioWindow()
+    explicit RadioWindow(bool editFirst = true)
     {
         auto* layout = new QVBoxLayout(&window);
         const auto add = [&](QWidget* w, const char* name, QLayout* to) {
@@ -753,7 +914,8 @@ struct RadioWindow {
             to->addWidget(w);
             return w;
         };
-        add(new QLineEdit, "before", layout);
+        if (editFirst)
+            add(new QLineEdit, "before", layout);
         auto* box = static_cast<QGroupBox*>(add(new QGroupBox, "box", layout));
         auto* inBox = new QVBoxLayout(box);
         for (const char* name : {"a", "b", "c"})
@@ -767,6 +929,15 @@ struct RadioWindow {
         add(new QLineEdit, "after", layout);
     }
     QAbstractButton* Radio(const char* name) const { return window.findChild<QAbstractButton*>(name); }
+    // Shows the window, active: the name of the widget that has the focus.
+    QString Shown()
+    {
+        window.show();
+        QApplication::setActiveWindow(&window); // offscreen, a window shown again is not activated anew
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nothing");
+    }
     // The name of the widget that has the focus after `key` from `from`.
     QString After(const char* from, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
@@ -832,13 +1003,99 @@ TEST(RadioGroupTab, EntersOnTheCheckedButton)
                                 w.After("y", Qt::Key_Up),   w.After("middle", Qt::Key_Tab)};
          },
          "b b y y x x"},
+        // A checked button that cannot take the focus leaves Tab to the
+        // first that can, both ways, until it can again.
+        {"checked button disabled",
+         [](RadioWindow& w) {
+             w.Radio("b")->setChecked(true);
+             w.Radio("b")->setEnabled(false);
+             w.Radio("y")->setChecked(true);
+             w.Radio("y")->setEnabled(false);
+             QStringList at = {w.After("before", Qt::Key_Tab), w.After("middle", Qt::Key_Tab, Qt::ShiftModifier),
+                               w.After("middle", Qt::Key_Tab), w.After("after", Qt::Key_Tab, Qt::ShiftModifier)};
+             w.Radio("b")->setEnabled(true);
+             return at << w.After("before", Qt::Key_Tab);
+         },
+         "a a x x b"},
+        {"checked button hidden, itself or its parent",
+         [](RadioWindow& w) {
+             w.Radio("a")->setChecked(true);
+             w.Radio("a")->hide();
+             w.Radio("y")->setChecked(true);
+             w.Radio("y")->parentWidget()->hide();
+             QStringList at = {w.After("before", Qt::Key_Tab), w.After("middle", Qt::Key_Tab, Qt::ShiftModifier),
+                               w.After("middle", Qt::Key_Tab), w.After("after", Qt::Key_Tab, Qt::ShiftModifier)};
+             w.Radio("y")->parentWidget()->show();
+             return at << w.After("middle", Qt::Key_Tab);
+         },
+         "b b x x y"},
+        {"none checked, the first disabled",
+         [](RadioWindow& w) {
+             w.Radio("a")->setEnabled(false);
+             return QStringList{w.After("before", Qt::Key_Tab), w.After("middle", Qt::Key_Tab, Qt::ShiftModifier)};
+         },
+         "b b"},
     };
     for (const Case& c : cases) {
         RadioWindow w;
         platform::SetReadingTabOrder(&w.window);
-        w.window.show();
-        w.window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+        ASSERT_EQ(w.Shown().toStdString(), "before");
+        EXPECT_EQ(c.steps(w).join(' ').toStdString(), c.expected) << c.name;
+    }
+}
+
+// A window led by a group of radio buttons opens on the button Tab enters
+// the group on, as the group stands when the window shows; each showing
+// opens anew, unless a control was given the focus before it.
+TEST(RadioGroupTab, AWindowOpensOnTheCheckedButton)
+{
+    struct Case {
+        const char* name;
+        std::function<QStringList(RadioWindow&)> steps;
+        const char* expected;
+    };
+    const auto reopened = [](RadioWindow& w) {
+        w.window.hide();
+        return w.Shown();
+    };
+    const Case cases[] = {
+        {"none checked", [](RadioWindow& w) { return QStringList{w.Shown()}; }, "a"},
+        {"checked after the window was made",
+         [](RadioWindow& w) {
+             w.Radio("c")->setChecked(true);
+             return QStringList{w.Shown()};
+         },
+         "c"},
+        {"checked and disabled",
+         [](RadioWindow& w) {
+             w.Radio("a")->setChecked(true);
+             w.Radio("a")->setEnabled(false);
+             return QStringList{w.Shown()};
+         },
+         "b"},
+        {"shown again after another was checked and the focus moved on",
+         [=](RadioWindow& w) {
+             w.Radio("b")->setChecked(true);
+             QStringList at = {w.Shown()};
+             w.Radio("c")->setFocus();
+             w.window.hide();
+             w.Radio("a")->setChecked(true);
+             at << w.Shown();
+             w.window.findChild<QWidget*>("after")->setFocus();
+             return at << reopened(w);
+         },
+         "b a a"},
+        {"a control given the focus before the showing",
+         [](RadioWindow& w) {
+             w.Radio("b")->setChecked(true);
+             w.window.findChild<QWidget*>("middle")->setFocus();
+             return QStringList{w.Shown()};
+         },
+         "middle"},
+    };
+    for (const Case& c : cases) {
+        RadioWindow w(false);
+        platform::SetReadingTabOrder(&w.window);
         EXPECT_EQ(c.steps(w).join(' ').toStdString(), c.expected) << c.name;
     }
 }

@@ -185,6 +185,37 @@ TEST_F(AlarmGridTest, KeysWheelAndScrollBarMoveTheRows)
     EXPECT_EQ(grid.TopRow(), 8) << "the last row stays at the bottom";
 }
 
+// Enter without an editor opens it on the current row, brought into view,
+// wherever the scroll bar left the rows.
+TEST_F(AlarmGridTest, EnterBringsTheCurrentRowIntoViewAndOpensItsEditor)
+{
+    const struct {
+        const char* name;
+        int row;   // the current row
+        int track; // where the scroll bar is dragged
+        int top;   // the top row after Enter
+    } cases[] = {
+        {"in view", 5, 0, 0},
+        {"above the view", 2, 160, 2},
+        {"below the view", 24, 0, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load({Segment("M", 24)});
+        EditRow(c.row);
+        grid.Scroll(AlarmGrid::kTrack, c.track);
+        ASSERT_FALSE(grid.EditorOpen());
+        for (int enter = 1; enter <= 2; ++enter) {
+            grid.Enter();
+            ASSERT_TRUE(grid.EditorOpen()) << enter;
+            EXPECT_EQ(grid.CurrentRow(), c.row) << enter;
+            EXPECT_EQ(grid.TopRow(), c.top) << enter;
+            EXPECT_EQ(grid.EditorRow(), c.row - c.top) << enter;
+            grid.FocusLost(); // the editor closes; the second Enter opens it again
+        }
+    }
+}
+
 TEST_F(AlarmGridTest, SegmentSwitchCommitsAndStartsAtTheTop)
 {
     Load({Segment("M", 20), Segment("G", 0)});

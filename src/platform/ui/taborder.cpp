@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -150,10 +151,12 @@ struct TabMove : QWidget {
 };
 
 // Keeps Tab on the checked button of an exclusive group, or on its first
-// when none is checked. Qt gives it to the button that took the focus last,
-// taking it from the others as the focus enters one: that button hands it
-// back as the focus leaves, and a check, by the user or by the program,
-// moves it along.
+// when none is checked; where that button cannot take the focus (disabled or
+// hidden), on the first that can. Qt gives it to the button that took the
+// focus last, taking it from the others as the focus enters one: that button
+// hands it back as the focus leaves, and a check, by the user or by the
+// program, moves it along, as does a button shown, hidden, enabled or
+// disabled.
 class TabOnCheckedButton : public QObject {
 public:
     TabOnCheckedButton(const QList<QAbstractButton*>& buttons, QObject* parent) : QObject(parent)
@@ -168,8 +171,18 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusOut)
+        switch (event->type()) {
+        case QEvent::FocusOut:
+        case QEvent::EnabledChange:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
             Apply();
+            break;
+        default:
+            break;
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -181,9 +194,12 @@ private:
         for (QObject* o : m_buttons)
             if (auto* b = qobject_cast<QAbstractButton*>(o))
                 buttons << b;
+        // While none can take the focus (a hidden page) the rule holds for all.
+        const auto can = [](const QAbstractButton* b) { return b->isEnabled() && b->isVisibleTo(b->window()); };
+        const bool any = std::any_of(buttons.begin(), buttons.end(), can);
         QAbstractButton* tab = nullptr;
         for (QAbstractButton* b : buttons)
-            if (!tab || (b->isChecked() && !tab->isChecked()))
+            if ((!any || can(b)) && (!tab || (b->isChecked() && !tab->isChecked())))
                 tab = b;
         for (QAbstractButton* b : buttons)
             b->setFocusPolicy(
@@ -191,6 +207,45 @@ private:
     }
 
     QList<QPointer<QObject>> m_buttons;
+};
+
+// Gives a window the focus as it shows: to its first control that takes Tab
+// then, so that in an exclusive group it is the button Tab enters the group
+// on, whatever checked it since the window was made. Each showing opens so,
+// as a new window would: Qt moves a hidden window's focus on by itself. Only
+// a control given the focus before the first showing keeps it.
+class FocusFirstOnShow : public QObject {
+public:
+    FocusFirstOnShow(QWidget* window, const QList<QWidget*>& order) : QObject(window), m_window(window)
+    {
+        for (QWidget* w : order)
+            m_order << w;
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous()) {
+            if (std::exchange(m_bShown, true) || !m_window->focusWidget())
+                FocusFirst();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The window's controls are shown by now, before the window itself.
+    void FocusFirst()
+    {
+        for (QWidget* w : m_order)
+            if (w && TakesTab(w)) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+    }
+
+    QWidget* m_window;
+    QList<QPointer<QWidget>> m_order;
+    bool m_bShown = false;
 };
 
 // The exclusive groups of buttons among `controls`, each in their order: the
@@ -218,6 +273,20 @@ QList<QList<QAbstractButton*>> ExclusiveGroups(const QList<QWidget*>& controls)
     return groups;
 }
 
+// The control after (or before) `from` in the window's Tab order that lies
+// inside `scope`, given the focus; `from` itself ends the search.
+bool FocusNextPrevFrom(QWidget* scope, QWidget* from, bool next)
+{
+    for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w != from;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (scope->isAncestorOf(w) && TakesTab(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void SetReadingTabOrder(QWidget* container)
@@ -229,15 +298,9 @@ void SetReadingTabOrder(QWidget* container)
         new TabOnCheckedButton(group, container);
     // The chain is a ring through the window, and a window opens with the
     // focus on the control that follows it in the ring, which the order above
-    // leaves where it was: the first control is made the window's focus
-    // widget instead, unless a control was given the focus already.
-    if (container->isWindow() && !container->focusWidget()) {
-        const auto first = std::find_if(order.begin(), order.end(), [](QWidget* w) {
-            return (w->focusPolicy() & Qt::TabFocus) && !w->isHidden() && w->isEnabled();
-        });
-        if (first != order.end())
-            (*first)->setFocus(Qt::TabFocusReason);
-    }
+    // leaves where it was: the first control takes it instead.
+    if (container->isWindow())
+        new FocusFirstOnShow(container, order);
 }
 
 bool FocusNextPrevInside(QWidget* scope, bool next)
@@ -245,14 +308,12 @@ bool FocusNextPrevInside(QWidget* scope, bool next)
     QWidget* from = QApplication::focusWidget();
     if (!from || !scope->isAncestorOf(from))
         from = scope;
-    for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w != from;
-         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (scope->isAncestorOf(w) && TakesTab(w)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-    return false;
+    return FocusNextPrevFrom(scope, from, next);
+}
+
+bool FocusFirstInside(QWidget* scope)
+{
+    return FocusNextPrevFrom(scope, scope, true);
 }
 
 bool IsTabKeyPress(const QEvent* event)
@@ -269,20 +330,31 @@ bool IsBackwardTab(const QEvent* event)
     return key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
 }
 
+bool IsCtrlTabKeyPress(const QEvent* event)
+{
+    return IsTabKeyPress(event) && (static_cast<const QKeyEvent*>(event)->modifiers() & Qt::ControlModifier);
+}
+
 bool LeaveByCtrlTab(QWidget* control, QEvent* event)
 {
-    if (!IsTabKeyPress(event))
-        return false;
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    if (!(key->modifiers() & Qt::ControlModifier))
+    if (!IsCtrlTabKeyPress(event))
         return false;
     event->accept();
     const bool next = !IsBackwardTab(event);
     // The move starts from the control itself: a cell editor has no place of
     // its own in the Tab order.
     control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    // As Tab moves on from a plain widget: its parent, or a page above it,
-    // decides where the focus goes.
+    // The key goes on up from there as from a control that has no use for
+    // it: a window that leads Ctrl+Tab on by rules of its own takes it.
+    if (!control->isWindow()) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        QKeyEvent up(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+        QApplication::sendEvent(control->parentWidget(), &up);
+        if (up.isAccepted())
+            return true;
+    }
+    // Elsewhere it moves on as Tab from a plain widget: its parent, or a page
+    // above it, decides where the focus goes.
     TabMove::From(control->isWindow() ? control : control->parentWidget(), next);
     return true;
 }

@@ -170,12 +170,9 @@ void CAlarmListCtrl::keyPressEvent(QKeyEvent* e)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Without an editor, Enter opens one on the current row as a press on
-        // its text does: the keyboard's way into a segment of one blank row.
-        if (!m_grid.EditorOpen())
-            Run([&] { m_grid.Press(m_grid.CurrentRow() - m_grid.TopRow(), 1); });
-        else
-            OnEnter();
+        // Without an editor, Enter opens one on the current row: the
+        // keyboard's way into a segment of one blank row.
+        OnEnter();
         break;
     default:
         QWidget::keyPressEvent(e);

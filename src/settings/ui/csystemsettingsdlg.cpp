@@ -67,6 +67,16 @@ QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> widgets)
     h->addStretch();
     return row;
 }
+
+// The groups of 16-bit elements, the only ones that can hold a screen number.
+std::vector<const ElementGroup*> WordGroups(const AddressTable& table)
+{
+    std::vector<const ElementGroup*> groups;
+    for (const ElementGroup& g : table)
+        if (g.width == 16)
+            groups.push_back(&g);
+    return groups;
+}
 } // namespace
 
 CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode, QWidget* parent)
@@ -159,10 +169,9 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     // The texts that name the element keep the room of the widest name, so
     // that the dialog keeps its size while a name is typed.
     QStringList named;
-    for (const ElementGroup& g : doc.m_addressTable)
-        if (g.width == 16)
-            for (size_t i = 0; i < g.elements.size(); ++i)
-                named << FromGbk(AutoSwitchText(g.elements, int(i)));
+    for (const ElementGroup* g : WordGroups(doc.m_addressTable))
+        for (size_t i = 0; i < g->elements.size(); ++i)
+            named << FromGbk(AutoSwitchText(g->elements, int(i)));
     for (QLabel* label : {m_autoSwitchText, m_reportText})
         label->setMinimumWidth(platform::LabelWidthFor(label, named));
     ctl->addWidget(exchange);
@@ -249,9 +258,8 @@ void CSystemSettingsDlg::OnInitDialog()
 
     m_groupBox->clear();
     m_elementBox->clear();
-    for (const ElementGroup& g : doc.m_addressTable)
-        if (g.width == 16)
-            m_groupBox->addItem(FromGbk(g.name));
+    for (const ElementGroup* g : WordGroups(doc.m_addressTable))
+        m_groupBox->addItem(FromGbk(g->name));
     const int named = m_groupBox->findText(FromGbk(doc.m_strControlGroup), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (named >= 0 && !doc.m_strControlGroup.isEmpty()) {
         m_groupBox->setCurrentIndex(named);
