@@ -240,8 +240,8 @@ void AddressTriple::OnCloseUpElement()
 
 void AddressTriple::OnKillFocusElement()
 {
-    if (IsBound() && m_element->currentText() != FromGbk(*m_fields.element))
-        m_element->SetOnly(FromGbk(*m_fields.element));
+    if (IsBound())
+        m_element->ShowKept(FromGbk(*m_fields.element));
 }
 
 void AddressTriple::OnEditChangeElement(const QString& text)

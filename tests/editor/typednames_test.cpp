@@ -3,6 +3,7 @@
 // shipped "ModbusRTU" device and in the dialogs. Its groups hold names that
 // begin with other names (HR1, HR10, HR110; Q1, Q10, Q110).
 #include "common/testeditorcontext.h"
+#include "devices/ui/addressgridctrl.h"
 #include "devices/ui/presetdyntextdlg.h"
 #include "devices/ui/presetelementselector.h"
 #include "devices/ui/presetregisterdlg.h"
@@ -365,17 +366,46 @@ TEST_F(TypedNames, TabClosesTheListOnTheTypedNameAndMovesOn)
     }
 }
 
+namespace {
+
+// The copy-to box of the register copy, on the selected row of its list. It
+// is not among kCases: each close-up gives its accepted name back to the
+// row's, so a name typed whole is not taken as in the other boxes.
+Owner CopyTo(TypedNames& t)
+{
+    RegisterCopyGroup g;
+    g.group = kHoldingRegisters;
+    g.startElement = "HR0";
+    g.items = {{2, 0, "HR0", kHoldingRegisters}};
+    t.doc->m_registerCopyGroups = {g};
+    auto dlg = std::make_unique<CCopyRegisterDlg>(*t.doc);
+    CCopyRegisterDlg* d = dlg.get();
+    Owner o = TypedNames::Dialog(std::move(dlg), "1022");
+    const QRect row = d->m_list->GetItemRect(0);
+    QTest::mouseClick(d->m_list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 10, row.center().y()));
+    o.stored = [d] { return d->Groups().at(0).items.at(0).startElement; };
+    return o;
+}
+
+// Every case, and the copy-to box.
+std::vector<Case> KeptNameCases()
+{
+    std::vector<Case> cases(std::begin(kCases), std::end(kCases));
+    cases.push_back({"register copy-to", CopyTo, "HR1", false});
+    return cases;
+}
+
+} // namespace
+
 TEST_F(TypedNames, TabFromANameNotInTheGroupShowsTheKeptName)
 {
-    // The boxes of the pages and of the global buttons.
-    for (const Case& c : kCases) {
-        if (!QByteArray(c.what).endsWith(" page") && QByteArray(c.what) != "global buttons")
-            continue;
+    for (const Case& c : KeptNameCases()) {
         SCOPED_TRACE(c.what);
         owner = c.open(*this);
         EventComboBox* box = owner.box;
         ASSERT_NE(box, nullptr);
         const QByteArray kept = owner.stored();
+        ASSERT_FALSE(kept.isEmpty());
         // Twice: the second time from the box the first one left.
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round);
@@ -387,6 +417,32 @@ TEST_F(TypedNames, TabFromANameNotInTheGroupShowsTheKeptName)
             ASSERT_NE(QApplication::focusWidget(), box);
             EXPECT_EQ(owner.stored(), kept);
             EXPECT_EQ(box->currentText(), QString::fromLatin1(kept));
+        }
+        owner = Owner();
+    }
+}
+
+TEST_F(TypedNames, TabFromTheOpenListKeepsAndShowsTheHighlightedName)
+{
+    // The list's close-up may be handled after the focus has left the box.
+    for (const Case& c : KeptNameCases()) {
+        SCOPED_TRACE(c.what);
+        owner = c.open(*this);
+        EventComboBox* box = owner.box;
+        ASSERT_NE(box, nullptr);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            StartTyping(box);
+            Key(box, Qt::Key_Down, Qt::AltModifier);
+            ASSERT_TRUE(box->IsDroppedDown());
+            Key(box, Qt::Key_Down);
+            const QString next = Highlighted(box);
+            ASSERT_NE(next, QString::fromLatin1(owner.stored()));
+            Key(box, Qt::Key_Tab);
+            EXPECT_FALSE(box->IsDroppedDown());
+            ASSERT_NE(QApplication::focusWidget(), box);
+            EXPECT_EQ(owner.stored(), next.toLatin1());
+            EXPECT_EQ(box->currentText(), next);
         }
         owner = Owner();
     }

@@ -37,6 +37,7 @@ PresetElementSelector::PresetElementSelector(IEditorContext& editor, platform::E
     connect(element, &platform::EventComboBox::SelChange, this, &PresetElementSelector::OnSelchangeElementName);
     connect(element, &platform::EventComboBox::CloseUp, this, &PresetElementSelector::OnCloseupElementName,
             Qt::QueuedConnection);
+    connect(element, &platform::EventComboBox::KillFocus, this, [this] { m_triple.OnKillFocusElement(); });
 }
 
 void PresetElementSelector::FillBoxes(int width, bool keepNames)

@@ -99,7 +99,16 @@ void EventComboBox::focusOutEvent(QFocusEvent* event)
     // Neither its own list nor another active window (a message, or the box's
     // window hiding as its owner goes) takes the focus from the box for good.
     const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !m_bDropped)
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || m_bDropped)
+        return;
+    // A list closed on the way out (Tab) has its close-up handled first, also
+    // where the owner queues it.
+    if (m_bClosing)
+        QTimer::singleShot(0, this, [this] {
+            if (!hasFocus())
+                emit KillFocus();
+        });
+    else
         emit KillFocus();
 }
 
@@ -199,6 +208,16 @@ void EventComboBox::ReportCloseUp()
 {
     if (std::exchange(m_bCloseUpDue, false))
         emit CloseUp();
+}
+
+void EventComboBox::ShowKept(const QString& text)
+{
+    if (currentText() == text)
+        return;
+    const bool blocked = blockSignals(true);
+    setCurrentIndex(findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    setEditText(text);
+    blockSignals(blocked);
 }
 
 void EventComboBox::SetOnly(const QString& text)

@@ -10,7 +10,8 @@ namespace platform {
 // - EditChange when the user types into the edit field,
 // - SelChange when the selection moves, with the list open (highlighting an
 //   entry) or closed (arrow keys or wheel on the closed box),
-// - KillFocus when the focus leaves the box (not for its own list).
+// - KillFocus when the focus leaves the box (not for its own list), after
+//   the close-up of a list closed on the way out has been handled.
 // A pick in the open list (a click, Enter) reports SelChange (open), then
 // CloseUp once the picked entry is selected.
 // While the list is open it highlights the entry selected from code or on an
@@ -36,6 +37,9 @@ public:
     QString SelectedText() const;
     // Empties the list and gives it `text` alone, selected.
     void SetOnly(const QString& text);
+    // The box shows `text`, the name its owner keeps, in place of what was
+    // typed: its entry is selected, none where the box does not list it.
+    void ShowKept(const QString& text);
 
 signals:
     void DropDown();

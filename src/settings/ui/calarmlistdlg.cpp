@@ -102,6 +102,7 @@ CAlarmListDlg::CAlarmListDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(paren
     connect(m_startElementBox, &platform::EventComboBox::EditChange, this, &CAlarmListDlg::OnEditchangeStartElement);
     connect(m_startElementBox, &platform::EventComboBox::CloseUp, this, &CAlarmListDlg::OnCloseupStartElement,
             Qt::QueuedConnection);
+    connect(m_startElementBox, &platform::EventComboBox::KillFocus, this, &CAlarmListDlg::ShowStartElement);
     connect(m_stationEdit, &QLineEdit::textChanged, this, &CAlarmListDlg::OnChangeStation);
     connect(m_rs232, &QRadioButton::clicked, this, &CAlarmListDlg::OnRs232);
     connect(m_rs485, &QRadioButton::clicked, this, &CAlarmListDlg::OnRs485);

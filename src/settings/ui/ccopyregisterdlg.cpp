@@ -194,6 +194,11 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
         if (RegisterCopyGroup* g = CurrentGroup(); g && accepted)
             g->startElement = m_name.accepted;
     };
+    // Without a current group a new one takes the selected entry.
+    sourceRules.kept = [this] {
+        const RegisterCopyGroup* g = CurrentGroup();
+        return g ? g->startElement : SelectedGbk(m_sourceStartBox);
+    };
     m_sourceStart = new TypedElementCombo(m_sourceStartBox, m_sourceGroupList, m_doc.m_addressTable, m_name,
                                           markModified, std::move(sourceRules), this);
     // The copy-to start element is the selected entry's, shown in its row.
@@ -210,6 +215,10 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
             m_name.accepted = item->startElement;
             SetCell(SelectedRow(), kStartColumn, item->startElement);
         }
+    };
+    targetRules.kept = [this] {
+        const RegisterCopyItem* item = SelectedItem();
+        return item ? item->startElement : m_name.accepted;
     };
     m_targetStart = new TypedElementCombo(m_targetStartBox, m_targetGroupList, m_doc.m_addressTable, m_name,
                                           markModified, std::move(targetRules), this);

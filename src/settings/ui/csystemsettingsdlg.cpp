@@ -207,6 +207,8 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     connect(m_elementBox, &platform::EventComboBox::EditChange, this, &CSystemSettingsDlg::OnEditchangeElementName);
     connect(m_elementBox, &platform::EventComboBox::CloseUp, this, &CSystemSettingsDlg::OnCloseupElementName,
             Qt::QueuedConnection);
+    connect(m_elementBox, &platform::EventComboBox::KillFocus, this,
+            [this] { m_elementBox->ShowKept(FromGbk(m_values.element)); });
     connect(m_rs232, &QRadioButton::clicked, this, &CSystemSettingsDlg::OnRs232);
     connect(m_rs485, &QRadioButton::clicked, this, &CSystemSettingsDlg::OnRs485);
     OnInitDialog();

@@ -72,6 +72,8 @@ TypedElementCombo::TypedElementCombo(platform::EventComboBox* box, QComboBox* gr
     connect(box, &platform::EventComboBox::CloseUp, this, &TypedElementCombo::OnCloseUp, Qt::QueuedConnection);
     if (m_rules.dropDownSetsTyped)
         connect(box, &platform::EventComboBox::DropDown, this, &TypedElementCombo::OnDropDown);
+    connect(box, &platform::EventComboBox::KillFocus, this,
+            [this] { m_box->ShowKept(FromGbk(m_rules.kept ? m_rules.kept() : m_state.accepted)); });
 }
 
 const std::vector<AddressElement>& TypedElementCombo::Elements() const

@@ -58,6 +58,9 @@ public:
         // Run after every close-up that finds a selected entry: `accepted`
         // when it accepted the typed name.
         std::function<void(bool accepted)> closeUpStep;
+        // The name the owner keeps, which the box shows once the focus has
+        // left it; the accepted name when unset.
+        std::function<QByteArray()> kept;
     };
 
     TypedElementCombo(platform::EventComboBox* box, QComboBox* groupList, const AddressTable& table,
