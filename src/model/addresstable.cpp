@@ -17,6 +17,15 @@ const ElementGroup* FindGroup(const AddressTable& table, const QByteArray& group
     return index < 0 ? nullptr : &table[size_t(index)];
 }
 
+std::vector<const ElementGroup*> WordGroups(const AddressTable& table)
+{
+    std::vector<const ElementGroup*> groups;
+    for (const ElementGroup& g : table)
+        if (g.width == 16)
+            groups.push_back(&g);
+    return groups;
+}
+
 const std::vector<AddressElement>& ElementsOf(const AddressTable& table, const QByteArray& group)
 {
     static const std::vector<AddressElement> kNone;

@@ -45,6 +45,9 @@ inline ElementGroup* FindGroup(AddressTable& table, const QByteArray& group)
 {
     return const_cast<ElementGroup*>(FindGroup(std::as_const(table), group));
 }
+// The groups of 16-bit elements, in table order: the ones that can hold a
+// screen number or a register copy.
+std::vector<const ElementGroup*> WordGroups(const AddressTable& table);
 // The elements of the first group named `group`; empty when there is none.
 const std::vector<AddressElement>& ElementsOf(const AddressTable& table, const QByteArray& group);
 // Position of the first element named `name` in `elements`, -1 when none.

@@ -353,16 +353,13 @@ void CCopyRegisterDlg::OnSelchangeGroupNumber()
     // Both group lists offer the 16-bit groups; the copy-to side starts on
     // the first of them.
     const AddressTable& table = m_doc.m_addressTable;
-    const ElementGroup* first = nullptr;
-    for (const ElementGroup& g : table)
-        if (g.width == 16 && !first)
-            first = &g;
+    const std::vector<const ElementGroup*> words = WordGroups(table);
+    const ElementGroup* first = words.empty() ? nullptr : words.front();
     for (platform::EventComboBox* list : {m_sourceGroupList, m_targetGroupList}) {
         const bool blocked = list->blockSignals(true);
         list->clear();
-        for (const ElementGroup& g : table)
-            if (g.width == 16)
-                list->addItem(FromGbk(g.name));
+        for (const ElementGroup* g : words)
+            list->addItem(FromGbk(g->name));
         list->setCurrentIndex(-1);
         list->blockSignals(blocked);
     }

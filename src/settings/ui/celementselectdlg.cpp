@@ -84,9 +84,8 @@ void CElementSelectDlg::OnInitDialog()
 {
     const bool blocked = m_groupList->blockSignals(true);
     m_groupList->clear();
-    for (const ElementGroup& g : m_doc.m_addressTable)
-        if (g.width == 16)
-            m_groupList->addItem(FromGbk(g.name));
+    for (const ElementGroup* g : WordGroups(m_doc.m_addressTable))
+        m_groupList->addItem(FromGbk(g->name));
     m_groupList->setCurrentIndex(m_groupList->count() ? 0 : -1);
     m_groupList->blockSignals(blocked);
     m_strGroupName = ToGbk(m_groupList->SelectedText());

@@ -67,16 +67,6 @@ QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> widgets)
     h->addStretch();
     return row;
 }
-
-// The groups of 16-bit elements, the only ones that can hold a screen number.
-std::vector<const ElementGroup*> WordGroups(const AddressTable& table)
-{
-    std::vector<const ElementGroup*> groups;
-    for (const ElementGroup& g : table)
-        if (g.width == 16)
-            groups.push_back(&g);
-    return groups;
-}
 } // namespace
 
 CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode, QWidget* parent)
