@@ -369,8 +369,8 @@ TEST_F(TypedNames, TabClosesTheListOnTheTypedNameAndMovesOn)
 namespace {
 
 // The copy-to box of the register copy, on the selected row of its list. It
-// is not among kCases: each close-up gives its accepted name back to the
-// row's, so a name typed whole is not taken as in the other boxes.
+// is not among kCases: it stores on every selection change in the open list,
+// so what it keeps while a name is typed differs from the other boxes.
 Owner CopyTo(TypedNames& t)
 {
     RegisterCopyGroup g;

@@ -11,6 +11,7 @@
 #include "settings/ui/celementselectdlg.h"
 #include "settingsfixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -434,5 +435,110 @@ TEST_F(CopyRegisterTest, AddressTableWithoutTheGroupsOfTheProject)
         d->OnNew();
         EXPECT_EQ(d->Groups().size(), 1u) << "nothing starts a group without names";
         EXPECT_EQ(d->m_list->GetItemCount(), 0);
+    }
+}
+
+namespace {
+
+// A start-element box of the register copy or the picker on a word group
+// whose names begin with other names, and what its owner keeps.
+struct TypedBox {
+    std::unique_ptr<QDialog> dialog;
+    platform::EventComboBox* box = nullptr;
+    std::function<QByteArray()> stored;
+};
+
+struct TypedBoxCase {
+    const char* what;
+    std::function<TypedBox(CZR24TextDoc&)> open;
+};
+
+// The dialog of `dlg`, shown, with its box `id`.
+template <class D> TypedBox Shown(std::unique_ptr<D> dlg, const char* id)
+{
+    TypedBox t;
+    t.box = dlg->template findChild<platform::EventComboBox*>(QString::fromLatin1(id));
+    dlg->show();
+    t.dialog = std::move(dlg);
+    return t;
+}
+
+// One key where the keyboard sends it: to the open list, else to the window.
+void KeyTo(QWidget* w, Qt::Key key)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    QTest::keyClick((popup ? popup : w->window())->windowHandle(), key);
+    QCoreApplication::processEvents(); // close-ups are handled queued
+}
+
+const TypedBoxCase kTypedBoxes[] = {
+    {"source start element",
+     [](CZR24TextDoc& doc) {
+         auto d = std::make_unique<CCopyRegisterDlg>(doc);
+         CCopyRegisterDlg* dlg = d.get();
+         TypedBox t = Shown(std::move(d), "1235");
+         t.stored = [dlg] { return dlg->Groups().at(0).startElement; };
+         return t;
+     }},
+    {"copy-to start element",
+     [](CZR24TextDoc& doc) {
+         auto d = std::make_unique<CCopyRegisterDlg>(doc);
+         CCopyRegisterDlg* dlg = d.get();
+         TypedBox t = Shown(std::move(d), "1022");
+         const QRect row = dlg->m_list->GetItemRect(0);
+         QTest::mouseClick(dlg->m_list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 10, row.center().y()));
+         t.stored = [dlg] { return dlg->Groups().at(0).items.at(0).startElement; };
+         return t;
+     }},
+    {"element picker",
+     [](CZR24TextDoc& doc) {
+         auto d = std::make_unique<CElementSelectDlg>(doc);
+         CElementSelectDlg* dlg = d.get();
+         TypedBox t = Shown(std::move(d), "1022");
+         t.stored = [dlg] { return dlg->ChosenElement(); };
+         return t;
+     }},
+};
+
+} // namespace
+
+TEST(TypedStartElement, ANameTypedWholeIsKeptOnEnterAndOnTab)
+{
+    CZR24TextDoc doc;
+    FillSettingsDevice(doc);
+    ElementGroup hr; // the first word group
+    hr.name = "HR";
+    hr.width = 16;
+    hr.elements = {{"HR0", 0, 0}, {"HR1", 1, 0}, {"HR10", 10, 0}};
+    doc.m_addressTable.insert(doc.m_addressTable.begin(), hr);
+    RegisterCopyGroup g;
+    g.group = "HR";
+    g.startElement = "HR0";
+    g.items = {{2, 0, "HR0", "HR"}};
+    doc.m_registerCopyGroups = {g};
+
+    // "HR10" is typed through the completed "HR1"; each twice, from the name
+    // the round before kept.
+    const char* const typed[] = {"HR10", "HR1", "HR10", "HR1"};
+    for (const TypedBoxCase& c : kTypedBoxes) {
+        for (const Qt::Key closing : {Qt::Key_Return, Qt::Key_Tab}) {
+            SCOPED_TRACE(std::string(c.what) + (closing == Qt::Key_Tab ? ", Tab" : ", Enter"));
+            TypedBox t = c.open(doc);
+            ASSERT_NE(t.box, nullptr);
+            ASSERT_EQ(t.stored(), QByteArray("HR0"));
+            QApplication::setActiveWindow(t.dialog.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(t.dialog.get()));
+            for (const char* name : typed) {
+                SCOPED_TRACE(name);
+                t.box->setFocus();
+                t.box->lineEdit()->selectAll();
+                QTest::keyClicks(t.box->lineEdit(), name);
+                ASSERT_TRUE(t.box->IsDroppedDown());
+                KeyTo(t.box, closing);
+                EXPECT_FALSE(t.box->IsDroppedDown());
+                EXPECT_EQ(t.stored(), QByteArray(name));
+                EXPECT_EQ(t.box->currentText(), name);
+            }
+        }
     }
 }

@@ -210,8 +210,12 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
             SetCell(SelectedRow(), kStartColumn, m_name.accepted);
         }
     };
-    targetRules.closeUpStep = [this](bool) {
+    // A name the close-up accepted (typed whole) becomes the entry's; either
+    // way the accepted name is the entry's after it.
+    targetRules.closeUpStep = [this](bool accepted) {
         if (RegisterCopyItem* item = SelectedItem()) {
+            if (accepted)
+                item->startElement = m_name.accepted;
             m_name.accepted = item->startElement;
             SetCell(SelectedRow(), kStartColumn, item->startElement);
         }
