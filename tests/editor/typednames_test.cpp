@@ -447,3 +447,83 @@ TEST_F(TypedNames, TabFromTheOpenListKeepsAndShowsTheHighlightedName)
         owner = Owner();
     }
 }
+
+namespace {
+
+// The copy-to box on a row whose start element is not the name both boxes
+// of the dialog share.
+Owner CopyToAnotherName(TypedNames& t)
+{
+    RegisterCopyGroup g;
+    g.group = kHoldingRegisters;
+    g.startElement = "HR0";
+    g.items = {{2, 0, "HR0", kHoldingRegisters}, {3, 0, "HR5", kHoldingRegisters}};
+    t.doc->m_registerCopyGroups = {g};
+    auto dlg = std::make_unique<CCopyRegisterDlg>(*t.doc);
+    CCopyRegisterDlg* d = dlg.get();
+    Owner o = TypedNames::Dialog(std::move(dlg), "1022");
+    const QRect row = d->m_list->GetItemRect(1);
+    QTest::mouseClick(d->m_list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 10, row.center().y()));
+    o.stored = [d] { return d->Groups().at(0).items.at(1).startElement + "/" + d->m_list->GetItemText(1, 3); };
+    return o;
+}
+
+// A way to open a name list and to close it again without moving in it.
+struct OpenClose {
+    const char* what;
+    std::function<void(TypedNames&, EventComboBox*)> open;
+    Qt::Key close;
+    Qt::KeyboardModifiers closeModifiers;
+};
+
+void ClickArrow(EventComboBox* box)
+{
+    QStyleOptionComboBox arrow;
+    arrow.initFrom(box);
+    arrow.editable = true;
+    const QRect button = box->style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, button.center());
+}
+
+const OpenClose kOpenClose[] = {
+    {"Alt+Down, Esc", [](TypedNames& t, EventComboBox* b) { t.Key(b, Qt::Key_Down, Qt::AltModifier); },
+     Qt::Key_Escape, Qt::NoModifier},
+    {"Alt+Down, Alt+Up", [](TypedNames& t, EventComboBox* b) { t.Key(b, Qt::Key_Down, Qt::AltModifier); },
+     Qt::Key_Up, Qt::AltModifier},
+    {"arrow click, Esc", [](TypedNames&, EventComboBox* b) { ClickArrow(b); }, Qt::Key_Escape, Qt::NoModifier},
+};
+
+} // namespace
+
+TEST_F(TypedNames, OpeningAndClosingTheListChangesNothing)
+{
+    std::vector<Case> cases = KeptNameCases();
+    cases.push_back({"register copy-to, a name of its own", CopyToAnotherName, "HR1", false});
+    for (const OpenClose& way : kOpenClose) {
+        SCOPED_TRACE(way.what);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            [&] { // an assertion ends only its case
+                owner = c.open(*this);
+                EventComboBox* box = owner.box;
+                ASSERT_NE(box, nullptr);
+                const QByteArray kept = owner.stored();
+                // Twice: the second time from the box the first one left.
+                for (int round = 0; round < 2; ++round) {
+                    SCOPED_TRACE(round);
+                    StartTyping(box);
+                    doc->m_bDirty = 0;
+                    way.open(*this, box);
+                    ASSERT_TRUE(box->IsDroppedDown());
+                    EXPECT_EQ(owner.stored(), kept);
+                    EXPECT_EQ(doc->m_bDirty, 0) << "the opening moves nothing";
+                    Key(box, way.close, way.closeModifiers);
+                    ASSERT_FALSE(box->IsDroppedDown());
+                    EXPECT_EQ(owner.stored(), kept);
+                    EXPECT_EQ(box->currentText(), QString::fromLatin1(kept.split('/').front()));
+                }
+            }();
+            owner = Owner();
+        }
+    }
+}

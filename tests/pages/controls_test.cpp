@@ -2,13 +2,17 @@
 #include "platform/ui/textspinbutton.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -117,7 +121,7 @@ TEST(EventComboBox, ReportsUserActionsOnlyWithTheListState)
     combo.showPopup();
     EXPECT_TRUE(combo.IsDroppedDown());
     EXPECT_EQ(drop.count(), 1);
-    sel.clear();               // opening highlights the current entry
+    EXPECT_EQ(sel.count(), 0); // opening the list moves nothing
     emit combo.highlighted(1); // the list's highlight moves
     ASSERT_EQ(sel.count(), 1);
     EXPECT_TRUE(sel.at(0).at(0).toBool());
@@ -133,6 +137,89 @@ TEST(EventComboBox, ReportsUserActionsOnlyWithTheListState)
     QTest::keyClicks(combo.lineEdit(), "B");
     ASSERT_EQ(edit.count(), 1);
     EXPECT_EQ(edit.at(0).at(0).toString(), "AB"); // "A" was selected by the key
+}
+
+TEST(EventComboBox, OpeningTheListReportsNoMoveAndMovingInItDoes)
+{
+    struct Opening {
+        const char* what;
+        std::function<void(EventComboBox&)> open;
+    };
+    const Opening openings[] = {
+        {"Alt+Down", [](EventComboBox& c) { QTest::keyClick(&c, Qt::Key_Down, Qt::AltModifier); }},
+        {"arrow click",
+         [](EventComboBox& c) {
+             QStyleOptionComboBox option;
+             option.initFrom(&c);
+             option.editable = c.isEditable();
+             const QRect arrow = c.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &c);
+             QTest::mouseClick(&c, Qt::LeftButton, {}, arrow.center());
+         }},
+        {"from code", [](EventComboBox& c) { c.showPopup(); }},
+    };
+    for (const bool editable : {true, false}) {
+        for (const Opening& opening : openings) {
+            SCOPED_TRACE(std::string(opening.what) + (editable ? ", editable" : ", list"));
+            [&] { // an assertion ends only its row
+                QWidget window;
+                auto* combo = new EventComboBox(editable, &window);
+                combo->addItems({"A", "B", "C", "D"});
+                window.show();
+                QApplication::setActiveWindow(&window);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+                combo->setFocus();
+                QSignalSpy sel(combo, &EventComboBox::SelChange);
+                QSignalSpy highlighted(combo, qOverload<int>(&QComboBox::highlighted));
+                // Twice, each time on an entry selected from code while the list was closed.
+                for (const int entry : {1, 2}) {
+                    SCOPED_TRACE(entry);
+                    combo->setCurrentIndex(entry);
+                    sel.clear();
+                    highlighted.clear();
+                    opening.open(*combo);
+                    ASSERT_TRUE(combo->IsDroppedDown());
+                    EXPECT_EQ(sel.count(), 0);
+                    EXPECT_EQ(highlighted.count(), 0);
+                    EXPECT_EQ(combo->SelectedText(), combo->itemText(entry));
+                    sel.clear();
+                    QWindow* list = QApplication::activePopupWidget()->windowHandle();
+                    QTest::keyClick(list, Qt::Key_Down);
+                    ASSERT_EQ(sel.count(), 1);
+                    EXPECT_TRUE(sel.at(0).at(0).toBool());
+                    EXPECT_EQ(combo->SelectedText(), combo->itemText(entry + 1));
+                    QTest::keyClick(list, Qt::Key_Escape);
+                    QCoreApplication::processEvents();
+                    EXPECT_FALSE(combo->IsDroppedDown());
+                    EXPECT_EQ(combo->currentIndex(), entry);
+                    EXPECT_EQ(sel.count(), 1);
+                }
+            }();
+        }
+    }
+}
+
+TEST(EventComboBox, AltUpClosesTheOpenListAsAltDownDoes)
+{
+    QWidget window;
+    auto* combo = new EventComboBox(true, &window);
+    combo->addItems({"A", "B", "C"});
+    QSignalSpy close(combo, &EventComboBox::CloseUp);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    combo->setFocus();
+    combo->setCurrentIndex(1);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(combo->IsDroppedDown());
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Up, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(combo->IsDroppedDown());
+        EXPECT_EQ(close.count(), round + 1);
+        EXPECT_EQ(combo->currentIndex(), 1) << "nothing moved";
+        EXPECT_EQ(combo->view()->currentIndex().row(), 1);
+    }
 }
 
 TEST(EventComboBox, CloseUpSeesThePickAndNotAClosingWindow)

@@ -136,6 +136,18 @@ bool EventComboBox::eventFilter(QObject* watched, QEvent* event)
     // The list picks on these after it has closed: the close-up waits for the pick.
     m_bPicking = event->type() == QEvent::MouseButtonRelease ||
                  (IsKeyEvent(event) && IsPickKey(*static_cast<QKeyEvent*>(event)));
+    if (watched == view() && IsKeyEvent(event)) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (key.key() == Qt::Key_Up && (key.modifiers() & Qt::AltModifier)) {
+            // Alt+Up closes the list as Alt+Down does; its key press, which
+            // follows, moves nothing in the closed list.
+            if (m_bDropped) {
+                QKeyEvent down(event->type(), Qt::Key_Down, key.modifiers());
+                QCoreApplication::sendEvent(view(), &down);
+            }
+            return true;
+        }
+    }
     if (watched == view() && event->type() == QEvent::KeyPress && m_bDropped) {
         const auto& key = *static_cast<QKeyEvent*>(event);
         if (const int direction = TabDirection(key)) {
@@ -170,6 +182,8 @@ void EventComboBox::showPopup()
         return;
     emit DropDown();
     m_bDropped = true;
+    // The list opens on the selected entry: no move to report.
+    ShowSelectedInList();
     QComboBox::showPopup();
 }
 

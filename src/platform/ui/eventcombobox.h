@@ -8,8 +8,9 @@ namespace platform {
 // - DropDown before the list opens (the handler may refill it),
 // - CloseUp after the list has closed,
 // - EditChange when the user types into the edit field,
-// - SelChange when the selection moves, with the list open (highlighting an
-//   entry) or closed (arrow keys or wheel on the closed box),
+// - SelChange when the selection moves, with the list open (the user
+//   highlighting an entry; the opening itself reports none) or closed (arrow
+//   keys or wheel on the closed box),
 // - KillFocus when the focus leaves the box (not for its own list), after
 //   the close-up of a list closed on the way out has been handled.
 // A pick in the open list (a click, Enter) reports SelChange (open), then
@@ -17,8 +18,9 @@ namespace platform {
 // While the list is open it highlights the entry selected from code or on an
 // edit change. An editable box completes nothing itself; while its list is
 // open the keyboard stays with the edit field (the list keeps the keys that
-// move through it, pick or close it). Tab and Backtab in the open list pick
-// as Enter does and then move the focus on.
+// move through it, pick or close it). Alt+Up closes the open list as Alt+Down
+// does. Tab and Backtab in the open list pick as Enter does and then move the
+// focus on.
 class EventComboBox : public QComboBox {
     Q_OBJECT
 public:

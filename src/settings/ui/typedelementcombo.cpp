@@ -16,7 +16,7 @@ void ShowCompletedName(platform::EventComboBox* box, const QString& text, int en
     if (!box->IsDroppedDown()) {
         completion = 1;
         box->showPopup();
-        typed = ToGbk(text); // opening highlighted the old entry
+        typed = ToGbk(text); // the drop-down may have taken the old entry
     }
     const bool blocked = box->blockSignals(true);
     if (entry < box->count())
