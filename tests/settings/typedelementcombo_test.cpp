@@ -5,6 +5,7 @@
 #include "settings/ui/typedelementcombo.h"
 #include "settingsfixture.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -80,7 +81,7 @@ TEST_F(TypedElementComboTest, CompletesOnlyAFullExactName)
 
     // Moving through the open list changes only the typed name; closing
     // accepts the entry under the selection.
-    emit box.highlighted(1);
+    box.view()->setCurrentIndex(box.model()->index(1, 0));
     EXPECT_EQ(state.typed, "D1");
     EXPECT_EQ(state.accepted, "D2");
     box.setCurrentIndex(1);

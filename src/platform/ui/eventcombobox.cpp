@@ -112,10 +112,15 @@ void EventComboBox::focusOutEvent(QFocusEvent* event)
         emit KillFocus();
 }
 
-QString EventComboBox::SelectedText() const
+int EventComboBox::SelectedIndex() const
 {
     const QModelIndex highlighted = view()->currentIndex();
-    const int entry = m_bDropped && highlighted.isValid() ? highlighted.row() : currentIndex();
+    return m_bDropped && highlighted.isValid() ? highlighted.row() : currentIndex();
+}
+
+QString EventComboBox::SelectedText() const
+{
+    const int entry = SelectedIndex();
     return entry >= 0 ? itemText(entry) : QString();
 }
 

@@ -34,8 +34,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
-    // The selected entry's text, "" when none; while the list is open the
-    // entry it highlights.
+    // The selected entry, -1 when none; while the list is open the entry it
+    // highlights.
+    int SelectedIndex() const;
+    // The selected entry's text, "" when none.
     QString SelectedText() const;
     // Empties the list and gives it `text` alone, selected.
     void SetOnly(const QString& text);

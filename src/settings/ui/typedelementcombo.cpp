@@ -43,9 +43,9 @@ void ListElements(platform::EventComboBox* box, const std::vector<AddressElement
 
 void TypedFollowsHighlight(platform::EventComboBox* box, QByteArray& typed, QObject* context)
 {
-    QObject::connect(box, qOverload<int>(&QComboBox::highlighted), context, [box, &typed](int entry) {
-        if (box->IsDroppedDown() && entry >= 0)
-            typed = ToGbk(box->itemText(entry));
+    QObject::connect(box, &platform::EventComboBox::SelChange, context, [box, &typed](bool listOpen) {
+        if (listOpen && box->SelectedIndex() >= 0)
+            typed = ToGbk(box->SelectedText());
     });
 }
 
@@ -57,16 +57,7 @@ TypedElementCombo::TypedElementCombo(platform::EventComboBox* box, QComboBox* gr
 {
     connect(box, &platform::EventComboBox::EditChange, this, &TypedElementCombo::OnEditChange);
     // Moving through the open list reports the entry under the highlight.
-    connect(box, &platform::EventComboBox::SelChange, this, [this](bool listOpen) {
-        if (!listOpen)
-            OnSelChange(false);
-    });
-    connect(box, qOverload<int>(&QComboBox::highlighted), this, [this](int entry) {
-        if (m_box->IsDroppedDown()) {
-            m_nHighlighted = entry;
-            OnSelChange(true);
-        }
-    });
+    connect(box, &platform::EventComboBox::SelChange, this, &TypedElementCombo::OnSelChange);
     // The platform sets a pick's index after the list has closed: the
     // close-up is handled once that has happened.
     connect(box, &platform::EventComboBox::CloseUp, this, &TypedElementCombo::OnCloseUp, Qt::QueuedConnection);
@@ -108,7 +99,7 @@ void TypedElementCombo::OnEditChange(const QString& text)
 
 void TypedElementCombo::OnSelChange(bool listOpen)
 {
-    const int selected = listOpen ? m_nHighlighted : m_box->currentIndex();
+    const int selected = listOpen ? m_box->SelectedIndex() : m_box->currentIndex();
     bool changed = false;
     if (selected < 0) {
         const int k = IndexOfElement(Elements(), m_state.typed);

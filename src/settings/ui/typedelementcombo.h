@@ -89,5 +89,4 @@ private:
     TypedNameState& m_state;
     std::function<void()> m_markModified;
     Rules m_rules;
-    int m_nHighlighted = -1;
 };
