@@ -368,23 +368,33 @@ TEST_F(TypedNames, TabClosesTheListOnTheTypedNameAndMovesOn)
 
 namespace {
 
-// The copy-to box of the register copy, on the selected row of its list. It
-// is not among kCases: it stores on every selection change in the open list,
-// so what it keeps while a name is typed differs from the other boxes.
-Owner CopyTo(TypedNames& t)
+// The copy-to box of the register copy on row `row` of a list of `items`,
+// selected; what it keeps is the row's start element, with its cell where
+// `withCell`. It is not among kCases: it stores on every selection change in
+// the open list, so what it keeps while a name is typed differs from the
+// other boxes.
+Owner CopyToRow(TypedNames& t, std::vector<RegisterCopyItem> items, int row, bool withCell)
 {
     RegisterCopyGroup g;
     g.group = kHoldingRegisters;
     g.startElement = "HR0";
-    g.items = {{2, 0, "HR0", kHoldingRegisters}};
+    g.items = std::move(items);
     t.doc->m_registerCopyGroups = {g};
     auto dlg = std::make_unique<CCopyRegisterDlg>(*t.doc);
     CCopyRegisterDlg* d = dlg.get();
     Owner o = TypedNames::Dialog(std::move(dlg), "1022");
-    const QRect row = d->m_list->GetItemRect(0);
-    QTest::mouseClick(d->m_list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 10, row.center().y()));
-    o.stored = [d] { return d->Groups().at(0).items.at(0).startElement; };
+    const QRect cell = d->m_list->GetItemRect(row);
+    QTest::mouseClick(d->m_list->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
+    o.stored = [d, row, withCell] {
+        const QByteArray start = d->Groups().at(0).items.at(size_t(row)).startElement;
+        return withCell ? start + "/" + d->m_list->GetItemText(row, 3) : start;
+    };
     return o;
+}
+
+Owner CopyTo(TypedNames& t)
+{
+    return CopyToRow(t, {{2, 0, "HR0", kHoldingRegisters}}, 0, false);
 }
 
 // Every case, and the copy-to box.
@@ -454,18 +464,7 @@ namespace {
 // of the dialog share.
 Owner CopyToAnotherName(TypedNames& t)
 {
-    RegisterCopyGroup g;
-    g.group = kHoldingRegisters;
-    g.startElement = "HR0";
-    g.items = {{2, 0, "HR0", kHoldingRegisters}, {3, 0, "HR5", kHoldingRegisters}};
-    t.doc->m_registerCopyGroups = {g};
-    auto dlg = std::make_unique<CCopyRegisterDlg>(*t.doc);
-    CCopyRegisterDlg* d = dlg.get();
-    Owner o = TypedNames::Dialog(std::move(dlg), "1022");
-    const QRect row = d->m_list->GetItemRect(1);
-    QTest::mouseClick(d->m_list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 10, row.center().y()));
-    o.stored = [d] { return d->Groups().at(0).items.at(1).startElement + "/" + d->m_list->GetItemText(1, 3); };
-    return o;
+    return CopyToRow(t, {{2, 0, "HR0", kHoldingRegisters}, {3, 0, "HR5", kHoldingRegisters}}, 1, true);
 }
 
 // A way to open a name list and to close it again without moving in it.
