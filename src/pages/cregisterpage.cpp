@@ -999,7 +999,7 @@ void CRegisterPage::OnKillFocusElement()
     const QStringList pairs = e->m_nRegisterCount == 2 && group ? RegisterPairTexts(*group) : QStringList();
     const QString shown = m_comboElement->currentText();
     if (shown != FromGbk(e->m_strElement) && (index < 0 || shown != pairs.value(index)))
-        m_comboElement->SetOnly(FromGbk(e->m_strElement));
+        m_comboElement->ShowKept(FromGbk(e->m_strElement));
 }
 
 void CRegisterPage::OnSelChangeElement(bool listOpen)

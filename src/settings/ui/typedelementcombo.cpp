@@ -99,7 +99,8 @@ void TypedElementCombo::OnEditChange(const QString& text)
 
 void TypedElementCombo::OnSelChange(bool listOpen)
 {
-    const int selected = listOpen ? m_box->SelectedIndex() : m_box->currentIndex();
+    // The open list's highlight, or the closed box's selection.
+    const int selected = m_box->SelectedIndex();
     bool changed = false;
     if (selected < 0) {
         const int k = IndexOfElement(Elements(), m_state.typed);
