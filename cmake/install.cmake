@@ -11,47 +11,12 @@ if(TARGET modbus_plugin)
 endif()
 
 # Device/, PreSetDText/ and PreSetReg/ are where the editors save the user's
-# devices and presets. shipped.sha256 in the program folder records what each
-# install shipped there: a later install replaces a file only while it is
-# still as shipped, adds the shipped files missing, and keeps every other file.
-set(_vx_data)
-foreach(dir Device PreSetDText PreSetReg)
-  file(GLOB _files RELATIVE ${PROJECT_SOURCE_DIR}/data CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/${dir}/*)
-  list(APPEND _vx_data ${_files})
-endforeach()
-install(CODE "set(_vx_data_from [[${PROJECT_SOURCE_DIR}/data]])
-  set(_vx_data [[${_vx_data}]])" CODE [[
-  set(_folder "${CMAKE_INSTALL_PREFIX}/lib/vx4600")
-  set(_record "${_folder}/shipped.sha256")
-  set(_was)
-  if(EXISTS "$ENV{DESTDIR}${_record}")
-    file(STRINGS "$ENV{DESTDIR}${_record}" _was)
-  endif()
-  set(_now)
-  foreach(_file IN LISTS _vx_data)
-    set(_to "${_folder}/${_file}")
-    file(SHA256 "${_vx_data_from}/${_file}" _shipped)
-    string(APPEND _now "${_shipped}  ${_file}\n")
-    set(_install TRUE)
-    if(EXISTS "$ENV{DESTDIR}${_to}")
-      file(SHA256 "$ENV{DESTDIR}${_to}" _found)
-      list(FIND _was "${_found}  ${_file}" _as_shipped)
-      if(NOT _found STREQUAL _shipped AND _as_shipped EQUAL -1)
-        set(_install FALSE)
-      endif()
-    endif()
-    if(_install)
-      get_filename_component(_dir "${_to}" DIRECTORY)
-      file(INSTALL "${_vx_data_from}/${_file}" DESTINATION "${_dir}")
-    else()
-      message(STATUS "Keeping: $ENV{DESTDIR}${_to}")
-      list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_to}")
-    endif()
-  endforeach()
-  message(STATUS "Installing: $ENV{DESTDIR}${_record}")
-  file(WRITE "$ENV{DESTDIR}${_record}" "${_now}")
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_record}")
-]])
+# devices and presets: they are laid out by the rule the build's program folder
+# follows, which keeps every file the user changed or added.
+install(CODE "set(VX_DATA [[${PROJECT_SOURCE_DIR}/data]])
+  set(VX_FOLDER \"\${CMAKE_INSTALL_PREFIX}/${VX_INSTALL_DIR}\")
+  set(VX_INSTALL TRUE)
+  include([[${PROJECT_SOURCE_DIR}/cmake/programfolder.cmake]])")
 
 install(CODE [[
   set(_link "${CMAKE_INSTALL_PREFIX}/bin/vx4600")

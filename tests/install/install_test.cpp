@@ -211,70 +211,184 @@ TEST_F(Install, TheInstalledFolderOffersTheShippedDevicesAndTheirPlugIn)
     }
 }
 
-// Device/, PreSetDText/ and PreSetReg/ are the user's too: an install replaces
-// a file there only while it is as an earlier install shipped it, adds the
-// shipped files missing, keeps every other file, and lists the shipped ones in
-// its manifest, never a file of the user's.
-TEST(Reinstall, KeepsWhatTheUserMadeOfTheProgramFolder)
+namespace {
+
+// Runs `program` with `arguments` to its end: its output, and whether it ended well.
+InstallRun RunCommand(const QString& program, const QStringList& arguments)
 {
-    QTemporaryDir prefix;
-    const QString folder = prefix.path() + "/lib/vx4600/";
+    InstallRun run;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    run.ok = process.waitForFinished(300000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    run.output = process.readAll();
+    return run;
+}
+
+// The build of the project in `root`, as `make build` runs it: configure, then
+// build the program folder.
+InstallRun RunBuild(const QString& root)
+{
+    InstallRun run = RunCommand(VX_CMAKE_COMMAND, {"-S", VX_SOURCE_DIR, "-B", root, "-G", "Ninja"});
+    if (!run.ok)
+        return run;
+    return RunCommand(VX_CMAKE_COMMAND, {"--build", root, "--target", "program_folder"});
+}
+
+// The doors that lay out a program folder in a root of their own: the build
+// and the install.
+struct Door {
+    const char* name;
+    const char* folder; // the program folder, under the root
+    const char* again;  // what the user runs again to take a shipped file back
+    InstallRun (*layOut)(const QString& root);
+    bool install; // it writes a manifest
+};
+const Door kDoors[] = {
+    {"build", "/bin/", "build again", RunBuild, false},
+    {"install", "/lib/vx4600/", "install again", [](const QString& root) { return RunInstall(root); }, true},
+};
+
+// shipped.sha256 holds a line per shipped file, as sha256sum writes it.
+QByteArray RecordLine(const QByteArray& bytes, const QString& file)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "  " + file.toUtf8() + '\n';
+}
+
+} // namespace
+
+// Device/, PreSetDText/ and PreSetReg/ are the user's too: the build and the
+// install replace a file there only while it is as an earlier layout shipped
+// it, add the shipped files missing and keep every other file. The install's
+// manifest lists the shipped files it installed or found as shipped and never
+// a file of the user's, so an uninstall by it leaves the user's work.
+TEST(ProgramFolderLayout, KeepsWhatTheUserMadeOfIt)
+{
     const QStringList shipped = {"Device/ModbusRTUCommunication.add", "PreSetDText/ModbusRTUPreSetDText.psd",
                                  "PreSetReg/ModbusRTUPreSetReg.psd"};
-    const QString added = "Device/Mine.add";
-    std::map<QString, QByteArray> expected;
+    std::map<QString, QByteArray> original;
     for (const QString& file : shipped)
-        expected[file] = Contents(kBuiltProgramFolder + file);
-    const InstallRun first = RunInstall(prefix.path());
-    ASSERT_TRUE(first.ok) << first.output.constData();
+        original[file] = Contents(QStringLiteral(VX_SOURCE_DIR "/data/") + file);
+    for (const Door& door : kDoors) {
+        SCOPED_TRACE(door.name);
+        QTemporaryDir root;
+        const QString folder = root.path() + door.folder;
+        const QString added = "Device/Mine.add";
+        std::map<QString, QByteArray> expected = original;
+        const InstallRun first = door.layOut(root.path());
+        ASSERT_TRUE(first.ok) << first.output.constData();
 
-    const auto write = [&](const QString& file, const QByteArray& bytes) {
-        ASSERT_TRUE(WriteContents(folder + file, bytes)) << file.toStdString();
-        expected[file] = bytes;
-    };
-    const struct {
-        const char* what;
-        std::function<void()> act;
-    } steps[] = {
-        {"the user edits the device and both presets and adds a device",
-         [&] {
-             for (const QString& file : shipped)
-                 write(file, expected[file] + " (as the user saved it)");
-             write(added, expected[shipped[0]] + " (a device of the user's own)");
-         }},
-        {"the user deletes the shipped device",
-         [&] {
-             ASSERT_TRUE(QFile::remove(folder + shipped[0]));
-             expected[shipped[0]] = Contents(kBuiltProgramFolder + shipped[0]);
-         }},
-        {"an earlier install shipped another device, which the user left as it was",
-         [&] {
-             // shipped.sha256 holds a line per shipped file, as sha256sum writes it
-             const auto line = [&](const QByteArray& bytes) {
-                 return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "  " +
-                        shipped[0].toUtf8() + '\n';
-             };
-             const QByteArray earlier = "an earlier version of the device";
-             QByteArray record = Contents(folder + "shipped.sha256");
-             ASSERT_TRUE(record.contains(line(expected[shipped[0]])));
-             ASSERT_TRUE(WriteContents(folder + "shipped.sha256", record.replace(line(expected[shipped[0]]), line(earlier))));
-             ASSERT_TRUE(WriteContents(folder + shipped[0], earlier));
-         }},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.act();
-        for (int round = 1; round <= 2; ++round) {
-            SCOPED_TRACE(testing::Message() << "install " << round);
-            const InstallRun run = RunInstall(prefix.path());
-            ASSERT_TRUE(run.ok) << run.output.constData();
-            for (const auto& [file, bytes] : expected)
-                EXPECT_EQ(Contents(folder + file), bytes) << file.toStdString();
-            for (const QString& file : shipped)
-                EXPECT_TRUE(run.manifest.contains(folder + file)) << file.toStdString();
-            EXPECT_FALSE(run.manifest.contains(folder + added));
-            EXPECT_TRUE(run.manifest.contains(prefix.path() + "/bin/vx4600"));
+        const auto write = [&](const QString& file, const QByteArray& bytes) {
+            ASSERT_TRUE(WriteContents(folder + file, bytes)) << file.toStdString();
+            expected[file] = bytes;
+        };
+        const auto record = [&](const QString& file, const QByteArray& earlier) {
+            QByteArray lines = Contents(folder + "shipped.sha256");
+            ASSERT_TRUE(lines.contains(RecordLine(original[file], file)));
+            ASSERT_TRUE(WriteContents(folder + "shipped.sha256",
+                                      lines.replace(RecordLine(original[file], file), RecordLine(earlier, file))));
+        };
+        // The line of a kept file, and whether it says that another version ships.
+        const auto keeping = [&](const QString& file, bool another) {
+            const QByteArray line = "-- Keeping: " + QFile::encodeName(folder + file);
+            return another ? line + " (changed here; another version of it ships now: to take that one, delete "
+                                    "this file and " + door.again + ")\n"
+                           : line + '\n';
+        };
+        QString updated; // a kept file whose shipped version is not the one recorded
+        const struct {
+            const char* what;
+            std::function<void()> act;
+        } steps[] = {
+            {"the user edits the device and both presets and adds a device",
+             [&] {
+                 for (const QString& file : shipped)
+                     write(file, original[file] + " (as the user saved it)");
+                 write(added, original[shipped[0]] + " (a device of the user's own)");
+             }},
+            {"the user deletes the shipped device",
+             [&] {
+                 ASSERT_TRUE(QFile::remove(folder + shipped[0]));
+                 expected[shipped[0]] = original[shipped[0]];
+             }},
+            {"an earlier layout shipped another device, which the user left as it was",
+             [&] {
+                 const QByteArray earlier = "an earlier version of the device";
+                 record(shipped[0], earlier);
+                 write(shipped[0], earlier);
+                 expected[shipped[0]] = original[shipped[0]];
+             }},
+            {"another version ships of a preset the user changed",
+             [&] {
+                 updated = shipped[2];
+                 record(updated, "an earlier version of the preset");
+             }},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.act();
+            for (int round = 1; round <= 2; ++round) {
+                SCOPED_TRACE(testing::Message() << door.name << ' ' << round);
+                const InstallRun run = door.layOut(root.path());
+                ASSERT_TRUE(run.ok) << run.output.constData();
+                for (const auto& [file, bytes] : expected) {
+                    EXPECT_EQ(Contents(folder + file), bytes) << file.toStdString();
+                    const bool asShipped = bytes == original[file];
+                    if (file != added)
+                        EXPECT_EQ(run.output.contains(keeping(file, file == updated)), !asShipped)
+                            << file.toStdString() << '\n' << run.output.constData();
+                    if (door.install)
+                        EXPECT_EQ(run.manifest.contains(folder + file), asShipped && file != added) << file.toStdString();
+                }
+            }
         }
+        if (!door.install)
+            continue;
+
+        // The README's uninstall, by the manifest, copes with the space in the
+        // plug-in's name and leaves the user's files.
+        const InstallRun last = RunInstall(root.path());
+        ASSERT_TRUE(last.ok);
+        const QString manifest = root.path() + "/manifest.txt";
+        ASSERT_TRUE(WriteContents(manifest, last.manifest.join('\n').toUtf8() + '\n'));
+        ASSERT_TRUE(last.manifest.contains(folder + "Protocol/ModBus Slave.dll"));
+        const InstallRun uninstall = RunCommand("sh", {"-c", "xargs -d '\\n' rm -f < \"$0\"", manifest});
+        ASSERT_TRUE(uninstall.ok) << uninstall.output.constData();
+        for (const QString& file : last.manifest)
+            EXPECT_FALSE(QFileInfo(file).exists() || QFileInfo(file).isSymLink()) << file.toStdString();
+        for (const auto& [file, bytes] : expected)
+            EXPECT_EQ(Contents(folder + file), bytes == original[file] ? QByteArray() : bytes) << file.toStdString();
+    }
+}
+
+// The record reads back every name the shipped folders may hold, whatever its
+// characters: a file left as shipped is brought up to date, a changed one kept.
+TEST(ProgramFolderLayout, TheRecordReadsBackEveryName)
+{
+    const QStringList names = {"Device/设备 一.add", "Device/x[1.add", "PreSetReg/y].psd", "PreSetDText/p (2) $x.psd",
+                               "Device/a;b.add"};
+    QTemporaryDir root;
+    const QString data = root.path() + "/data/", folder = root.path() + "/bin/";
+    for (const char* dir : {"Device", "PreSetDText", "PreSetReg"})
+        ASSERT_TRUE(QDir().mkpath(data + dir));
+    const auto layOut = [&] {
+        const InstallRun run = RunCommand(VX_CMAKE_COMMAND, {"-DVX_DATA=" + data, "-DVX_FOLDER=" + folder, "-P",
+                                                             VX_SOURCE_DIR "/cmake/programfolder.cmake"});
+        EXPECT_TRUE(run.ok) << run.output.constData();
+    };
+    for (const QString& name : names)
+        ASSERT_TRUE(WriteContents(data + name, "first " + name.toUtf8()));
+    layOut();
+    const QString changed = names[1];
+    ASSERT_TRUE(WriteContents(folder + changed, "the user's"));
+    for (const QString& name : names)
+        ASSERT_TRUE(WriteContents(data + name, "second " + name.toUtf8()));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        layOut();
+        for (const QString& name : names)
+            EXPECT_EQ(Contents(folder + name), name == changed ? "the user's" : "second " + name.toUtf8())
+                << name.toStdString();
     }
 }
 
