@@ -224,3 +224,68 @@ TEST_F(PictureImport, DamagedFilesAreRefusedOrReadSafely)
         EXPECT_LE(pic.GetSize().height(), 64);
     }
 }
+
+namespace {
+
+// A run-length (RLE8) bitmap of width x height holding `runs`; palette index 0
+// is black and every other index white.
+QByteArray Rle8Bmp(int width, int height, const QByteArray& runs)
+{
+    QByteArray palette;
+    for (int i = 0; i < 256; ++i)
+        Put32(palette, i == 0 ? 0 : 0xFFFFFF);
+    qint64 fileSize = 0;
+    QByteArray b = BmpHeader(width, height, 8, palette, &fileSize);
+    QByteArray field;
+    Put32(field, int(b.size() + runs.size()));
+    b.replace(2, 4, field);
+    field.clear();
+    Put32(field, 1); // BI_RLE8
+    Put32(field, int(runs.size()));
+    b.replace(30, 8, field);
+    return b + runs;
+}
+
+} // namespace
+
+// A bitmap whose pixels end before its headers say does not load: nothing of
+// it is placed, and no pixel of a picture comes from memory the reader left.
+TEST_F(PictureImport, BitmapsCutShortAreRefused)
+{
+    NewProject();
+    qint64 size = 0;
+    const QByteArray mono = MonoBmpHeader(20, 9, &size);
+    const QByteArray rgb = BmpBytes(7, 5, 24, qRgb(255, 255, 255));
+    const QByteArray runs("\x04\x01\x00\x00\x04\x01\x00\x00", 8); // two of three rows
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"1 bit, one row of nine", mono + QByteArray(4, '\0')},
+        {"24 bits, the last row short", rgb.left(rgb.size() - 3)},
+        {"RLE8, no end of bitmap", Rle8Bmp(4, 3, runs)},
+        {"RLE8, a run cut in two", Rle8Bmp(4, 3, runs + "\x04")},
+    };
+    for (int round = 1; round <= 2; ++round)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", round " << round);
+            MessageRecorder::Instance().Reset();
+            const size_t elements = doc->GetElementList().size();
+            EXPECT_EQ(PlacePicture(Write("short.bmp", c.bytes)), nullptr);
+            EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{"位图载入失败!"});
+            EXPECT_EQ(canvas->m_nTool, CPaneCtrl::kSelect);
+            EXPECT_EQ(doc->GetElementList().size(), elements);
+        }
+
+    // Complete files load; the rows a run-length bitmap skips are index 0.
+    MessageRecorder::Instance().Reset();
+    CPictureElement* pic = PlacePicture(Write("whole.bmp", Rle8Bmp(4, 3, runs + QByteArray("\x00\x01", 2))));
+    ASSERT_NE(pic, nullptr);
+    EXPECT_TRUE(MessageRecorder::Instance().texts.isEmpty());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(pic->m_pixels[size_t((y * 4 + x) * 4)], y == 0 ? 0x00 : 0xFF) << x << ", " << y;
+    pic = PlacePicture(Write("whole.bmp", mono + QByteArray(4 * 9, '\0')));
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->GetSize(), QSize(20, 9));
+}
