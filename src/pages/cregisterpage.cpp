@@ -993,12 +993,12 @@ void CRegisterPage::OnKillFocusElement()
     CRegisterElement* e = ElementOfPage();
     if (!e)
         return;
-    // The box shows the element's name, or under a pair the pair's text.
+    // The box shows the element's name, or under a pair the pair's text
+    // where the name starts one.
     const ElementGroup* group = ElementGroupOf();
     const int index = group ? IndexOfElement(group->elements, e->m_strElement) : -1;
     const QStringList pairs = e->m_nRegisterCount == 2 && group ? RegisterPairTexts(*group) : QStringList();
-    const QString shown = m_comboElement->currentText();
-    if (shown != FromGbk(e->m_strElement) && (index < 0 || shown != pairs.value(index)))
+    if (index < 0 || index >= pairs.size() || m_comboElement->currentText() != pairs[index])
         m_comboElement->ShowKept(FromGbk(e->m_strElement));
 }
 

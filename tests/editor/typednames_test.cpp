@@ -407,28 +407,44 @@ std::vector<Case> KeptNameCases()
 
 } // namespace
 
-TEST_F(TypedNames, TabFromANameNotInTheGroupShowsTheKeptName)
+// What a box is left with: a name its group does not hold, or nothing.
+struct LeftText {
+    const char* what;
+    const char* keys; // typed over the selected text; none empties the box
+};
+const LeftText kLeftTexts[] = {
+    {"a name not in the group", "NOPE"},
+    {"emptied", ""},
+};
+
+TEST_F(TypedNames, TabFromATextNotInTheGroupShowsTheKeptName)
 {
-    for (const Case& c : KeptNameCases()) {
-        SCOPED_TRACE(c.what);
-        owner = c.open(*this);
-        EventComboBox* box = owner.box;
-        ASSERT_NE(box, nullptr);
-        const QByteArray kept = owner.stored();
-        ASSERT_FALSE(kept.isEmpty());
-        // Twice: the second time from the box the first one left.
-        for (int round = 0; round < 2; ++round) {
-            SCOPED_TRACE(round);
-            StartTyping(box);
-            for (char k : QByteArray("NOPE"))
-                Key(box, k);
-            EXPECT_EQ(box->currentText(), "NOPE");
-            Key(box, Qt::Key_Tab);
-            ASSERT_NE(QApplication::focusWidget(), box);
-            EXPECT_EQ(owner.stored(), kept);
-            EXPECT_EQ(box->currentText(), QString::fromLatin1(kept));
+    for (const LeftText& left : kLeftTexts) {
+        SCOPED_TRACE(left.what);
+        for (const Case& c : KeptNameCases()) {
+            SCOPED_TRACE(c.what);
+            owner = c.open(*this);
+            EventComboBox* box = owner.box;
+            ASSERT_NE(box, nullptr);
+            const QByteArray kept = owner.stored();
+            ASSERT_FALSE(kept.isEmpty());
+            // Twice: the second time from the box the first one left.
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(round);
+                StartTyping(box);
+                const QByteArray keys(left.keys);
+                if (keys.isEmpty())
+                    Key(box, Qt::Key_Delete);
+                for (char k : keys)
+                    Key(box, k);
+                EXPECT_EQ(box->currentText(), QString::fromLatin1(keys));
+                Key(box, Qt::Key_Tab);
+                ASSERT_NE(QApplication::focusWidget(), box);
+                EXPECT_EQ(owner.stored(), kept);
+                EXPECT_EQ(box->currentText(), QString::fromLatin1(kept));
+            }
+            owner = Owner();
         }
-        owner = Owner();
     }
 }
 
