@@ -10,12 +10,14 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QTableView>
 
 namespace layoutcheck {
 namespace {
@@ -117,6 +119,57 @@ void SettleLayouts()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
+QStringList CutColumns(const QHeaderView* header)
+{
+    QStringList cut;
+    const QAbstractItemModel* model = header->model();
+    if (!model || header->orientation() != Qt::Horizontal)
+        return cut;
+    const auto* table = qobject_cast<const QTableView*>(header->parentWidget());
+    if (table && table->horizontalHeader() != header)
+        table = nullptr;
+    const QWidget* named = table ? static_cast<const QWidget*>(table) : header;
+    // A cell's text keeps the item view's text margin on each side, and the
+    // grid line takes the cell's last pixel.
+    int cellMargins = 0;
+    if (table)
+        cellMargins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) +
+                      (table->showGrid() ? 1 : 0);
+    // A text that needs `needed` px of its section, with its margins, is whole
+    // when the section is that wide and the text, placed as aligned, ends
+    // within the header (the view's viewport).
+    const auto check = [&](int c, const QString& text, int needed, const QVariant& alignment, const QString& what) {
+        const int position = header->sectionPosition(c), size = header->sectionSize(c);
+        const Qt::Alignment a =
+            alignment.isValid() ? Qt::Alignment(alignment.toInt()) & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
+        const int end = a & Qt::AlignRight     ? position + size
+                        : a & Qt::AlignHCenter ? position + (size + needed) / 2
+                                               : position + needed;
+        if (needed > size)
+            cut << Describe(named, text) + QStringLiteral(": %1 needs %2 px, has %3").arg(what).arg(needed).arg(size);
+        else if (end > header->width())
+            cut << Describe(named, text) +
+                       QStringLiteral(": %1 ends at %2 px, the view at %3").arg(what).arg(end).arg(header->width());
+    };
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const QVariant headerAlignment = model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole);
+        check(c, model->headerData(c, Qt::Horizontal).toString(), header->sectionSizeHint(c),
+              headerAlignment.isValid() ? headerAlignment : QVariant(int(header->defaultAlignment())),
+              QStringLiteral("header %1").arg(c));
+        if (!table)
+            continue;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex index = model->index(r, c);
+            const QString text = model->data(index).toString();
+            check(c, text, table->fontMetrics().horizontalAdvance(text) + cellMargins,
+                  model->data(index, Qt::TextAlignmentRole), QStringLiteral("cell %1,%2").arg(r).arg(c));
+        }
+    }
+    return cut;
+}
+
 QStringList CutControls(QWidget* root, const LongestText& longestText)
 {
     SettleLayouts();
@@ -124,6 +177,10 @@ QStringList CutControls(QWidget* root, const LongestText& longestText)
     widgets.prepend(root);
     QStringList cut;
     for (QWidget* w : widgets) {
+        if (auto* header = qobject_cast<QHeaderView*>(w); header && header->isVisible()) {
+            cut << CutColumns(header);
+            continue;
+        }
         if (!w->isVisible() || IsInnerPart(w))
             continue;
         QString text;

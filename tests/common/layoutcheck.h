@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class QHeaderView;
 class QLineEdit;
 class QWidget;
 
@@ -19,9 +20,15 @@ using LongestText = std::function<QString(const QLineEdit*)>;
 // text (a combo than its longest entry) needs, an edit narrower than its
 // longest accepted text needs or of unknown longest text, a spin not standing
 // against its edit's right edge at the edit's height, and any of them cut by
-// an ancestor's edge. A scroll area's viewport does not cut: what lies
-// beyond it can be scrolled into view.
+// an ancestor's edge; a shown column header's cuts (CutColumns). A scroll
+// area's viewport does not cut: what lies beyond it can be scrolled into view.
 QStringList CutControls(QWidget* root, const LongestText& longestText);
+
+// The texts of a horizontal header's columns that do not read whole, one line
+// each: its header texts and, in a table, its cell texts, each wider than its
+// section or, placed as aligned, ending beyond the header's right edge (the
+// view's viewport), so that it shows whole only when scrolled to.
+QStringList CutColumns(const QHeaderView* header);
 
 // Lets the layouts settle: a layout that grows asks its parent's layout in
 // turn, one request a step.

@@ -160,6 +160,73 @@ TEST_F(AlarmListDlgTest, TypedAlarmsAndTheTextCut)
     EXPECT_EQ(rows[2].text.size(), 24);
 }
 
+// Alarms typed one after another as a user does, each ended by Enter, into
+// whatever holds the keyboard: past the 17 rows that fit, every Enter scrolls
+// by one row and leaves the editor open on the last visible row, so that the
+// next text lands in the new blank row; Enter on the alarms above walks the
+// editor down to it the same way.
+TEST_F(AlarmListDlgTest, ThirtyTwoAlarmsTypedOneAfterAnotherAreAllKept)
+{
+    CAlarmListDlg& d = Open();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    CAlarmListCtrl* grid = d.Grid();
+    const auto& rows = grid->State().Rows();
+    const auto alarm = [](int i) { return QStringLiteral("alarm %1").arg(i); };
+    const auto type = [](const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    // The editor is open on row `row`, shown on the visual row that keeps it
+    // in view, holds the keyboard and shows `text`; the bar follows the rows.
+    const auto expectEditorOn = [&](int row, const QString& text, const std::string& when) {
+        const int visual = std::min(row, alarms::kVisibleRows - 1);
+        const int top = row - visual;
+        CAlarmCellEdit* edit = grid->CellEdit();
+        ASSERT_NE(edit, nullptr) << when;
+        EXPECT_EQ(grid->State().CurrentRow(), row) << when;
+        EXPECT_EQ(grid->State().TopRow(), top) << when;
+        EXPECT_EQ(edit->geometry().top(), 20 * visual + 21) << when;
+        EXPECT_TRUE(edit->isVisible()) << when;
+        EXPECT_EQ(QApplication::focusWidget(), edit) << when;
+        EXPECT_EQ(edit->text(), text) << when;
+        const bool bar = rows.size() > size_t(alarms::kVisibleRows);
+        EXPECT_EQ(grid->ScrollBar()->isVisibleTo(&d), bar) << when;
+        if (bar) {
+            EXPECT_EQ(grid->ScrollBar()->maximum(), 20 * (int(rows.size()) - alarms::kVisibleRows)) << when;
+            EXPECT_EQ(grid->ScrollBar()->value(), 20 * top) << when;
+        }
+    };
+    expectEditorOn(0, QString(), "opened");
+    for (int i = 0; i < alarms::kMaxAlarms - 1; ++i) {
+        type(alarm(i));
+        expectEditorOn(i + 1, QString(), "after alarm " + std::to_string(i));
+    }
+    ASSERT_EQ(rows.size(), 32u);
+
+    for (int i = 0; i < alarms::kMaxAlarms - 1; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    expectEditorOn(0, alarm(0), "Up to row 0");
+    for (int i = 1; i < alarms::kMaxAlarms; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        expectEditorOn(i, i < alarms::kMaxAlarms - 1 ? alarm(i) : QString(), "Enter onto row " + std::to_string(i));
+    }
+    type(alarm(alarms::kMaxAlarms - 1));
+    expectEditorOn(alarms::kMaxAlarms, QString(), "after the 32nd");
+    ASSERT_EQ(rows.size(), 33u);
+    for (int i = 0; i < alarms::kMaxAlarms; ++i) {
+        EXPECT_EQ(rows[size_t(i)].name, "M" + QByteArray::number(i));
+        EXPECT_EQ(rows[size_t(i)].text, alarm(i).toLatin1());
+    }
+    ASSERT_TRUE(Messages().isEmpty()) << Messages().join("|").toStdString();
+
+    type(QStringLiteral("one too many"));
+    EXPECT_EQ(Messages(), QStringList{res::LoadString(alarms::kMsgTooMany)});
+    EXPECT_EQ(rows.size(), 33u);
+    EXPECT_TRUE(rows.back().text.isEmpty());
+    expectEditorOn(alarms::kMaxAlarms, QString(), "after the refused 33rd");
+}
+
 TEST_F(AlarmListDlgTest, OkCompilesTheUsedSegmentsInOrder)
 {
     CAlarmListDlg& d = Open();

@@ -1,6 +1,7 @@
 // The element picker and the register copy dialog offscreen: the picker's
 // answers and station guard; adding, selecting and deleting copy-to entries;
 // the source and copy-to edits and the element-count limit of the device.
+#include "common/layoutcheck.h"
 #include "common/messagerecorder.h"
 #include "devices/ui/addressgridctrl.h"
 #include "platform/ddxprompt.h"
@@ -241,6 +242,7 @@ TEST_F(CopyRegisterTest, ListColumnsShowTheirTextsWhole)
     FillGroups();
     doc.m_registerCopyGroups[0].items[0].group = holding.name;
     auto d = Open();
+    d->adjustSize(); // the size the dialog opens at
     CAddressGridCtrl* list = d->m_list;
     const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     const auto expectWhole = [&] {
@@ -251,6 +253,9 @@ TEST_F(CopyRegisterTest, ListColumnsShowTheirTextsWhole)
                           list->visualRect(list->model()->index(r, c)).width() - margins)
                     << text.toStdString();
             }
+        // Within the viewport too, headers included: none needs scrolling to.
+        layoutcheck::SettleLayouts();
+        EXPECT_EQ(layoutcheck::CutColumns(list->horizontalHeader()).join('\n').toStdString(), "");
     };
     expectWhole();
     // The copy-to group and start element of another row take the longer names.

@@ -26,7 +26,7 @@ public:
                     const std::vector<Qt::Alignment>& alignments);
     void SetColumnWidth(int column, int width);
     // Widens each column as far as its header and its cells need to be shown
-    // whole; none becomes narrower.
+    // whole, and the grid as far as its columns need; none becomes narrower.
     void FitColumnsToTexts();
     int ColumnCount() const;
 

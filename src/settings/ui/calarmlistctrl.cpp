@@ -67,10 +67,11 @@ void CAlarmListCtrl::Sync()
 {
     const bool busy = m_bBusy;
     m_bBusy = true;
-    // Scroll bar: present from 18 rows on, its position the top row's.
+    // Scroll bar: present from 18 rows on, its position the top row's. Set
+    // by value alone: a slider position set by the program is reported as a
+    // drag (SliderMove), which would scroll and close the editor.
     if (m_grid.HasScrollBar()) {
         m_pScrollBar->setRange(0, m_grid.ScrollMax());
-        m_pScrollBar->setSliderPosition(m_grid.ScrollPos());
         m_pScrollBar->setValue(m_grid.ScrollPos());
         m_pScrollBar->show();
     } else {

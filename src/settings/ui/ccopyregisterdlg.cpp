@@ -265,6 +265,7 @@ void CCopyRegisterDlg::OnInitDialog()
     for (int c = 0; c < kColumns; ++c)
         headers << res::LoadString(kFirstHeaderId + c);
     m_list->SetColumns(headers, {40, 40, 60, 80, 60, 60}, std::vector<Qt::Alignment>(size_t(kColumns), Qt::AlignLeft));
+    m_list->FitColumnsToTexts(); // the headers read whole before any row is filled
     // The list hands its clicks to the dialog, which keeps one selected row.
     m_list->SetEditable(true);
     m_list->SetRangeSelection(false);
