@@ -139,17 +139,10 @@ void CAddressGridCtrl::FitColumnsToTexts()
             width = std::max(width, TextWidth(m_model->Cell(r, c)) + margins);
         SetColumnWidth(c, width);
     }
-    // The grid itself holds its columns within its frame, beside the
-    // vertical scroll bar when the rows need one: the last column does not
-    // end under the viewport's edge. The rows' room is at least what the
-    // grid's minimum height leaves them, also before the layout placed it.
-    const int room = std::max(height(), minimumHeight()) - 2 * frameWidth() - horizontalHeader()->sizeHint().height();
-    const bool rowsOverflow = GetItemCount() * verticalHeader()->defaultSectionSize() > room;
-    const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
-    const bool bar = policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && rowsOverflow);
-    const int needed =
-        horizontalHeader()->length() + 2 * frameWidth() + (bar ? verticalScrollBar()->sizeHint().width() : 0);
-    setMinimumWidth(std::max(minimumWidth(), needed));
+    // The grid holds its columns within its frame, beside the vertical scroll
+    // bar where one may show, so that the last one never ends under the edge.
+    const int bar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : verticalScrollBar()->sizeHint().width();
+    setMinimumWidth(std::max(minimumWidth(), horizontalHeader()->length() + 2 * frameWidth() + bar));
 }
 
 int CAddressGridCtrl::ColumnCount() const
