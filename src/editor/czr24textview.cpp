@@ -558,11 +558,19 @@ void CZR24TextView::OnDocumentNotice(const DocumentNotice& notice)
 
 void CZR24TextView::ShowOnlyPage(CPropertyDlg* page)
 {
+    // A page that hides hands the focus inside it on in the window: the list
+    // that holds the keyboard for the canvas would lose it. The canvas keeps
+    // it meanwhile and hands it to the list again.
+    const bool canvasKeys = m_pCanvasKeys != nullptr;
+    if (canvasKeys)
+        setFocus(Qt::OtherFocusReason);
     for (CPropertyDlg* p : Pages())
         if (p && p != page)
             p->hide();
     if (page)
         page->show();
+    if (canvasKeys)
+        FocusAfterCanvasPress();
 }
 
 void CZR24TextView::ShowElementPage(const ElementRef& ref)

@@ -107,7 +107,8 @@ public:
 
     // A press on the canvas gives the keyboard to the dynamic text page's
     // list, which hands the arrows and Delete on to the canvas until the user
-    // goes into the list (Tab, a press on it, an edit).
+    // goes into the list (Tab, a press on it, an edit). A switch of pages
+    // leaves the list holding it.
     void FocusAfterCanvasPress();
     // The keyboard's two panes in the view, on the main window's ring: the
     // canvas (the view, or the list a press on the canvas gave the keyboard

@@ -350,6 +350,27 @@ struct TabOrderTest : EditorFixture {
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
         ASSERT_NE(Place(res::ID_TOOL_DYNAMIC_TEXT, {2, 45}), nullptr);
     }
+    // A new project of two screens in the active main window, showing the
+    // first: Down in the screen tree would show the second.
+    void ShowFirstOfTwoScreens()
+    {
+        NewProject();
+        frame->show();
+        QTimer::singleShot(0, [] {
+            QWidget* dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            dlg->findChild<QLineEdit*>(QStringLiteral("1133"))->setText(QStringLiteral("2"));
+            dlg->findChild<QPushButton*>(QStringLiteral("1"))->click();
+        });
+        Run(res::ID_NEW_SCREEN);
+        ASSERT_EQ(doc->m_nCurrentScreen, 2);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        CCJTreeCtrl& tree = frame->GetWorkspaceTree();
+        QTreeWidgetItem* first = tree.topLevelItem(0)->child(0);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(first).center());
+        ASSERT_EQ(doc->m_nCurrentScreen, 1);
+    }
     // Dialog `name` of `dialogs`, open and active.
     static std::unique_ptr<QDialog> Open(const editorwindows::Dialogs& dialogs, const std::string& name)
     {
@@ -631,6 +652,46 @@ TEST_F(TabOrderTest, AValueTextListReachedByTabKeepsItsKeys)
     auto* presetList = dlg->findChild<CValueTextListCtrl*>();
     ASSERT_NE(presetList, nullptr);
     expectKeys(dlg.get(), presetList, false);
+}
+
+// Every press on the canvas hands the keyboard to the canvas, wherever it
+// was: from the value/text list reached by Tab, a press on another element
+// and Down move that element by one pixel, and the screen shown stays.
+TEST_F(TabOrderTest, APressAfterTheValueTextListGivesTheCanvasItsKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowFirstOfTwoScreens());
+    ASSERT_NE(Place(res::ID_TOOL_DYNAMIC_TEXT, {2, 45}), nullptr);
+    CValueTextListCtrl* list = view->m_pDynamicTextPage->List();
+    // Kinds whose pages stand before and after the dynamic text's.
+    const struct {
+        const char* name;
+        int tool;
+        QPoint at;
+    } others[] = {
+        {"lamp", res::ID_TOOL_LAMP, {208, 6}},
+        {"static text", res::ID_TOOL_STATIC_TEXT, {3, 3}},
+        {"function key", res::ID_TOOL_FUNCTION_KEY, {208, 67}},
+        {"register", res::ID_TOOL_REGISTER, {2, 95}},
+    };
+    for (const auto& o : others) {
+        SCOPED_TRACE(o.name);
+        CPanelElement* element = Place(o.tool, o.at);
+        ASSERT_NE(element, nullptr);
+        const QPoint pos = element->GetPos();
+        for (int press = 1; press <= 2; ++press) {
+            Click({6, 60});
+            ASSERT_EQ(ShownPage(), view->m_pDynamicTextPage);
+            NeighboursOf(ShownPage(), list).first.Target()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), list);
+            Click(o.at + QPoint(4, 8));
+            ASSERT_TRUE(element->m_bSelected);
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            EXPECT_EQ(element->GetPos(), pos + QPoint(0, press)) << press;
+            EXPECT_EQ(doc->m_nCurrentScreen, 1) << press;
+        }
+    }
 }
 
 // Ctrl+Tab leads round the main window's panes from any control in them,
