@@ -258,8 +258,8 @@ void CZR24TextView::CreateEditor()
     m_pTrendChartPage = new CTrendChartPage(editor, this);
     for (CPropertyDlg* page : Pages())
         page->hide();
-    // A page's list that hands arrows and Delete on to the canvas, and where
-    // a press tells that the user went into it.
+    // A page's list that holds the keyboard for the canvas, and where a press
+    // tells that the user went into it.
     for (CPropertyDlg* page : Pages())
         if (QWidget* list = page->CanvasKeyList()) {
             list->installEventFilter(this);
@@ -761,13 +761,13 @@ void CZR24TextView::FocusCanvas()
     setFocus(Qt::TabFocusReason);
 }
 
-bool CZR24TextView::FocusShownPage()
+bool CZR24TextView::FocusShownPage(bool first)
 {
     CPropertyDlg* page = ShownPage();
     if (!page)
         return false;
     m_pCanvasKeys = nullptr;
-    return platform::FocusFirstInside(page);
+    return first ? platform::FocusFirstInside(page) : platform::FocusLastInside(page);
 }
 
 bool CZR24TextView::eventFilter(QObject* watched, QEvent* e)
@@ -797,12 +797,21 @@ bool CZR24TextView::eventFilter(QObject* watched, QEvent* e)
     if (watched == this && focus && focus != this && focus != m_pCanvas)
         return QWidget::eventFilter(watched, e);
     if (watched != this && watched != m_pCanvas) {
-        // The value/text list keeps every key but the arrows and Delete, and
-        // those too once the user went into it.
-        const bool passed =
-            watched == m_pCanvasKeys && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
-                                         key == Qt::Key_Down || key == Qt::Key_Delete);
-        if (!passed)
+        // A value/text list the user went into keeps its keys.
+        if (watched != m_pCanvasKeys)
+            return QWidget::eventFilter(watched, e);
+        // The list that holds the keyboard for the canvas: Tab and Shift+Tab
+        // lead into the shown page, at its first and its last control;
+        // Ctrl+Tab and the frame's accelerators stay the frame's; every other
+        // key is the canvas's, so the list opens no editor.
+        if (platform::IsTabKeyPress(e) && !platform::IsCtrlTabKeyPress(e)) {
+            e->accept();
+            FocusShownPage(!platform::IsBackwardTab(e));
+            return true;
+        }
+        const bool canvasKey = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
+                               key == Qt::Key_Down || key == Qt::Key_Delete;
+        if (platform::IsCtrlTabKeyPress(e) || (e->type() == QEvent::ShortcutOverride && !canvasKey))
             return QWidget::eventFilter(watched, e);
     }
     // Ctrl+Tab leads on from the canvas, which keeps plain Tab: the frame
