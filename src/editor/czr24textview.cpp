@@ -44,7 +44,6 @@
 #include "settings/ui/cpasswordleveldlg.h"
 #include "settings/ui/csystemsettingsdlg.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -259,12 +258,13 @@ void CZR24TextView::CreateEditor()
     for (CPropertyDlg* page : Pages())
         page->hide();
     // A page's list that holds the keyboard for the canvas, and where a press
-    // tells that the user went into it.
+    // on any of its parts (cells, header, scroll bars) tells that the user
+    // went into it.
     for (CPropertyDlg* page : Pages())
         if (QWidget* list = page->CanvasKeyList()) {
             list->installEventFilter(this);
-            if (auto* area = qobject_cast<QAbstractScrollArea*>(list))
-                area->viewport()->installEventFilter(this);
+            for (QWidget* part : list->findChildren<QWidget*>())
+                part->installEventFilter(this);
         }
 
     m_pCanvas = new CPaneCtrl(this);
@@ -773,9 +773,10 @@ bool CZR24TextView::FocusShownPage(bool first)
 bool CZR24TextView::eventFilter(QObject* watched, QEvent* e)
 {
     // The user goes into the list the canvas gave the keyboard to: by a press
-    // on it, or by anything that takes the focus from it but a switch of
-    // windows or a popup.
-    if (m_pCanvasKeys && (watched == m_pCanvasKeys || watched->parent() == m_pCanvasKeys)) {
+    // on it or any of its parts, or by anything that takes the focus from it
+    // but a switch of windows or a popup.
+    if (m_pCanvasKeys && watched->isWidgetType() &&
+        (watched == m_pCanvasKeys || m_pCanvasKeys->isAncestorOf(static_cast<QWidget*>(watched)))) {
         if (e->type() == QEvent::MouseButtonPress)
             m_pCanvasKeys = nullptr;
         if (e->type() == QEvent::FocusOut) {

@@ -19,9 +19,11 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -762,6 +764,41 @@ TEST_F(TabOrderTest, APressAfterTheValueTextListGivesTheCanvasItsKeys)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
             EXPECT_EQ(element->GetPos(), pos + QPoint(0, press)) << press;
             EXPECT_EQ(doc->m_nCurrentScreen, 1) << press;
+        }
+    }
+}
+
+// A press on any part of the shown value/text list (a cell, its header, its
+// scroll bar) ends the canvas's hand-over, as Tab into it does: Down and
+// Delete then leave the element where it is, in the project.
+TEST_F(TabOrderTest, APressOnTheValueTextListEndsTheHandOver)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowDynamicTextPage());
+    CPanelElement* element = doc->GetElementList().back().element.get();
+    CValueTextListCtrl* list = view->m_pDynamicTextPage->List();
+    QWidget* header = list->horizontalHeader()->viewport();
+    const struct {
+        const char* name;
+        QWidget* part;
+        QPoint at; // null: the centre
+    } cases[] = {
+        {"cell", list->viewport(), list->visualRect(list->model()->index(5, 1)).center()},
+        {"header", header, header->rect().center()},
+        {"scroll bar", list->verticalScrollBar(), QPoint()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int press = 1; press <= 2; ++press) {
+            Click({6, 60});
+            ASSERT_TRUE(element->m_bSelected);
+            ASSERT_EQ(QApplication::focusWidget(), list);
+            const QPoint pos = element->GetPos();
+            ASSERT_TRUE(c.part->isVisible());
+            QTest::mouseClick(c.part, Qt::LeftButton, {}, c.at);
+            for (Qt::Key key : {Qt::Key_Down, Qt::Key_Delete})
+                QTest::keyClick(QApplication::focusWidget(), key);
+            ASSERT_TRUE(InProject(element)) << press;
+            EXPECT_EQ(element->GetPos(), pos) << press;
         }
     }
 }
