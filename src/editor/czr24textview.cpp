@@ -44,7 +44,6 @@
 #include "settings/ui/cpasswordleveldlg.h"
 #include "settings/ui/csystemsettingsdlg.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -258,13 +257,14 @@ void CZR24TextView::CreateEditor()
     m_pTrendChartPage = new CTrendChartPage(editor, this);
     for (CPropertyDlg* page : Pages())
         page->hide();
-    // A page's list that hands arrows and Delete on to the canvas, and where
-    // a press tells that the user went into it.
+    // A page's list that holds the keyboard for the canvas, and where a press
+    // on any of its parts (cells, header, scroll bars) tells that the user
+    // went into it.
     for (CPropertyDlg* page : Pages())
         if (QWidget* list = page->CanvasKeyList()) {
             list->installEventFilter(this);
-            if (auto* area = qobject_cast<QAbstractScrollArea*>(list))
-                area->viewport()->installEventFilter(this);
+            for (QWidget* part : list->findChildren<QWidget*>())
+                part->installEventFilter(this);
         }
 
     m_pCanvas = new CPaneCtrl(this);
@@ -558,11 +558,19 @@ void CZR24TextView::OnDocumentNotice(const DocumentNotice& notice)
 
 void CZR24TextView::ShowOnlyPage(CPropertyDlg* page)
 {
+    // A page that hides hands the focus inside it on in the window: the list
+    // that holds the keyboard for the canvas would lose it. The canvas keeps
+    // it meanwhile and hands it to the list again.
+    const bool canvasKeys = m_pCanvasKeys != nullptr;
+    if (canvasKeys)
+        setFocus(Qt::OtherFocusReason);
     for (CPropertyDlg* p : Pages())
         if (p && p != page)
             p->hide();
     if (page)
         page->show();
+    if (canvasKeys)
+        FocusAfterCanvasPress();
 }
 
 void CZR24TextView::ShowElementPage(const ElementRef& ref)
@@ -753,21 +761,22 @@ void CZR24TextView::FocusCanvas()
     setFocus(Qt::TabFocusReason);
 }
 
-bool CZR24TextView::FocusShownPage()
+bool CZR24TextView::FocusShownPage(bool first)
 {
     CPropertyDlg* page = ShownPage();
     if (!page)
         return false;
     m_pCanvasKeys = nullptr;
-    return platform::FocusFirstInside(page);
+    return first ? platform::FocusFirstInside(page) : platform::FocusLastInside(page);
 }
 
 bool CZR24TextView::eventFilter(QObject* watched, QEvent* e)
 {
     // The user goes into the list the canvas gave the keyboard to: by a press
-    // on it, or by anything that takes the focus from it but a switch of
-    // windows or a popup.
-    if (m_pCanvasKeys && (watched == m_pCanvasKeys || watched->parent() == m_pCanvasKeys)) {
+    // on it or any of its parts, or by anything that takes the focus from it
+    // but a switch of windows or a popup.
+    if (m_pCanvasKeys && watched->isWidgetType() &&
+        (watched == m_pCanvasKeys || m_pCanvasKeys->isAncestorOf(static_cast<QWidget*>(watched)))) {
         if (e->type() == QEvent::MouseButtonPress)
             m_pCanvasKeys = nullptr;
         if (e->type() == QEvent::FocusOut) {
@@ -789,12 +798,21 @@ bool CZR24TextView::eventFilter(QObject* watched, QEvent* e)
     if (watched == this && focus && focus != this && focus != m_pCanvas)
         return QWidget::eventFilter(watched, e);
     if (watched != this && watched != m_pCanvas) {
-        // The value/text list keeps every key but the arrows and Delete, and
-        // those too once the user went into it.
-        const bool passed =
-            watched == m_pCanvasKeys && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
-                                         key == Qt::Key_Down || key == Qt::Key_Delete);
-        if (!passed)
+        // A value/text list the user went into keeps its keys.
+        if (watched != m_pCanvasKeys)
+            return QWidget::eventFilter(watched, e);
+        // The list that holds the keyboard for the canvas: Tab and Shift+Tab
+        // lead into the shown page, at its first and its last control;
+        // Ctrl+Tab and the frame's accelerators stay the frame's; every other
+        // key is the canvas's, so the list opens no editor.
+        if (platform::IsTabKeyPress(e) && !platform::IsCtrlTabKeyPress(e)) {
+            e->accept();
+            FocusShownPage(!platform::IsBackwardTab(e));
+            return true;
+        }
+        const bool canvasKey = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
+                               key == Qt::Key_Down || key == Qt::Key_Delete;
+        if (platform::IsCtrlTabKeyPress(e) || (e->type() == QEvent::ShortcutOverride && !canvasKey))
             return QWidget::eventFilter(watched, e);
     }
     // Ctrl+Tab leads on from the canvas, which keeps plain Tab: the frame

@@ -106,16 +106,18 @@ public:
     CPropertyDlg* ShownPage() const;
 
     // A press on the canvas gives the keyboard to the dynamic text page's
-    // list, which hands the arrows and Delete on to the canvas until the user
-    // goes into the list (Tab, a press on it, an edit).
+    // list, shown or hidden, which holds it for the canvas until the user
+    // goes into the list (Tab, a press on any part of it, an edit): the
+    // canvas takes every key but Tab, which leads into the shown page. A
+    // switch of pages leaves the list holding it.
     void FocusAfterCanvasPress();
     // The keyboard's two panes in the view, on the main window's ring: the
     // canvas (the view, or the list a press on the canvas gave the keyboard
     // to, while it has it) and the shown page.
     bool CanvasHasKeyboard() const;
     void FocusCanvas();
-    // The shown page's first control; false when no page shows.
-    bool FocusShownPage();
+    // The shown page's first control (or its last); false when no page shows.
+    bool FocusShownPage(bool first = true);
     // Fills the screen page from `screen` and shows only that page.
     void ShowScreenPage(const ScreenRecord& screen);
     // The project save of Save, Save As, the frame's close and File New;
@@ -178,7 +180,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override; // OnSize
     // PreTranslateMessage: every key-down for the view, the canvas or the
-    // list a press on the canvas gave the keyboard to (arrows and Delete)
+    // list a press on the canvas gave the keyboard to (all but Tab there)
     // goes to the canvas only.
     bool eventFilter(QObject* watched, QEvent* e) override;
 

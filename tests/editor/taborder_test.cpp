@@ -7,6 +7,7 @@
 #include "devices/ui/addressgridctrl.h"
 #include "editorwindows.h"
 #include "model/cpanelelement.h"
+#include "model/ctextelement.h"
 #include "pages/cdynamictextpage.h"
 #include "pages/cpropertydlg.h"
 #include "pages/cvaluetextcelledit.h"
@@ -18,9 +19,11 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -350,6 +353,32 @@ struct TabOrderTest : EditorFixture {
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
         ASSERT_NE(Place(res::ID_TOOL_DYNAMIC_TEXT, {2, 45}), nullptr);
     }
+    // A new project of two screens in the active main window, showing the
+    // first: Down in the screen tree would show the second.
+    void ShowFirstOfTwoScreens()
+    {
+        NewProject();
+        frame->show();
+        QTimer::singleShot(0, [] {
+            QWidget* dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            dlg->findChild<QLineEdit*>(QStringLiteral("1133"))->setText(QStringLiteral("2"));
+            dlg->findChild<QPushButton*>(QStringLiteral("1"))->click();
+        });
+        Run(res::ID_NEW_SCREEN);
+        ASSERT_EQ(doc->m_nCurrentScreen, 2);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        CCJTreeCtrl& tree = frame->GetWorkspaceTree();
+        QTreeWidgetItem* first = tree.topLevelItem(0)->child(0);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(first).center());
+        ASSERT_EQ(doc->m_nCurrentScreen, 1);
+    }
+    bool InProject(const CPanelElement* element) const
+    {
+        const ElementList& list = doc->GetElementList();
+        return std::any_of(list.begin(), list.end(), [&](const ElementRef& r) { return r.element.get() == element; });
+    }
     // Dialog `name` of `dialogs`, open and active.
     static std::unique_ptr<QDialog> Open(const editorwindows::Dialogs& dialogs, const std::string& name)
     {
@@ -633,6 +662,147 @@ TEST_F(TabOrderTest, AValueTextListReachedByTabKeepsItsKeys)
     expectKeys(dlg.get(), presetList, false);
 }
 
+// While the value/text list holds the keyboard for the canvas, after a press
+// on a lamp, on no element or on the dynamic text, Enter, F2 and typing open
+// no editor and change no entry of the dynamic text, shown or hidden; the
+// arrows and Delete act on the element pressed.
+TEST_F(TabOrderTest, TheListHoldingTheCanvasKeysOpensNoEditor)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowDynamicTextPage());
+    auto* text = static_cast<CTextElement*>(doc->GetElementList().back().element.get());
+    CValueTextListCtrl* list = view->m_pDynamicTextPage->List();
+    // Row 0's text "5", typed into its cell.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 2)).center());
+    ASSERT_NE(list->OpenEditor(), nullptr);
+    list->OpenEditor()->selectAll();
+    QTest::keyClicks(list->OpenEditor(), QStringLiteral("5"));
+    QTest::keyClick(list->OpenEditor(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(text->GetEntryText(0), "5");
+    const auto entries = [text] {
+        QByteArrayList all;
+        for (int i = 0; i < text->GetEntryCount(); ++i)
+            all << text->GetEntryValue(i) + '=' + text->GetEntryText(i);
+        return all.join(' ').toStdString();
+    };
+    const std::string kept = entries();
+    CPanelElement* lamp = Place(res::ID_TOOL_LAMP, {208, 6});
+    ASSERT_NE(lamp, nullptr);
+    const struct {
+        const char* name;
+        QPoint at;
+        CPanelElement* element; // the element pressed, if any
+    } presses[] = {
+        {"lamp", {212, 16}, lamp},
+        {"no element", {150, 150}, nullptr},
+        {"dynamic text", {6, 60}, text},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.name);
+        const QPoint pos = p.element ? p.element->GetPos() : QPoint();
+        for (int press = 1; press <= 2; ++press) {
+            doc->m_bDirty = 0;
+            Click(p.at);
+            ASSERT_EQ(QApplication::focusWidget(), list);
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_F2, Qt::Key_Enter})
+                QTest::keyClick(QApplication::focusWidget(), key);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("99"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(list->OpenEditor(), nullptr);
+            EXPECT_EQ(entries(), kept);
+            EXPECT_EQ(doc->m_bDirty, 0);
+            if (CValueTextCellEdit* open = list->OpenEditor())
+                QTest::keyClick(open, Qt::Key_Escape);
+            ASSERT_EQ(QApplication::focusWidget(), list);
+            QTest::keyClick(list, Qt::Key_Down);
+            if (p.element) {
+                EXPECT_EQ(p.element->GetPos(), pos + QPoint(0, press));
+            }
+        }
+        const size_t count = doc->GetElementList().size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        EXPECT_EQ(doc->GetElementList().size(), count - (p.element ? 1 : 0));
+        if (p.element) {
+            EXPECT_FALSE(InProject(p.element));
+        }
+    }
+}
+
+// Every press on the canvas hands the keyboard to the canvas, wherever it
+// was: from the value/text list reached by Tab, a press on another element
+// and Down move that element by one pixel, and the screen shown stays.
+TEST_F(TabOrderTest, APressAfterTheValueTextListGivesTheCanvasItsKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowFirstOfTwoScreens());
+    ASSERT_NE(Place(res::ID_TOOL_DYNAMIC_TEXT, {2, 45}), nullptr);
+    CValueTextListCtrl* list = view->m_pDynamicTextPage->List();
+    // Kinds whose pages stand before and after the dynamic text's.
+    const struct {
+        const char* name;
+        int tool;
+        QPoint at;
+    } others[] = {
+        {"lamp", res::ID_TOOL_LAMP, {208, 6}},
+        {"static text", res::ID_TOOL_STATIC_TEXT, {3, 3}},
+        {"function key", res::ID_TOOL_FUNCTION_KEY, {208, 67}},
+        {"register", res::ID_TOOL_REGISTER, {2, 95}},
+    };
+    for (const auto& o : others) {
+        SCOPED_TRACE(o.name);
+        CPanelElement* element = Place(o.tool, o.at);
+        ASSERT_NE(element, nullptr);
+        const QPoint pos = element->GetPos();
+        for (int press = 1; press <= 2; ++press) {
+            Click({6, 60});
+            ASSERT_EQ(ShownPage(), view->m_pDynamicTextPage);
+            NeighboursOf(ShownPage(), list).first.Target()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), list);
+            Click(o.at + QPoint(4, 8));
+            ASSERT_TRUE(element->m_bSelected);
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            EXPECT_EQ(element->GetPos(), pos + QPoint(0, press)) << press;
+            EXPECT_EQ(doc->m_nCurrentScreen, 1) << press;
+        }
+    }
+}
+
+// A press on any part of the shown value/text list (a cell, its header, its
+// scroll bar) ends the canvas's hand-over, as Tab into it does: Down and
+// Delete then leave the element where it is, in the project.
+TEST_F(TabOrderTest, APressOnTheValueTextListEndsTheHandOver)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowDynamicTextPage());
+    CPanelElement* element = doc->GetElementList().back().element.get();
+    CValueTextListCtrl* list = view->m_pDynamicTextPage->List();
+    QWidget* header = list->horizontalHeader()->viewport();
+    const struct {
+        const char* name;
+        QWidget* part;
+        QPoint at; // null: the centre
+    } cases[] = {
+        {"cell", list->viewport(), list->visualRect(list->model()->index(5, 1)).center()},
+        {"header", header, header->rect().center()},
+        {"scroll bar", list->verticalScrollBar(), QPoint()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int press = 1; press <= 2; ++press) {
+            Click({6, 60});
+            ASSERT_TRUE(element->m_bSelected);
+            ASSERT_EQ(QApplication::focusWidget(), list);
+            const QPoint pos = element->GetPos();
+            ASSERT_TRUE(c.part->isVisible());
+            QTest::mouseClick(c.part, Qt::LeftButton, {}, c.at);
+            for (Qt::Key key : {Qt::Key_Down, Qt::Key_Delete})
+                QTest::keyClick(QApplication::focusWidget(), key);
+            ASSERT_TRUE(InProject(element)) << press;
+            EXPECT_EQ(element->GetPos(), pos) << press;
+        }
+    }
+}
+
 // Ctrl+Tab leads round the main window's panes from any control in them,
 // the list a press on the canvas gave the keyboard to included: the screen
 // tree, the canvas, the shown page, and back; Ctrl+Shift+Tab the other way.
@@ -700,6 +870,40 @@ TEST_F(TabOrderTest, CtrlTabLeadsRoundThePanes)
             ASSERT_EQ(ShownPage(), page);
         });
     }
+}
+
+// After a press on an element of each kind, or on no element, Tab leads into
+// the shown page at its first control and Shift+Tab at its last.
+TEST_F(TabOrderTest, TabAfterAPressOnTheCanvasEntersTheShownPage)
+{
+    NewProject();
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    editorwindows::PictureFile picture(files);
+    ASSERT_TRUE(picture.Saved());
+    QList<QPoint> presses = {{150, 150}};
+    for (const auto& p : editorwindows::kPlacements) {
+        ASSERT_NE(Place(p.command, p.at), nullptr) << p.command;
+        presses << p.at + QPoint(2, 2);
+    }
+    for (const QPoint& at : presses)
+        for (bool backward : {false, true})
+            for (int press = 1; press <= 2; ++press) {
+                Click(at);
+                CPropertyDlg* page = ShownPage();
+                ASSERT_NE(page, nullptr);
+                SCOPED_TRACE(page->objectName().toStdString() + (backward ? " Shift+Tab " : " Tab ") +
+                             std::to_string(press));
+                ASSERT_TRUE(view->CanvasHasKeyboard());
+                const QList<Stop> stops = GeometricOrder(page).Stops();
+                ASSERT_FALSE(stops.isEmpty());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                                backward ? Qt::ShiftModifier : Qt::NoModifier);
+                const Stop& entry = backward ? stops.back() : stops.front();
+                EXPECT_EQ(Reached(entry).toStdString(), entry.Name().toStdString());
+                EXPECT_FALSE(view->CanvasHasKeyboard());
+            }
 }
 
 // The alarm grid is a Tab stop of the alarm list, and from it Enter, Up and

@@ -316,6 +316,11 @@ bool FocusFirstInside(QWidget* scope)
     return FocusNextPrevFrom(scope, scope, true);
 }
 
+bool FocusLastInside(QWidget* scope)
+{
+    return FocusNextPrevFrom(scope, scope, false);
+}
+
 bool IsTabKeyPress(const QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)

@@ -29,6 +29,8 @@ bool FocusNextPrevInside(QWidget* scope, bool next);
 // order, wherever the focus is. False when `scope` holds no control that
 // takes Tab.
 bool FocusFirstInside(QWidget* scope);
+// The same for the last control inside `scope`.
+bool FocusLastInside(QWidget* scope);
 
 // True for a key press of Tab or Shift+Tab, whatever the modifiers. A control
 // that keeps Tab swallows it in its event handling, before Qt's own handling
