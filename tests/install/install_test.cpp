@@ -334,11 +334,13 @@ TEST(ProgramFolderLayout, KeepsWhatTheUserMadeOfIt)
                 for (const auto& [file, bytes] : expected) {
                     EXPECT_EQ(Contents(folder + file), bytes) << file.toStdString();
                     const bool asShipped = bytes == original[file];
-                    if (file != added)
+                    if (file != added) {
                         EXPECT_EQ(run.output.contains(keeping(file, file == updated)), !asShipped)
                             << file.toStdString() << '\n' << run.output.constData();
-                    if (door.install)
+                    }
+                    if (door.install) {
                         EXPECT_EQ(run.manifest.contains(folder + file), asShipped && file != added) << file.toStdString();
+                    }
                 }
             }
         }
