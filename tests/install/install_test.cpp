@@ -37,6 +37,21 @@ struct InstallRun {
     QStringList manifest;
 };
 
+// Runs `program` with `arguments` to its end, in `env` when one is given: its
+// output, and whether it ended well.
+InstallRun RunCommand(const QString& program, const QStringList& arguments,
+                      const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    InstallRun run;
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    run.ok = process.waitForFinished(300000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    run.output = process.readAll();
+    return run;
+}
+
 // Installs the build into `prefix`, staged under `destDir` when one is given.
 // Every install of a build writes the same manifest file: installs run one at
 // a time, and the manifest of an earlier one is removed first.
@@ -55,12 +70,7 @@ InstallRun RunInstall(const QString& prefix, const QString& destDir = QString())
     env.remove("DESTDIR");
     if (!destDir.isEmpty())
         env.insert("DESTDIR", destDir);
-    QProcess install;
-    install.setProcessEnvironment(env);
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(QStringLiteral(VX_CMAKE_COMMAND), {"--install", VX_BUILD_DIR, "--prefix", prefix});
-    run.ok = install.waitForFinished(120000) && install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
-    run.output = install.readAll();
+    run = RunCommand(VX_CMAKE_COMMAND, {"--install", VX_BUILD_DIR, "--prefix", prefix}, env);
     QFile file(manifest);
     if (file.open(QIODevice::ReadOnly))
         run.manifest = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -212,18 +222,6 @@ TEST_F(Install, TheInstalledFolderOffersTheShippedDevicesAndTheirPlugIn)
 }
 
 namespace {
-
-// Runs `program` with `arguments` to its end: its output, and whether it ended well.
-InstallRun RunCommand(const QString& program, const QStringList& arguments)
-{
-    InstallRun run;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    run.ok = process.waitForFinished(300000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    run.output = process.readAll();
-    return run;
-}
 
 // The build of the project in `root`, as `make build` runs it: configure, then
 // build the program folder.
