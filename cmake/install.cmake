@@ -10,9 +10,9 @@ if(TARGET modbus_plugin)
   install(TARGETS modbus_plugin LIBRARY DESTINATION ${VX_INSTALL_DIR}/Protocol)
 endif()
 
-# Device/, PreSetDText/ and PreSetReg/ are where the editors save the user's
-# devices and presets: they are laid out by the rule the build's program folder
-# follows, which keeps every file the user changed or added.
+# Device/, PreSetDText/ and PreSetReg/ hold what ships, laid out by the rule
+# the build's program folder follows; the user's own devices and presets live
+# in the user's folder, which the install, an update and an uninstall leave.
 install(CODE "set(VX_DATA [[${PROJECT_SOURCE_DIR}/data]])
   set(VX_FOLDER \"\${CMAKE_INSTALL_PREFIX}/${VX_INSTALL_DIR}\")
   set(VX_INSTALL TRUE)

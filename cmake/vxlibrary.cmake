@@ -32,6 +32,9 @@ function(vx_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE vx_testmain ${ARGN} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE VX_TEST_BIN_DIR="${VX_BIN_DIR}" VX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # The tests read the build's program folder: built alone, a test has it
+  # laid out, with its plug-in.
+  add_dependencies(${name} program_folder modbus_plugin)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -3,6 +3,7 @@
 #include "devices/devicehost.h"
 #include "devices/devicename.h"
 #include "model/czr24textdoc.h"
+#include "model/datafolders.h"
 #include "model/devicefile.h"
 #include "model/plainfilename.h"
 #include "platform/message.h"
@@ -29,9 +30,10 @@ DefineResult DefineDevice(IDeviceHost& host, const NewDevice& device, int plugin
 {
     CZR24TextDoc& doc = host.Document();
     const QByteArray name = device.name.trimmed();
-    // The file on disk counts as well as the names listed earlier in the run.
-    const QString path = IsPlainFileName(name) ? DeviceFilePath(host.ProgramFolder(), name) : QString();
-    const bool exists = !path.isEmpty() && QFileInfo::exists(path);
+    // A file of either folder counts as well as the names listed earlier in
+    // the run.
+    const QString file = IsPlainFileName(name) ? DeviceFileName(name) : QString();
+    const bool exists = !file.isEmpty() && QFileInfo::exists(DataFileToRead(host.ProgramFolder(), file));
     if (const int id = CheckNewDevice(name, doc.m_deviceNames, exists, device.bufferLength, pluginCount)) {
         platform::ShowMessage(id);
         return DefineResult::Refused;
@@ -41,7 +43,7 @@ DefineResult DefineDevice(IDeviceHost& host, const NewDevice& device, int plugin
                         {}))
         return DefineResult::Refused;
     doc.m_editAddressTable.clear();
-    if (const int error = doc.WriteDeviceFile(path)) {
+    if (const int error = doc.WriteDeviceFile(DataFileToWrite(file))) {
         platform::ShowMessage(error);
         platform::ShowMessage(61234);
         return DefineResult::WriteFailed;

@@ -1,19 +1,17 @@
 #include "devices/devicefolder.h"
 
+#include "model/datafolders.h"
 #include "model/devicefile.h"
 
-#include <QDir>
-#include <QDirIterator>
+#include <algorithm>
 
 std::vector<QByteArray> ListDeviceNames(const QString& programFolder)
 {
     std::vector<QByteArray> names;
-    QDirIterator it(programFolder + "Device", QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
+    for (const QString& file : DataFileNames(programFolder, QStringLiteral("Device"))) {
         bool isDevice = false;
-        const QByteArray name = DeviceNameOfFile(it.fileName(), &isDevice);
-        if (isDevice)
+        const QByteArray name = DeviceNameOfFile(file, &isDevice);
+        if (isDevice && std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     }
     return names;

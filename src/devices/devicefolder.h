@@ -1,12 +1,13 @@
 #pragma once
-// The program folder's Device folder: which devices it holds and which entry
-// the device box preselects.
+// The Device folders: which devices the user's and the program folder's
+// hold, and which entry the device box preselects.
 #include <QByteArray>
 #include <QString>
 #include <vector>
 
-// Device names (GBK) of programFolder + "Device/", in the order in which the
-// file system returns the files; duplicates kept.
+// Device names (GBK) of both Device folders, each once: the program folder's
+// in the order in which the file system returns the files, then the names
+// only the user has.
 std::vector<QByteArray> ListDeviceNames(const QString& programFolder);
 
 // The entry the device box selects: the run's index when it lies in the list,

@@ -11,8 +11,8 @@ public:
     virtual ~IDeviceHost() = default;
     // The active document.
     virtual CZR24TextDoc& Document() = 0;
-    // The program folder, ending with "/"; Device/, Protocol/, PreSetDText/
-    // and PreSetReg/ lie in it.
+    // The program folder, ending in "/": Protocol/ and the shipped Device/,
+    // PreSetDText/ and PreSetReg/ lie in it (model/datafolders.h).
     virtual QString ProgramFolder() const = 0;
     // Status-bar pane 1 (device type) or 2 (protocol).
     virtual void SetStatusPaneText(int pane, const QString& text) = 0;

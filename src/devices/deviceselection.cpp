@@ -5,6 +5,7 @@
 #include "devices/ipagebinding.h"
 #include "devices/linkparams.h"
 #include "model/czr24textdoc.h"
+#include "model/datafolders.h"
 #include "model/devicefile.h"
 #include "model/panelrecords.h"
 #include "platform/gbk.h"
@@ -84,7 +85,7 @@ bool ChooseDevice(IDeviceHost& host, int index, const QByteArray& chosenName, co
 
     DeviceHeader header;
     AddressTable table;
-    const QString path = index < 0 ? QString() : DeviceFilePath(host.ProgramFolder(), chosenName);
+    const QString path = index < 0 ? QString() : DataFileToRead(host.ProgramFolder(), DeviceFileName(chosenName));
     int readError = 0;
     if (!ReadDevice(path, doc, header, table, readError)) {
         if (readError)

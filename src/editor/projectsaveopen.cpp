@@ -7,6 +7,7 @@
 #include "editor/czr24textview.h"
 #include "editor/ieditorframe.h"
 #include "model/czr24textdoc.h"
+#include "model/datafolders.h"
 #include "model/devicefile.h"
 #include "model/projectfile.h"
 #include "pages/cbargraphpage.h"
@@ -163,7 +164,7 @@ bool CZR24TextView::LoadProject(const QByteArray& data, CZR24TextDoc& loaded, Pr
     const QString folder = m_pFrame->ProgramFolder();
     CProgressDlg* progress = m_pActiveProgress;
     const auto loadDevice = [&](CZR24TextDoc& d) {
-        const QString path = DeviceFilePath(folder, d.m_strDeviceName);
+        const QString path = DataFileToRead(folder, DeviceFileName(d.m_strDeviceName));
         if (path.isEmpty() || !d.ReadDeviceHeader(path) || d.m_strDllName.isEmpty())
             return 61250;
         if (const int readError = d.ReadAddressTable(path)) {

@@ -160,11 +160,11 @@ bool DeviceFileText(const DeviceHeader& header, const AddressTable& table, QByte
 
 } // namespace
 
-QString DeviceFilePath(const QString& programFolder, const QByteArray& deviceName)
+QString DeviceFileName(const QByteArray& deviceName)
 {
     if (!deviceName.isEmpty() && !IsPlainFileName(deviceName))
         return {};
-    return programFolder + "Device/" + platform::FromGbk(deviceName) + kDeviceSuffix;
+    return "Device/" + platform::FromGbk(deviceName) + kDeviceSuffix;
 }
 
 QByteArray DeviceNameOfFile(const QString& fileName, bool* isDevice)

@@ -1,6 +1,7 @@
 #pragma once
-// Device files: one text file per controller type in the program folder's
-// Device folder, named by the device name followed by "Communication.add".
+// Device files: one text file per controller type in the Device folder (the
+// user's or the program folder's: model/datafolders.h), named by the device
+// name followed by "Communication.add".
 // GBK text, lines ended by CR LF: a version line, the header keys and the
 // "[ADDRESS]" section of "LIST:" groups, each closed by "END:".
 #include "model/addresstable.h"
@@ -23,9 +24,9 @@ struct DeviceHeader {
 // Longest line the readers take, without its line break.
 constexpr int kMaxDeviceFileLine = 65534;
 
-// programFolder + "Device/" + name + "Communication.add"; empty when the name
-// is neither empty nor a plain file name.
-QString DeviceFilePath(const QString& programFolder, const QByteArray& deviceName);
+// "Device/" + name + "Communication.add", the file's name under either data
+// folder; empty when the name is neither empty nor a plain file name.
+QString DeviceFileName(const QByteArray& deviceName);
 
 // Device name of a file of the Device folder: the text before
 // "Communication.add"; `isDevice` tells whether the name holds it at all.

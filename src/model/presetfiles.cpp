@@ -1,22 +1,21 @@
 #include "model/presetfiles.h"
 
 #include "model/czr24textdoc.h"
+#include "model/datafolders.h"
 #include "model/plainfilename.h"
 #include "model/recordio.h"
 #include "model/savefile.h"
 #include "platform/gbk.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
-QString PresetPath(const QString& programFolder, const char* kind, const QByteArray& deviceName)
+QString PresetFileName(const char* kind, const QByteArray& deviceName)
 {
     if (!deviceName.isEmpty() && !IsPlainFileName(deviceName))
         return {};
-    return programFolder + kind + "/" + platform::FromGbk(deviceName) + kind + ".psd";
+    return kind + QStringLiteral("/") + platform::FromGbk(deviceName) + kind + ".psd";
 }
 
 // A text of the file: `n` bytes, cut at a NUL byte.
@@ -57,25 +56,27 @@ bool ReadWhole(const QString& path, bool (*whole)(const QByteArray&))
     return bytes.isEmpty() || whole(bytes);
 }
 
-bool WritePresetFile(const QString& path, const QByteArray& bytes, bool (*whole)(const QByteArray&))
+// Saves `file` into the user's folder, unless the file the editor's list came
+// from was not read whole.
+bool WritePresetFile(const QString& programFolder, const QString& file, const QByteArray& bytes,
+                     bool (*whole)(const QByteArray&))
 {
-    if (path.isEmpty() || bytes.size() > kMaxPresetFileSize || !ReadWhole(path, whole))
-        return false;
-    if (!QDir().mkpath(QFileInfo(path).path()))
+    const QString path = DataFileToWrite(file);
+    if (path.isEmpty() || bytes.size() > kMaxPresetFileSize || !ReadWhole(DataFileToRead(programFolder, file), whole))
         return false;
     return SaveFileBytes(path, bytes);
 }
 
 } // namespace
 
-QString PresetDynTextPath(const QString& programFolder, const QByteArray& deviceName)
+QString PresetDynTextFileName(const QByteArray& deviceName)
 {
-    return PresetPath(programFolder, "PreSetDText", deviceName);
+    return PresetFileName("PreSetDText", deviceName);
 }
 
-QString PresetRegisterPath(const QString& programFolder, const QByteArray& deviceName)
+QString PresetRegisterFileName(const QByteArray& deviceName)
 {
-    return PresetPath(programFolder, "PreSetReg", deviceName);
+    return PresetFileName("PreSetReg", deviceName);
 }
 
 std::vector<PresetDynText> ParsePresetDynTexts(const QByteArray& bytes, bool* whole)
@@ -188,7 +189,7 @@ QByteArray EncodePresetRegisters(const std::vector<PresetRegister>& list)
 bool WritePresetDynTexts(const QString& programFolder, const QByteArray& deviceName,
                          const std::vector<PresetDynText>& list)
 {
-    return WritePresetFile(PresetDynTextPath(programFolder, deviceName), EncodePresetDynTexts(list),
+    return WritePresetFile(programFolder, PresetDynTextFileName(deviceName), EncodePresetDynTexts(list),
                            [](const QByteArray& bytes) {
                                bool whole = false;
                                ParsePresetDynTexts(bytes, &whole);
@@ -199,7 +200,7 @@ bool WritePresetDynTexts(const QString& programFolder, const QByteArray& deviceN
 bool WritePresetRegisters(const QString& programFolder, const QByteArray& deviceName,
                           const std::vector<PresetRegister>& list)
 {
-    return WritePresetFile(PresetRegisterPath(programFolder, deviceName), EncodePresetRegisters(list),
+    return WritePresetFile(programFolder, PresetRegisterFileName(deviceName), EncodePresetRegisters(list),
                            [](const QByteArray& bytes) {
                                bool whole = false;
                                ParsePresetRegisters(bytes, &whole);
@@ -212,10 +213,10 @@ void ReadPresetFiles(const QString& programFolder, const QByteArray& deviceName,
 {
     QByteArray bytes;
     dynTexts.clear();
-    if (ReadHead(PresetDynTextPath(programFolder, deviceName), bytes))
+    if (ReadHead(DataFileToRead(programFolder, PresetDynTextFileName(deviceName)), bytes))
         dynTexts = ParsePresetDynTexts(bytes);
     registers.clear();
-    if (ReadHead(PresetRegisterPath(programFolder, deviceName), bytes))
+    if (ReadHead(DataFileToRead(programFolder, PresetRegisterFileName(deviceName)), bytes))
         registers = ParsePresetRegisters(bytes);
 }
 

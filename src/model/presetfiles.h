@@ -1,7 +1,9 @@
 #pragma once
 // The device's two preset files: "PreSetDText/" D "PreSetDText.psd" and
-// "PreSetReg/" D "PreSetReg.psd" in the program folder for the device D. They
-// come with the device, and the preset editors write them back. Byte files
+// "PreSetReg/" D "PreSetReg.psd" for the device D, read from the user's
+// folder or the program folder and saved into the user's
+// (model/datafolders.h). They come with the device, and the preset editors
+// write them back. Byte files
 // with big-endian numbers: a BE16 record count, then the records.
 #include "model/presets.h"
 
@@ -12,10 +14,10 @@
 // Only this many bytes of a preset file are read.
 constexpr int kMaxPresetFileSize = 10000;
 
-// The two files' paths; empty when the device name is neither empty nor a
-// plain file name.
-QString PresetDynTextPath(const QString& programFolder, const QByteArray& deviceName);
-QString PresetRegisterPath(const QString& programFolder, const QByteArray& deviceName);
+// The two files' names under either data folder; empty when the device name
+// is neither empty nor a plain file name.
+QString PresetDynTextFileName(const QByteArray& deviceName);
+QString PresetRegisterFileName(const QByteArray& deviceName);
 
 // The records of a file's bytes, in file order. Reading stops at the first
 // record that runs past the end; the records before it are kept. A record of
@@ -32,11 +34,11 @@ std::vector<PresetRegister> ParsePresetRegisters(const QByteArray& bytes, bool* 
 QByteArray EncodePresetDynTexts(const std::vector<PresetDynText>& list);
 QByteArray EncodePresetRegisters(const std::vector<PresetRegister>& list);
 
-// Writes one file of the device through a safe save, making its folder when
-// missing; a failed write leaves the old file as it was. False when the name
-// is no plain file name, the bytes exceed kMaxPresetFileSize (the reader
-// would lose the records at the end), the file there is one the reader did
-// not read whole (longer than kMaxPresetFileSize, damaged, a dynamic text of
+// Writes one file of the device into the user's folder through a safe save;
+// a failed write leaves the old file as it was. False when the name is no
+// plain file name, the bytes exceed kMaxPresetFileSize (the reader would lose
+// the records at the end), the file the editor's list was read from is one
+// the reader did not read whole (longer than kMaxPresetFileSize, damaged, a dynamic text of
 // more than 50 entries: writing over it would lose what was left unread), or
 // the write fails.
 bool WritePresetDynTexts(const QString& programFolder, const QByteArray& deviceName,

@@ -35,8 +35,8 @@ public:
     // The address-table mode flag: 1 while a device's address table is used.
     virtual int AddressTableMode() const = 0;
     virtual void SetAddressTableMode(int mode) = 0;
-    // The program folder, ending in "/": Device/, Protocol/, PreSetDText/ and
-    // PreSetReg/ lie in it.
+    // The program folder, ending in "/": Protocol/ and the shipped Device/,
+    // PreSetDText/ and PreSetReg/ lie in it (model/datafolders.h).
     virtual QString ProgramFolder() const = 0;
     // The station the panel link addresses (the page download, the simulator).
     virtual int Station() const = 0;

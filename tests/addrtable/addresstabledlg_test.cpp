@@ -3,6 +3,7 @@
 // OK, Save and Save As against the device reader.
 #include "addrtable/elementlists.h"
 #include "common/messagerecorder.h"
+#include "common/shippedfolder.h"
 #include "devices/devicetesthost.h"
 #include "devices/ui/addresscelledit.h"
 #include "devices/ui/addressgridctrl.h"
@@ -108,7 +109,8 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, Cell(grid, row, column));
     }
 
-    QString DevicePath(const char* name) const { return host.ProgramFolder() + "Device/" + name + "Communication.add"; }
+    // Where the editor saves the device: the user's folder.
+    static QString DevicePath(const char* name) { return UserFolder() + "Device/" + name + "Communication.add"; }
 
     QStringList& Messages() { return MessageRecorder::Instance().texts; }
 
@@ -319,10 +321,12 @@ TEST_F(AddressTableDlgTest, SaveAsksAndSaveAsWritesUnderTheNewName)
     EXPECT_EQ(header.dllName, "ModBus Slave.dll");
     EXPECT_EQ(header.commBufferLength, 64);
 
-    // A file on disk that the list does not name is replaced only on Yes.
+    // A file of either folder that the list does not name is replaced only
+    // on Yes.
     Messages().clear();
     host.doc.m_deviceNames.clear();
     host.Put("Device/DiskCommunication.add", "old");
+    host.PutUser("Device/MineCommunication.add", "mine");
     MessageRecorder::Instance().Answer(platform::IDNO);
     WhenModal<CDeviceNameDlg>([](CDeviceNameDlg& prompt) {
         Type(&prompt, "1000", "Disk");
@@ -332,14 +336,73 @@ TEST_F(AddressTableDlgTest, SaveAsksAndSaveAsWritesUnderTheNewName)
     });
     dlg->findChild<QAction*>("32827")->trigger();
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("Disk已存在!\n要替换它吗?")});
-    QFile disk(DevicePath("Disk"));
+    EXPECT_FALSE(QFile::exists(DevicePath("Disk")));
+    Messages().clear();
+    MessageRecorder::Instance().Answer(platform::IDYES);
+    WhenModal<CDeviceNameDlg>([](CDeviceNameDlg& prompt) {
+        Type(&prompt, "1000", "Mine");
+        Click(&prompt, "1");
+    });
+    dlg->findChild<QAction*>("32827")->trigger();
+    EXPECT_EQ(Messages(), (QStringList{QStringLiteral("Mine已存在!\n要替换它吗?"), QStringLiteral("保存成功!")}));
+    ASSERT_TRUE(ReadDeviceHeader(DevicePath("Mine"), header));
+    EXPECT_EQ(header.dllName, "ModBus Slave.dll");
+    QFile disk(host.ProgramFolder() + "Device/DiskCommunication.add");
     ASSERT_TRUE(disk.open(QIODevice::ReadOnly));
     EXPECT_EQ(disk.readAll(), "old");
 }
 
+// OK, Save and Save As write into the user's folder and never into the
+// program folder, whether it is a read-only copy of what ships or a folder
+// no one can write into.
+TEST_F(AddressTableDlgTest, EverySaveGoesIntoTheUsersFolder)
+{
+    const ShippedFolder shipped;
+    const struct {
+        const char* door;
+        std::function<void(CAddressTableDlg&)> save;
+        const char* saved;
+    } doors[] = {
+        {"OK", [](CAddressTableDlg& d) { Click(&d, "1"); }, "ModbusRTU"},
+        {"Save",
+         [](CAddressTableDlg& d) {
+             MessageRecorder::Instance().Answer(platform::IDYES);
+             d.findChild<QAction*>("32828")->trigger();
+         },
+         "ModbusRTU"},
+        {"Save As",
+         [](CAddressTableDlg& d) {
+             WhenModal<CDeviceNameDlg>([](CDeviceNameDlg& prompt) {
+                 Type(&prompt, "1000", "Copy");
+                 Click(&prompt, "1");
+             });
+             d.findChild<QAction*>("32827")->trigger();
+         },
+         "Copy"},
+    };
+    for (const QString& folder : {shipped.Path(), kUnwritableFolder}) {
+        for (const auto& door : doors) {
+            SCOPED_TRACE(testing::Message() << door.door << " with the program folder " << folder.toStdString());
+            host.programFolder = folder;
+            host.doc.m_strDeviceName = "ModbusRTU";
+            auto dlg = Open();
+            dlg->m_grid->SetItemText(0, 1, "Edited");
+            dlg->m_bModified = 1;
+            door.save(*dlg);
+            EXPECT_FALSE(Messages().contains(QStringLiteral("保存地址表文件失败!")));
+            AddressTable read;
+            ASSERT_EQ(ReadAddressTable(DevicePath(door.saved), read), 0);
+            EXPECT_EQ(read[0].elements[0].name, "Edited");
+            shipped.ExpectAsShipped();
+            ASSERT_TRUE(QDir(UserFolder()).removeRecursively());
+            Messages().clear();
+        }
+    }
+}
+
 TEST_F(AddressTableDlgTest, FailedWriteKeepsOldFileAndDialog)
 {
-    host.Put("Device/DevCommunication.add", "old file");
+    host.PutUser("Device/DevCommunication.add", "old file");
     // Names so long that an item line exceeds what the reader takes.
     host.doc.m_addressTable[1].elements = {};
     for (int i = 0; i < 101; ++i)

@@ -6,6 +6,7 @@
 #include "devices/ui/addresstabledlg.h"
 #include "devices/ui/deviceinfodlg.h"
 #include "editor/editorfixture.h"
+#include "model/datafolders.h"
 #include "model/devicefile.h"
 
 #include <QDir>
@@ -115,7 +116,7 @@ TEST_F(TreeItem, NamedDeviceOpensTheEditorWhoseOkRebindsElements)
     ASSERT_EQ(doc->m_addressTable.size(), 1u);
     EXPECT_EQ(doc->m_addressTable[0].name, "W");
     AddressTable read;
-    ASSERT_EQ(ReadAddressTable(folder.path() + "/Device/DevCommunication.add", read), 0);
+    ASSERT_EQ(ReadAddressTable(UserFolder() + "Device/DevCommunication.add", read), 0);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].name, "W");
 }

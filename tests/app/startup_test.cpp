@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
-#include <QStandardPaths>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -42,7 +41,6 @@ protected:
 };
 
 struct StartUp : testing::Test {
-    static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
     void Start(const QStringList& args = {QStringLiteral("vx4600")})
     {
         app = std::make_unique<TestApp>();

@@ -40,7 +40,7 @@ struct ProgramFolder {
         DeviceHeader header;
         header.dllName = "ModBus Slave.dll";
         QFile f(project);
-        ok = WriteDeviceFile(DeviceFilePath(folder, doc.m_strDeviceName), header, doc.m_addressTable) == 0 &&
+        ok = WriteDeviceFile(folder + DeviceFileName(doc.m_strDeviceName), header, doc.m_addressTable) == 0 &&
              f.open(QIODevice::WriteOnly) && f.write(largeproject::Write(doc)) > 0;
     }
     bool ok = false;

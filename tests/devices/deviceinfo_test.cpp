@@ -1,8 +1,10 @@
 // The device definition dialog offscreen: plug-in discovery, the checks of a
 // new device and the device file it writes.
 #include "common/messagerecorder.h"
+#include "common/shippedfolder.h"
 #include "devices/ui/deviceinfodlg.h"
 #include "devicetesthost.h"
+#include "model/devicefile.h"
 #include "platform/gbk.h"
 #include "platform/ui/textspinbutton.h"
 
@@ -101,15 +103,36 @@ TEST_F(DeviceInfo, OkWritesTheDeviceFile)
     EXPECT_TRUE(doc.m_addressTable.empty());
     EXPECT_TRUE(doc.m_editAddressTable.empty());
 
-    QFile file(host.ProgramFolder() + QStringLiteral("Device/新设备Communication.add"));
+    // The new device goes into the user's folder.
+    EXPECT_FALSE(QFile::exists(host.ProgramFolder() + QStringLiteral("Device/新设备Communication.add")));
+    QFile file(UserFolder() + QStringLiteral("Device/新设备Communication.add"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), platform::ToGbk(QStringLiteral("版本号:1;"))
                                   + "\r\nDLLNAME:a.dll;\r\nCANEDIT:1;\r\nCOMMBUFFLTH:65535;\r\nHIGHFRONT:1;\r\n[ADDRESS]\r\n");
 }
 
+// The new device goes into the user's folder, whatever the program folder
+// allows; the program folder stays as shipped.
+TEST_F(DeviceInfo, OkSavesIntoTheUsersFolder)
+{
+    const ShippedFolder shipped;
+    host.programFolder = shipped.Path();
+    auto dlg = Open();
+    EXPECT_EQ(dlg->findChild<QComboBox*>("1151")->currentText(), "ModBus Slave");
+    Type(*dlg, "1220", "New");
+    dlg->findChild<QPushButton*>("1")->click();
+    EXPECT_TRUE(MessageRecorder::Instance().texts.isEmpty()) << MessageRecorder::Instance().texts.join(' ').toStdString();
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    DeviceHeader header;
+    ASSERT_TRUE(ReadDeviceHeader(UserFolder() + "Device/NewCommunication.add", header));
+    EXPECT_EQ(header.dllName, "ModBus Slave.dll");
+    shipped.ExpectAsShipped();
+}
+
 TEST_F(DeviceInfo, RefusedDefinitionsKeepDialogOpenAndDocumentUnchanged)
 {
     host.Put("Device/DiskCommunication.add", "x");
+    host.PutUser("Device/MineCommunication.add", "x");
     struct Case {
         QString name;
         QString buffer;
@@ -121,6 +144,7 @@ TEST_F(DeviceInfo, RefusedDefinitionsKeepDialogOpenAndDocumentUnchanged)
         {"..", "30", 61327},
         {" FX2N ", "30", 61282}, // listed when the device selection last opened
         {"Disk", "30", 61282},   // not listed, but its file is in Device
+        {"Mine", "30", 61282},   // not listed, but the user has its file
         {"New", "7", 61404},     // accepted while typing, refused at OK
     };
     const QString texts[] = {QStringLiteral("设备名不能为空!"), QStringLiteral("设备名不能包括以下字符:\\ / : ? > < | * \" "),
@@ -138,7 +162,7 @@ TEST_F(DeviceInfo, RefusedDefinitionsKeepDialogOpenAndDocumentUnchanged)
         EXPECT_TRUE(dlg->isVisible());
         ExpectOldDevice(c.name.toUtf8().constData());
     }
-    EXPECT_FALSE(QFile::exists(host.ProgramFolder() + "Device/NewCommunication.add"));
+    EXPECT_FALSE(QFile::exists(DataFileToRead(host.ProgramFolder(), "Device/NewCommunication.add")));
 }
 
 TEST_F(DeviceInfo, NoPluginRefusesOk)
@@ -150,7 +174,7 @@ TEST_F(DeviceInfo, NoPluginRefusesOk)
     dlg->OnOK();
     EXPECT_EQ(MessageRecorder::Instance().texts, QStringList {QStringLiteral("DLL文件出错!")});
     ExpectOldDevice("no plug-in");
-    EXPECT_FALSE(QFile::exists(host.ProgramFolder() + "Device/NewCommunication.add"));
+    EXPECT_FALSE(QFile::exists(DataFileToRead(host.ProgramFolder(), "Device/NewCommunication.add")));
 }
 
 TEST_F(DeviceInfo, NameKeepsAtMostTwentyBytes)
@@ -194,7 +218,7 @@ TEST_F(DeviceInfo, BufferEditRestoresRefusedValues)
 
 TEST_F(DeviceInfo, CancelAfterFailedWriteRestoresPreviousDefinition)
 {
-    QDir(host.ProgramFolder() + "Device").removeRecursively(); // the file cannot be written
+    host.Write(UserFolder().chopped(1), "x"); // the user's folder cannot be made
     auto dlg = Open();
     Type(*dlg, "1220", "New");
     dlg->OnOK();

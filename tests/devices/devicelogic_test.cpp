@@ -20,13 +20,19 @@ std::vector<QByteArray> Sorted(std::vector<QByteArray> v)
     return v;
 }
 
+// Every name of both Device folders, once: the program folder's in the file
+// system's order, then the user's own.
 TEST(DeviceFolder, ListsTextBeforeSuffixOfEveryDeviceFile)
 {
     DeviceTestHost host;
     for (const char* name : {"ACommunication.add", "ACommunication.add.bak", "Communication.add", "c.txt"})
         host.Put(QString("Device/") + name, "x");
-    // The folder's own order is the file system's; compare as a multiset.
-    EXPECT_EQ(Sorted(ListDeviceNames(host.ProgramFolder())), (std::vector<QByteArray> {"", "A", "A"}));
+    for (const char* name : {"ACommunication.add", "BCommunication.add", "d.txt"})
+        host.PutUser(QString("Device/") + name, "x");
+    std::vector<QByteArray> names = ListDeviceNames(host.ProgramFolder());
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names.back(), "B");
+    EXPECT_EQ(Sorted(names), (std::vector<QByteArray> {"", "A", "B"}));
 }
 
 TEST(DeviceFolder, MissingFolderListsNothing)

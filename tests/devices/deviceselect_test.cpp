@@ -65,6 +65,8 @@ TEST_F(DeviceSelect, ListsDevicesIntoBoxAndDocument)
     host.Put("Device/ACommunication.add.bak", "x");
     host.Put("Device/Communication.add", "x");
     host.Put("Device/c.txt", "x");
+    host.PutUser("Device/OtherCommunication.add", "x");
+    host.PutUser("Device/MineCommunication.add", "x");
     auto dlg = Open();
     auto* box = dlg->findChild<QComboBox*>("1116");
     QStringList texts;
@@ -73,8 +75,9 @@ TEST_F(DeviceSelect, ListsDevicesIntoBoxAndDocument)
     std::vector<QByteArray> docNames = host.doc.m_deviceNames;
     texts.sort();
     std::sort(docNames.begin(), docNames.end());
-    EXPECT_EQ(texts, (QStringList{"", "A", "A", "ModbusRTU", "Other"}));
-    EXPECT_EQ(docNames, (std::vector<QByteArray>{"", "A", "A", "ModbusRTU", "Other"}));
+    // Every name of both folders, once.
+    EXPECT_EQ(texts, (QStringList{"", "A", "Mine", "ModbusRTU", "Other"}));
+    EXPECT_EQ(docNames, (std::vector<QByteArray>{"", "A", "Mine", "ModbusRTU", "Other"}));
 }
 
 TEST_F(DeviceSelect, PreselectsDocumentDeviceThenMq71ThenRunIndex)
@@ -124,6 +127,25 @@ TEST_F(DeviceSelect, OkLoadsDeviceShowsPanesAndPresets)
     ASSERT_EQ(doc.m_presetDynTexts.size(), 1u);
     EXPECT_EQ(doc.m_presetDynTexts[0].texts[0], "on");
     EXPECT_EQ(doc.m_nDeviceIndex, settings.deviceIndex);
+}
+
+// The user's device file and presets stand in for the shipped ones of the
+// name until the user deletes them.
+TEST_F(DeviceSelect, TheUsersCopyIsReadUntilDeleted)
+{
+    const QByteArray preset = QByteArray::fromHex("0001") + "\x04" "Coil" + QByteArray::fromHex("000100010100050102") + "on";
+    host.PutUser("Device/ModbusRTUCommunication.add", DeviceFile(kGoodHeader, "Y0=0;Y1=1;Y2=2;"));
+    host.PutUser("PreSetDText/ModbusRTUPreSetDText.psd", preset);
+    for (const bool usersCopy : {true, false}) {
+        SCOPED_TRACE(usersCopy ? "the user's copy" : "as shipped");
+        auto dlg = Open("ModbusRTU");
+        dlg->OnOK();
+        ASSERT_EQ(dlg->result(), QDialog::Accepted);
+        ASSERT_EQ(host.doc.m_addressTable.size(), 1u);
+        EXPECT_EQ(host.doc.m_addressTable[0].elements.size(), usersCopy ? 3u : 2u);
+        EXPECT_EQ(host.doc.m_presetDynTexts.size(), usersCopy ? 1u : 0u);
+        ASSERT_TRUE(QDir(UserFolder()).removeRecursively());
+    }
 }
 
 TEST_F(DeviceSelect, ShippedModbusDeviceLoadsWithPresets)

@@ -1,15 +1,17 @@
 #pragma once
 // A device host over a document of its own and a program folder in a
-// temporary directory, recording what the dialogs ask of the frame, the view
+// temporary directory (the user's folder is the test case's own), recording what the dialogs ask of the frame, the view
 // and the pages.
 #include "devices/devicehost.h"
 #include "devices/ipagebinding.h"
 #include "model/czr24textdoc.h"
+#include "model/datafolders.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
@@ -60,22 +62,26 @@ public:
     }
 
     CZR24TextDoc& Document() override { return doc; }
-    QString ProgramFolder() const override { return dir.path() + "/"; }
+    QString ProgramFolder() const override { return programFolder.isEmpty() ? dir.path() + "/" : programFolder; }
     void SetStatusPaneText(int pane, const QString& text) override { panes[pane] = text; }
     void SetAddressTableMode(int mode) override { addressTableMode = mode; }
     bool HasCanvas() const override { return canvas; }
     void OnAddressTableChanged() override { log << QString("Refresh(changed=%1)").arg(doc.m_bDeviceChanged); }
     IPageBinding* Pages() override { return canvas ? &pages : nullptr; }
 
-    // Writes `bytes` to programFolder + relative path.
-    void Put(const QString& relative, const QByteArray& bytes)
+    // Writes `bytes` to the program folder's or the user's file `relative`.
+    void Put(const QString& relative, const QByteArray& bytes) { Write(ProgramFolder() + relative, bytes); }
+    void PutUser(const QString& relative, const QByteArray& bytes) { Write(UserFolder() + relative, bytes); }
+    static void Write(const QString& path, const QByteArray& bytes)
     {
-        QFile f(ProgramFolder() + relative);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
 
     QTemporaryDir dir;
+    QString programFolder; // when set, the program folder instead of dir
     CZR24TextDoc doc;
     QStringList log;
     RecordingPages pages;

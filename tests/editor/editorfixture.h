@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -31,8 +30,6 @@ public:
 };
 
 struct EditorFixture : testing::Test {
-    static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
-
     void SetUp() override
     {
         g_bShowGrid = 1;

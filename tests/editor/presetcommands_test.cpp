@@ -1,10 +1,13 @@
 // The preset commands of the toolbar: their dialogs' OK keeps the presets in
-// the project and writes the device's preset files, which the reader reads
-// back and the pages apply to the next element placed.
+// the project and writes the device's preset files into the user's folder,
+// from where the reader reads them back and the pages apply them to the next
+// element placed.
 #include "common/messagerecorder.h"
+#include "common/shippedfolder.h"
 #include "editor/editorfixture.h"
 #include "model/cregisterelement.h"
 #include "model/ctextelement.h"
+#include "model/datafolders.h"
 #include "model/presetfiles.h"
 #include "pages/cvaluetextlistctrl.h"
 
@@ -25,14 +28,14 @@ QByteArray ReadBytes(const QString& path)
 TEST_F(EditorFixture, PresetCommandsWriteTheDevicePresetFiles)
 {
     NewProject();
-    QTemporaryDir dir;
-    frame->m_strProgramFolder = dir.path() + "/";
+    const ShippedFolder shipped; // read-only
+    frame->m_strProgramFolder = shipped.Path();
     doc->m_presetDynTexts.clear();
     doc->m_presetRegisters.clear();
     ASSERT_TRUE(Enabled(res::ID_PRESET_DYN_TEXT));
     ASSERT_TRUE(Enabled(res::ID_PRESET_REGISTER));
-    const QString dynPath = frame->m_strProgramFolder + "PreSetDText/ModbusRTUPreSetDText.psd";
-    const QString regPath = frame->m_strProgramFolder + "PreSetReg/ModbusRTUPreSetReg.psd";
+    const QString dynPath = UserFolder() + "PreSetDText/ModbusRTUPreSetDText.psd";
+    const QString regPath = UserFolder() + "PreSetReg/ModbusRTUPreSetReg.psd";
 
     // The first coil's two states; Cancel first, which keeps nothing.
     for (const bool ok : {false, true}) {
@@ -92,6 +95,7 @@ TEST_F(EditorFixture, PresetCommandsWriteTheDevicePresetFiles)
     other.ReadPresetFiles(frame->m_strProgramFolder);
     EXPECT_EQ(EncodePresetDynTexts(other.m_presetDynTexts), ReadBytes(dynPath));
     EXPECT_EQ(EncodePresetRegisters(other.m_presetRegisters), ReadBytes(regPath));
+    shipped.ExpectAsShipped();
 
     // And the pages apply them to the elements placed.
     auto* text = dynamic_cast<CTextElement*>(Place(res::ID_TOOL_DYNAMIC_TEXT, {40, 40}));
@@ -112,7 +116,7 @@ TEST_F(EditorFixture, PresetCommandsKeepAFileReadInPart)
     NewProject();
     QTemporaryDir dir;
     frame->m_strProgramFolder = dir.path() + "/";
-    const QString path = PresetDynTextPath(frame->m_strProgramFolder, doc->m_strDeviceName);
+    const QString path = frame->m_strProgramFolder + PresetDynTextFileName(doc->m_strDeviceName);
     PresetDynText coil;
     coil.group = "\xcf\xdf\xc8\xa6"; // the first coil
     coil.count = 1;
@@ -141,6 +145,7 @@ TEST_F(EditorFixture, PresetCommandsKeepAFileReadInPart)
         });
         ASSERT_TRUE(Run(res::ID_PRESET_DYN_TEXT));
         EXPECT_EQ(ReadBytes(path), damaged);
+        EXPECT_FALSE(QFile::exists(DataFileToWrite(PresetDynTextFileName(doc->m_strDeviceName))));
         EXPECT_EQ(MessageRecorder::Instance().texts,
                   edit ? QStringList{QStringLiteral("保存或打开文件出错!")} : QStringList{});
     }

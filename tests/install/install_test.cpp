@@ -1,14 +1,18 @@
 // The install lays out the program folder under <prefix>/lib/vx4600/ and links
 // <prefix>/bin/vx4600 to its program; the installed program finds its devices
-// and its plug-in there. A later install keeps what the user made of the
-// device and preset folders, and a staged one lists all it installed.
+// and its plug-in there. The build and the install lay out the device and
+// preset folders as a plain copy of what ships; the user's own live in the
+// user's folder, which neither touches, and a staged install lists all it
+// installed.
 #include "devices/devicefolder.h"
 #include "download/protocolplugin.h"
 #include "model/czr24textdoc.h"
+#include "model/datafolders.h"
 #include "model/devicefile.h"
 #include "model/projectfile.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -24,6 +28,16 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
+
+// Failures name files and show their first bytes.
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+void PrintTo(const QByteArray& bytes, std::ostream* os)
+{
+    *os << '"' << bytes.left(40).toStdString() << (bytes.size() > 40 ? "...\"" : "\"");
+}
 
 namespace {
 
@@ -191,7 +205,7 @@ TEST_F(Install, TheCommandLeadsToTheInstalledProgram)
     run.start(link.filePath(), {projectPath});
     EXPECT_TRUE(run.waitForStarted());
     const QByteArray deviceFile =
-        QFile::encodeName(QFileInfo(DeviceFilePath(ProgramFolder(), devices.front())).fileName());
+        QFile::encodeName(QFileInfo(DeviceFileName(devices.front())).fileName());
     EXPECT_TRUE(WaitForEvent(watch, deviceFile, 60000)) << "the installed device was not read";
     run.kill();
     run.waitForFinished();
@@ -206,9 +220,9 @@ TEST_F(Install, TheInstalledFolderOffersTheShippedDevicesAndTheirPlugIn)
     for (const QByteArray& device : devices) {
         SCOPED_TRACE(device.constData());
         DeviceHeader header;
-        ASSERT_TRUE(ReadDeviceHeader(DeviceFilePath(ProgramFolder(), device), header));
+        ASSERT_TRUE(ReadDeviceHeader(ProgramFolder() + DeviceFileName(device), header));
         AddressTable table;
-        EXPECT_EQ(ReadAddressTable(DeviceFilePath(ProgramFolder(), device), table), 0);
+        EXPECT_EQ(ReadAddressTable(ProgramFolder() + DeviceFileName(device), table), 0);
         EXPECT_FALSE(table.empty());
 
         ProtocolPlugin plugin;
@@ -238,115 +252,120 @@ InstallRun RunBuild(const QString& root)
 struct Door {
     const char* name;
     const char* folder; // the program folder, under the root
-    const char* again;  // what the user runs again to take a shipped file back
     InstallRun (*layOut)(const QString& root);
     bool install; // it writes a manifest
 };
 const Door kDoors[] = {
-    {"build", "/bin/", "build again", RunBuild, false},
-    {"install", "/lib/vx4600/", "install again", [](const QString& root) { return RunInstall(root); }, true},
+    {"build", "/bin/", RunBuild, false},
+    {"install", "/lib/vx4600/", [](const QString& root) { return RunInstall(root); }, true},
 };
 
-// shipped.sha256 holds a line per shipped file, as sha256sum writes it.
+// shipped.sha256, which the earlier layout kept, holds a line per shipped
+// file, as sha256sum writes it.
 QByteArray RecordLine(const QByteArray& bytes, const QString& file)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "  " + file.toUtf8() + '\n';
 }
 
+// The files of data/'s Device/, PreSetDText/ and PreSetReg/: relative path, bytes.
+std::map<QString, QByteArray> Shipped()
+{
+    std::map<QString, QByteArray> files;
+    const QString data = QStringLiteral(VX_SOURCE_DIR "/data/");
+    for (const char* dir : {"Device", "PreSetDText", "PreSetReg"}) {
+        QDirIterator it(data + dir, QDir::Files);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files[path.mid(data.size())] = Contents(path);
+        }
+    }
+    return files;
+}
+
+// The files under `root` (relative path: bytes), symbolic links as links.
+std::map<QString, QByteArray> FilesUnder(const QString& root)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[path.mid(root.size())] = it.fileInfo().isSymLink() ? "-> " + it.fileInfo().symLinkTarget().toUtf8()
+                                                                 : Contents(path);
+    }
+    return files;
+}
+
 } // namespace
 
-// Device/, PreSetDText/ and PreSetReg/ are the user's too: the build and the
-// install replace a file there only while it is as an earlier layout shipped
-// it, add the shipped files missing and keep every other file. The install's
-// manifest lists the shipped files it installed or found as shipped and never
-// a file of the user's, so an uninstall by it leaves the user's work.
-TEST(ProgramFolderLayout, KeepsWhatTheUserMadeOfIt)
+// The build and the install lay out Device/, PreSetDText/ and PreSetReg/ as a
+// plain copy of what ships: whatever became of a shipped file there, a copy
+// cut short, an edit that kept its time, a link, the next layout puts the
+// shipped file back. The user's folder is never touched, and the README's
+// uninstall, by the manifest, leaves it too.
+TEST(ProgramFolderLayout, IsAPlainCopyOfWhatShips)
 {
-    const QStringList shipped = {"Device/ModbusRTUCommunication.add", "PreSetDText/ModbusRTUPreSetDText.psd",
-                                 "PreSetReg/ModbusRTUPreSetReg.psd"};
-    std::map<QString, QByteArray> original;
-    for (const QString& file : shipped)
-        original[file] = Contents(QStringLiteral(VX_SOURCE_DIR "/data/") + file);
+    const std::map<QString, QByteArray> shipped = Shipped();
+    const QString device = "Device/ModbusRTUCommunication.add", preset = "PreSetReg/ModbusRTUPreSetReg.psd";
+    ASSERT_TRUE(shipped.count(device) && shipped.count(preset));
+    const QString user = UserFolder();
+    ASSERT_TRUE(QDir().mkpath(user + "Device"));
+    ASSERT_TRUE(WriteContents(user + device, "the user's own device"));
     for (const Door& door : kDoors) {
         SCOPED_TRACE(door.name);
         QTemporaryDir root;
         const QString folder = root.path() + door.folder;
-        const QString added = "Device/Mine.add";
-        std::map<QString, QByteArray> expected = original;
-        const InstallRun first = door.layOut(root.path());
-        ASSERT_TRUE(first.ok) << first.output.constData();
-
-        const auto write = [&](const QString& file, const QByteArray& bytes) {
-            ASSERT_TRUE(WriteContents(folder + file, bytes)) << file.toStdString();
-            expected[file] = bytes;
-        };
-        const auto record = [&](const QString& file, const QByteArray& earlier) {
-            QByteArray lines = Contents(folder + "shipped.sha256");
-            ASSERT_TRUE(lines.contains(RecordLine(original[file], file)));
-            ASSERT_TRUE(WriteContents(folder + "shipped.sha256",
-                                      lines.replace(RecordLine(original[file], file), RecordLine(earlier, file))));
-        };
-        // The line of a kept file, and whether it says that another version ships.
-        const auto keeping = [&](const QString& file, bool another) {
-            const QByteArray line = "-- Keeping: " + QFile::encodeName(folder + file);
-            return another ? line + " (changed here; another version of it ships now: to take that one, delete "
-                                    "this file and " + door.again + ")\n"
-                           : line + '\n';
-        };
-        QString updated; // a kept file whose shipped version is not the one recorded
+        const QString elsewhere = root.path() + "/elsewhere";
+        ASSERT_TRUE(WriteContents(elsewhere, "a file the link leads to"));
         const struct {
             const char* what;
             std::function<void()> act;
         } steps[] = {
-            {"the user edits the device and both presets and adds a device",
+            {"a first layout", [] {}},
+            {"a copy cut short", [&] { ASSERT_TRUE(WriteContents(folder + device, shipped.at(device).left(100))); }},
+            {"a change within the shipped file's second",
              [&] {
-                 for (const QString& file : shipped)
-                     write(file, original[file] + " (as the user saved it)");
-                 write(added, original[shipped[0]] + " (a device of the user's own)");
+                 QFile file(folder + preset);
+                 ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                 QByteArray bytes = shipped.at(preset);
+                 bytes[bytes.size() - 1] = char(bytes.back() ^ 1);
+                 ASSERT_TRUE(file.write(bytes) == bytes.size());
+                 const QDateTime shippedTime =
+                     QFileInfo(QStringLiteral(VX_SOURCE_DIR "/data/") + preset).lastModified();
+                 ASSERT_TRUE(file.setFileTime(shippedTime, QFileDevice::FileModificationTime));
              }},
-            {"the user deletes the shipped device",
+            {"a link in place of the device",
              [&] {
-                 ASSERT_TRUE(QFile::remove(folder + shipped[0]));
-                 expected[shipped[0]] = original[shipped[0]];
+                 ASSERT_TRUE(QFile::remove(folder + device));
+                 ASSERT_TRUE(QFile::link(elsewhere, folder + device));
              }},
-            {"an earlier layout shipped another device, which the user left as it was",
-             [&] {
-                 const QByteArray earlier = "an earlier version of the device";
-                 record(shipped[0], earlier);
-                 write(shipped[0], earlier);
-                 expected[shipped[0]] = original[shipped[0]];
-             }},
-            {"another version ships of a preset the user changed",
-             [&] {
-                 updated = shipped[2];
-                 record(updated, "an earlier version of the preset");
-             }},
+            {"the device deleted", [&] { ASSERT_TRUE(QFile::remove(folder + device)); }},
         };
         for (const auto& step : steps) {
             SCOPED_TRACE(step.what);
             step.act();
             for (int round = 1; round <= 2; ++round) {
-                SCOPED_TRACE(testing::Message() << door.name << ' ' << round);
+                SCOPED_TRACE(round);
                 const InstallRun run = door.layOut(root.path());
                 ASSERT_TRUE(run.ok) << run.output.constData();
-                for (const auto& [file, bytes] : expected) {
-                    EXPECT_EQ(Contents(folder + file), bytes) << file.toStdString();
-                    const bool asShipped = bytes == original[file];
-                    if (file != added) {
-                        EXPECT_EQ(run.output.contains(keeping(file, file == updated)), !asShipped)
-                            << file.toStdString() << '\n' << run.output.constData();
-                    }
-                    if (door.install) {
-                        EXPECT_EQ(run.manifest.contains(folder + file), asShipped && file != added) << file.toStdString();
-                    }
+                std::map<QString, QByteArray> laidOut;
+                for (const char* dir : {"Device", "PreSetDText", "PreSetReg"})
+                    for (const auto& [file, bytes] : FilesUnder(folder + dir))
+                        laidOut[dir + file] = bytes;
+                EXPECT_EQ(laidOut, shipped);
+                EXPECT_FALSE(QFile::exists(folder + "shipped.sha256"));
+                EXPECT_FALSE(run.output.contains("Keeping")) << run.output.constData();
+                if (door.install) {
+                    for (const auto& entry : shipped)
+                        EXPECT_TRUE(run.manifest.contains(folder + entry.first)) << entry.first.toStdString();
                 }
             }
         }
+        EXPECT_EQ(Contents(elsewhere), "a file the link leads to");
+        EXPECT_EQ(Contents(user + device), "the user's own device");
         if (!door.install)
             continue;
 
-        // The README's uninstall, by the manifest, copes with the space in the
-        // plug-in's name and leaves the user's files.
+        // The README's uninstall copes with the space in the plug-in's name.
         const InstallRun last = RunInstall(root.path());
         ASSERT_TRUE(last.ok);
         const QString manifest = root.path() + "/manifest.txt";
@@ -356,14 +375,81 @@ TEST(ProgramFolderLayout, KeepsWhatTheUserMadeOfIt)
         ASSERT_TRUE(uninstall.ok) << uninstall.output.constData();
         for (const QString& file : last.manifest)
             EXPECT_FALSE(QFileInfo(file).exists() || QFileInfo(file).isSymLink()) << file.toStdString();
-        for (const auto& [file, bytes] : expected)
-            EXPECT_EQ(Contents(folder + file), bytes == original[file] ? QByteArray() : bytes) << file.toStdString();
+        EXPECT_EQ(FilesUnder(user), (std::map<QString, QByteArray>{{device, "the user's own device"}}));
     }
 }
 
-// The record reads back every name the shipped folders may hold, whatever its
-// characters: a file left as shipped is brought up to date, a changed one kept.
-TEST(ProgramFolderLayout, TheRecordReadsBackEveryName)
+// A program folder of the earlier layout holds the user's saves beside the
+// shipped files, and its record tells them apart. The first layout by the new
+// rule copies every changed or added file into the user's folder, says where,
+// and lays out the program folder afresh; a name the user's folder holds
+// already stays in place, with the record, until the user settles it.
+TEST(ProgramFolderLayout, MovesTheUsersFilesOfTheEarlierLayout)
+{
+    const std::map<QString, QByteArray> shipped = Shipped();
+    const QString device = "Device/ModbusRTUCommunication.add", dynText = "PreSetDText/ModbusRTUPreSetDText.psd",
+                  added = "PreSetReg/MinePreSetReg.psd", clash = "Device/ClashCommunication.add";
+    const QString user = UserFolder();
+    for (const Door& door : kDoors) {
+        SCOPED_TRACE(door.name);
+        QTemporaryDir root;
+        const QString folder = root.path() + door.folder;
+        ASSERT_TRUE(door.layOut(root.path()).ok);
+
+        // The earlier layout: a record; the device edited; a preset left as an
+        // earlier version shipped it; a preset and a device added, the latter
+        // of a name the user's folder holds already.
+        QByteArray record;
+        for (const auto& [file, bytes] : shipped)
+            record += RecordLine(file == dynText ? "an earlier version" : bytes, file);
+        ASSERT_TRUE(WriteContents(folder + "shipped.sha256", record));
+        const QByteArray edited = shipped.at(device) + "(edited)";
+        ASSERT_TRUE(WriteContents(folder + device, edited));
+        ASSERT_TRUE(WriteContents(folder + dynText, "an earlier version"));
+        ASSERT_TRUE(WriteContents(folder + added, "a preset of the user's own"));
+        ASSERT_TRUE(WriteContents(folder + clash, "the program folder's"));
+        ASSERT_TRUE(QDir().mkpath(user + "Device"));
+        ASSERT_TRUE(WriteContents(user + clash, "the user's folder's"));
+
+        const InstallRun moved = door.layOut(root.path());
+        ASSERT_TRUE(moved.ok) << moved.output.constData();
+        for (const QString& file : {device, added})
+            EXPECT_TRUE(moved.output.contains(QFile::encodeName("-- Moved your " + file + " to " + user + file)))
+                << file.toStdString() << '\n' << moved.output.constData();
+        EXPECT_EQ(FilesUnder(user), (std::map<QString, QByteArray>{{device, edited},
+                                                                  {added, "a preset of the user's own"},
+                                                                  {clash, "the user's folder's"}}));
+        EXPECT_EQ(DataFileToRead(folder, device), user + device);
+        AddressTable table;
+        EXPECT_EQ(ReadAddressTable(DataFileToRead(folder, device), table), 0);
+        EXPECT_FALSE(table.empty());
+        EXPECT_TRUE(moved.output.contains(QFile::encodeName("-- Left in place: " + folder + clash)))
+            << moved.output.constData();
+        EXPECT_EQ(Contents(folder + clash), "the program folder's");
+        EXPECT_TRUE(QFile::exists(folder + "shipped.sha256"));
+
+        // Once the user deleted one of the two, the next layout settles it.
+        ASSERT_TRUE(QFile::remove(user + clash));
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            const InstallRun again = door.layOut(root.path());
+            ASSERT_TRUE(again.ok) << again.output.constData();
+            EXPECT_EQ(again.output.contains("-- Moved your "), round == 1) << again.output.constData();
+            EXPECT_EQ(Contents(user + clash), "the program folder's");
+            std::map<QString, QByteArray> laidOut;
+            for (const char* dir : {"Device", "PreSetDText", "PreSetReg"})
+                for (const auto& [file, bytes] : FilesUnder(folder + dir))
+                    laidOut[dir + file] = bytes;
+            EXPECT_EQ(laidOut, shipped);
+            EXPECT_FALSE(QFile::exists(folder + "shipped.sha256"));
+        }
+        ASSERT_TRUE(QDir(user).removeRecursively());
+    }
+}
+
+// Every name the folders may hold is copied and read back from the record,
+// whatever its characters.
+TEST(ProgramFolderLayout, EveryNameIsCopiedAndReadBack)
 {
     const QStringList names = {"Device/设备 一.add", "Device/x[1.add", "PreSetReg/y].psd", "PreSetDText/p (2) $x.psd",
                                "Device/a;b.add"};
@@ -376,20 +462,25 @@ TEST(ProgramFolderLayout, TheRecordReadsBackEveryName)
                                                              VX_SOURCE_DIR "/cmake/programfolder.cmake"});
         EXPECT_TRUE(run.ok) << run.output.constData();
     };
-    for (const QString& name : names)
-        ASSERT_TRUE(WriteContents(data + name, "first " + name.toUtf8()));
-    layOut();
-    const QString changed = names[1];
-    ASSERT_TRUE(WriteContents(folder + changed, "the user's"));
-    for (const QString& name : names)
-        ASSERT_TRUE(WriteContents(data + name, "second " + name.toUtf8()));
-    for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE(round);
-        layOut();
-        for (const QString& name : names)
-            EXPECT_EQ(Contents(folder + name), name == changed ? "the user's" : "second " + name.toUtf8())
-                << name.toStdString();
+    QByteArray record;
+    for (const QString& name : names) {
+        ASSERT_TRUE(WriteContents(data + name, "shipped " + name.toUtf8()));
+        record += RecordLine("shipped " + name.toUtf8(), name);
     }
+    layOut();
+    for (const QString& name : names)
+        EXPECT_EQ(Contents(folder + name), "shipped " + name.toUtf8()) << name.toStdString();
+
+    ASSERT_TRUE(WriteContents(folder + "shipped.sha256", record));
+    const QString changed = names[1], added = "Device/z] (2);.add";
+    ASSERT_TRUE(WriteContents(folder + changed, "the user's"));
+    ASSERT_TRUE(WriteContents(folder + added, "the user's too"));
+    layOut();
+    EXPECT_EQ(FilesUnder(UserFolder()),
+              (std::map<QString, QByteArray>{{changed, "the user's"}, {added, "the user's too"}}));
+    for (const QString& name : names)
+        EXPECT_EQ(Contents(folder + name), "shipped " + name.toUtf8()) << name.toStdString();
+    EXPECT_FALSE(QFile::exists(folder + added));
 }
 
 // A staged install (DESTDIR) leaves the desktop's databases to the target

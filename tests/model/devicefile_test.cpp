@@ -174,7 +174,10 @@ TEST_F(DeviceFileTest, WriterRefusesWhatWouldNotReadBack)
 
 TEST_F(DeviceFileTest, WriterReportsAFileThatCannotBeCreated)
 {
-    EXPECT_EQ(WriteDeviceFile(m_dir.filePath("missing/xCommunication.add"), {"p.dll", 1, 30, 0}, {}), kErrorDeviceFile);
+    // A missing folder is made; one that cannot be made fails the write.
+    EXPECT_EQ(WriteDeviceFile(m_dir.filePath("missing/xCommunication.add"), {"p.dll", 1, 30, 0}, {}), 0);
+    EXPECT_EQ(WriteDeviceFile(m_dir.filePath("missing/xCommunication.add/x"), {"p.dll", 1, 30, 0}, {}),
+              kErrorDeviceFile);
     EXPECT_TRUE(MessageRecorder::Instance().texts.isEmpty());
 }
 
@@ -274,7 +277,7 @@ TEST_F(DeviceFileTest, HeaderReader)
 // table through the document. VX_WRITE_SAMPLE_DATA=1 rewrites it.
 TEST_F(DeviceFileTest, SampleDeviceRoundTrips)
 {
-    const QString shipped = DeviceFilePath(VX_SOURCE_DIR "/data/", "ModbusRTU");
+    const QString shipped = VX_SOURCE_DIR "/data/" + DeviceFileName("ModbusRTU");
     if (qEnvironmentVariableIsSet("VX_WRITE_SAMPLE_DATA")) {
         ASSERT_EQ(WriteDeviceFile(shipped, SampleHeader(), SampleTable()), 0);
     }
@@ -282,7 +285,7 @@ TEST_F(DeviceFileTest, SampleDeviceRoundTrips)
     EXPECT_EQ(ReadAll(shipped), ReadAll(Path()));
 
     CZR24TextDoc doc;
-    const QString installed = DeviceFilePath(VX_TEST_BIN_DIR "/", "ModbusRTU");
+    const QString installed = VX_TEST_BIN_DIR "/" + DeviceFileName("ModbusRTU");
     ASSERT_TRUE(doc.ReadDeviceHeader(installed));
     ASSERT_EQ(doc.ReadAddressTable(installed), 0);
     EXPECT_EQ(doc.m_strDllName, QByteArray("ModBus Slave.dll"));
@@ -297,12 +300,12 @@ TEST_F(DeviceFileTest, SampleDeviceRoundTrips)
 
 TEST(DeviceNames, PathsAndPlainNames)
 {
-    EXPECT_EQ(DeviceFilePath("/p/", "ModbusRTU"), QString("/p/Device/ModbusRTUCommunication.add"));
-    EXPECT_EQ(DeviceFilePath("/p/", ""), QString("/p/Device/Communication.add"));
-    EXPECT_EQ(DeviceFilePath("/p/", kXianQuan), QString::fromUtf8("/p/Device/线圈Communication.add"));
+    EXPECT_EQ(DeviceFileName("ModbusRTU"), QString("Device/ModbusRTUCommunication.add"));
+    EXPECT_EQ(DeviceFileName(""), QString("Device/Communication.add"));
+    EXPECT_EQ(DeviceFileName(kXianQuan), QString::fromUtf8("Device/线圈Communication.add"));
     for (const QByteArray& bad : {QByteArray("../x"), QByteArray("a/b"), QByteArray("a\\b"), QByteArray(".."),
                                   QByteArray("a\0b", 3)})
-        EXPECT_TRUE(DeviceFilePath("/p/", bad).isEmpty()) << bad.data();
+        EXPECT_TRUE(DeviceFileName(bad).isEmpty()) << bad.data();
 
     struct Case { const char* file; bool isDevice; QByteArray name; };
     const Case cases[] = {

@@ -2,6 +2,7 @@
 
 #include "common/messagerecorder.h"
 #include "model/czr24textdoc.h"
+#include "model/datafolders.h"
 #include "model/devicefile.h"
 #include "model/recordio.h"
 
@@ -211,24 +212,42 @@ TEST(PresetFiles, EncodingKeepsWhatTheLayoutHolds)
     EXPECT_EQ(Describe(back[0]).mid(back[0].group.size() + 4), QByteArray("1 2 2 10 0 -100 -1 0 1000"));
 }
 
-TEST(PresetFiles, WritesThroughTheDeviceFolders)
+// A save goes into the user's folder, whose file stands in for the shipped
+// one from then on; the program folder's file stays as shipped.
+TEST(PresetFiles, SavesIntoTheUsersFolder)
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + "/";
+    const std::vector<PresetRegister> shipped = {Register(3, "S", 1, 1, 0, 0, 0, 0, 0, 0, 0)};
+    ASSERT_TRUE(WriteBytes(folder + "PreSetReg/DPreSetReg.psd", EncodePresetRegisters(shipped)));
     ASSERT_TRUE(WritePresetDynTexts(folder, "D", SampleDynTexts()));
     ASSERT_TRUE(WritePresetRegisters(folder, "D", SampleRegisters()));
-    EXPECT_EQ(ReadBytes(folder + "PreSetDText/DPreSetDText.psd"), EncodePresetDynTexts(SampleDynTexts()));
-    EXPECT_EQ(ReadBytes(folder + "PreSetReg/DPreSetReg.psd"), EncodePresetRegisters(SampleRegisters()));
+    EXPECT_EQ(ReadBytes(UserFolder() + "PreSetDText/DPreSetDText.psd"), EncodePresetDynTexts(SampleDynTexts()));
+    EXPECT_EQ(ReadBytes(UserFolder() + "PreSetReg/DPreSetReg.psd"), EncodePresetRegisters(SampleRegisters()));
+    EXPECT_FALSE(QFile::exists(folder + "PreSetDText/DPreSetDText.psd"));
+    EXPECT_EQ(ReadBytes(folder + "PreSetReg/DPreSetReg.psd"), EncodePresetRegisters(shipped));
 
-    // A file the reader could not read whole is not written; the old one stays.
+    CZR24TextDoc doc;
+    doc.m_strDeviceName = "D";
+    doc.ReadPresetFiles(folder);
+    EXPECT_EQ(DescribeAll(doc.m_presetRegisters), DescribeAll(SampleRegisters()));
+    ASSERT_TRUE(QFile::remove(UserFolder() + "PreSetReg/DPreSetReg.psd"));
+    doc.ReadPresetFiles(folder);
+    EXPECT_EQ(DescribeAll(doc.m_presetRegisters), DescribeAll(shipped));
+
+    // Bytes the reader would not read whole are not written; the old file stays.
+    ASSERT_TRUE(WritePresetRegisters(folder, "D", SampleRegisters()));
     std::vector<PresetRegister> big(100, Register(3, QByteArray(94, 'g'), 1, 1, 0, 0, 0, 0, 0, 0, 0));
     EXPECT_FALSE(WritePresetRegisters(folder, "D", big));
     big.pop_back();
-    EXPECT_EQ(ReadBytes(folder + "PreSetReg/DPreSetReg.psd"), EncodePresetRegisters(SampleRegisters()));
+    EXPECT_EQ(ReadBytes(UserFolder() + "PreSetReg/DPreSetReg.psd"), EncodePresetRegisters(SampleRegisters()));
     EXPECT_TRUE(WritePresetRegisters(folder, "D", big));
     EXPECT_FALSE(WritePresetDynTexts(folder, "../D", SampleDynTexts()));
-    ASSERT_TRUE(WriteBytes(folder + "file", "x"));
-    EXPECT_FALSE(WritePresetDynTexts(folder + "file/", "D", {}));
+
+    // A user's folder that cannot be made.
+    ASSERT_TRUE(QDir(UserFolder()).removeRecursively());
+    ASSERT_TRUE(WriteBytes(UserFolder().chopped(1), "x"));
+    EXPECT_FALSE(WritePresetDynTexts(folder, "D", {}));
 }
 
 // The file in place is written over only when the reader read all of it:
@@ -260,15 +279,25 @@ TEST(PresetFiles, AFileReadInPartIsNotWrittenOver)
         {"a dynamic text of 60 entries", false, sixty, false},
         {"beyond the bytes read", true, EncodePresetRegisters(hundred), false},
     };
+    // The file checked is the one the editor's list was read from: the
+    // user's copy, else the shipped one, which a save never writes over.
     for (const Case& c : cases) {
-        QTemporaryDir dir;
-        const QString folder = dir.path() + "/";
-        const QString path = c.registers ? PresetRegisterPath(folder, "D") : PresetDynTextPath(folder, "D");
-        ASSERT_TRUE(WriteBytes(path, c.old));
-        const bool written = c.registers ? WritePresetRegisters(folder, "D", SampleRegisters())
-                                         : WritePresetDynTexts(folder, "D", SampleDynTexts());
-        EXPECT_EQ(written, c.written) << c.what;
-        EXPECT_EQ(ReadBytes(path), c.written ? (c.registers ? reg : dyn) : c.old) << c.what;
+        for (const bool usersCopy : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (usersCopy ? ", the user's copy" : ", as shipped"));
+            QTemporaryDir dir;
+            const QString folder = dir.path() + "/";
+            const QString file = c.registers ? PresetRegisterFileName("D") : PresetDynTextFileName("D");
+            ASSERT_TRUE(WriteBytes((usersCopy ? UserFolder() : folder) + file, c.old));
+            const bool written = c.registers ? WritePresetRegisters(folder, "D", SampleRegisters())
+                                             : WritePresetDynTexts(folder, "D", SampleDynTexts());
+            EXPECT_EQ(written, c.written);
+            const QByteArray saved = c.registers ? reg : dyn;
+            EXPECT_EQ(ReadBytes(UserFolder() + file), c.written ? saved : usersCopy ? c.old : QByteArray());
+            if (!usersCopy) {
+                EXPECT_EQ(ReadBytes(folder + file), c.old);
+            }
+            ASSERT_TRUE(QDir(UserFolder()).removeRecursively());
+        }
     }
 }
 
@@ -307,7 +336,7 @@ TEST(PresetFiles, ReadsOnlyTheFirstTenThousandBytes)
     const QString folder = dir.path() + "/";
     // Records of 6 + 94 bytes: the 100th ends at byte 2 + 100 * 100 = 10002.
     std::vector<PresetRegister> list(100, Register(3, QByteArray(94, 'g'), 1, 1, 0, 0, 0, 0, 0, 0, 0));
-    ASSERT_TRUE(WriteBytes(PresetRegisterPath(folder, "D"), EncodePresetRegisters(list)));
+    ASSERT_TRUE(WriteBytes(folder + PresetRegisterFileName("D"), EncodePresetRegisters(list)));
     CZR24TextDoc doc;
     doc.m_strDeviceName = "D";
     doc.ReadPresetFiles(folder);
@@ -318,7 +347,7 @@ TEST(PresetFiles, MissingFilesEmptyTheLists)
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + "/";
-    ASSERT_TRUE(WriteBytes(PresetRegisterPath(folder, "Only"), EncodePresetRegisters(SampleRegisters())));
+    ASSERT_TRUE(WriteBytes(folder + PresetRegisterFileName("Only"), EncodePresetRegisters(SampleRegisters())));
     CZR24TextDoc doc;
     doc.m_presetDynTexts = SampleDynTexts();
     doc.m_presetRegisters = SampleRegisters();
@@ -334,7 +363,7 @@ TEST(PresetFiles, MissingFilesEmptyTheLists)
     EXPECT_EQ(DescribeAll(doc.m_presetRegisters), DescribeAll(SampleRegisters()));
 
     // A name that is no plain file name reaches no file.
-    EXPECT_TRUE(PresetDynTextPath(folder, "../Only").isEmpty());
+    EXPECT_TRUE(PresetDynTextFileName("../Only").isEmpty());
     doc.m_strDeviceName = "../Only";
     doc.ReadPresetFiles(folder);
     EXPECT_TRUE(doc.m_presetRegisters.empty());
@@ -347,8 +376,8 @@ TEST(PresetFiles, SamplePresets)
 {
     const QString source = VX_SOURCE_DIR "/data/";
     if (qEnvironmentVariableIsSet("VX_WRITE_SAMPLE_DATA")) {
-        ASSERT_TRUE(WriteBytes(PresetDynTextPath(source, "ModbusRTU"), EncodePresetDynTexts(SampleDynTexts())));
-        ASSERT_TRUE(WriteBytes(PresetRegisterPath(source, "ModbusRTU"), EncodePresetRegisters(SampleRegisters())));
+        ASSERT_TRUE(WriteBytes(source + PresetDynTextFileName("ModbusRTU"), EncodePresetDynTexts(SampleDynTexts())));
+        ASSERT_TRUE(WriteBytes(source + PresetRegisterFileName("ModbusRTU"), EncodePresetRegisters(SampleRegisters())));
     }
     CZR24TextDoc doc;
     doc.m_strDeviceName = "ModbusRTU";
@@ -356,7 +385,7 @@ TEST(PresetFiles, SamplePresets)
     EXPECT_EQ(DescribeAll(doc.m_presetDynTexts), DescribeAll(SampleDynTexts()));
     EXPECT_EQ(DescribeAll(doc.m_presetRegisters), DescribeAll(SampleRegisters()));
 
-    ASSERT_EQ(doc.ReadAddressTable(DeviceFilePath(VX_TEST_BIN_DIR "/", "ModbusRTU")), 0);
+    ASSERT_EQ(doc.ReadAddressTable(VX_TEST_BIN_DIR "/" + DeviceFileName("ModbusRTU")), 0);
     auto hasElement = [&](const QByteArray& group, int address, int bit) {
         for (const ElementGroup& g : doc.m_addressTable)
             if (g.name == group)

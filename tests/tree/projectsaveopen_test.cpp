@@ -2,13 +2,14 @@
 // file, the progress window, the fresh document and the tree rebuild.
 #include "app/czr24textapp.h"
 #include "model/cindicatorlampelement.h"
+#include "model/datafolders.h"
 #include "res/commandtable.h"
 #include "treefixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
@@ -27,6 +28,7 @@ QByteArray ReadAll(const QString& path)
 
 void WriteAll(const QString& path, const QByteArray& bytes)
 {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
@@ -182,7 +184,6 @@ namespace {
 // The program with a scripted Open dialog, the shipped Device folder and a
 // saved project of FillProject.
 struct RunningProgram : testing::Test {
-    static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
     void Start(const QStringList& args = {QStringLiteral("vx4600")})
     {
         app = std::make_unique<CZR24TextApp>();
@@ -327,21 +328,40 @@ TEST_F(RunningProgram, DamagedOrUnreadableProjectLeavesTheOpenOneAlone)
 
 TEST_F(RunningProgram, FileNamedOnTheCommandLineOpensAtStartUp)
 {
-    // The program folder of a test run is the test binary's: give it the device.
-    const QString device = QCoreApplication::applicationDirPath() + QStringLiteral("/Device");
-    const bool made = QDir().mkpath(device);
-    const QString deviceFile = device + QStringLiteral("/ModbusRTUCommunication.add");
-    const bool copied = QFile::copy(QStringLiteral(VX_TEST_BIN_DIR "/Device/ModbusRTUCommunication.add"), deviceFile);
+    // The program folder of a test run is the test binary's, which holds no
+    // device: the user's folder has it.
+    const QString deviceFile = UserFolder() + QStringLiteral("Device/ModbusRTUCommunication.add");
+    ASSERT_TRUE(QDir().mkpath(UserFolder() + QStringLiteral("Device")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VX_TEST_BIN_DIR "/Device/ModbusRTUCommunication.add"), deviceFile));
     const QString path = dir.filePath(QStringLiteral("start.tdcf"));
     SaveProject(path);
 
     Start({QStringLiteral("vx4600"), path});
     ExpectTheSavedProject(*doc, *tree, *frame);
     EXPECT_EQ(doc->m_strProjectPath, path);
-    if (copied)
-        QFile::remove(deviceFile);
-    if (made)
-        QDir().rmdir(device);
+}
+
+// The user's device file and presets of the project's device stand in for
+// the shipped ones until the user deletes them.
+TEST_F(RunningProgram, OpenReadsTheUsersCopyOfTheDevice)
+{
+    Start();
+    frame->m_strProgramFolder = QStringLiteral(VX_TEST_BIN_DIR "/");
+    const QString path = dir.filePath(QStringLiteral("p.tdcf"));
+    SaveProject(path);
+    WriteAll(UserFolder() + QStringLiteral("Device/ModbusRTUCommunication.add"),
+             Gbk("版本号:1;") + "\r\nDLLNAME:ModBus Slave.dll;\r\n[ADDRESS]\r\nLIST:Mine;16;0;1;\r\nD0=0;\r\nEND:\r\n");
+    WriteAll(UserFolder() + QStringLiteral("PreSetReg/ModbusRTUPreSetReg.psd"), QByteArray::fromHex("0000"));
+    for (const bool usersCopy : {true, false}) {
+        SCOPED_TRACE(usersCopy ? "the user's copy" : "as shipped");
+        dialogs.paths = {path};
+        frame->Commands().Execute(res::ID_FILE_OPEN);
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(QLatin1Char('|')).toStdString();
+        ASSERT_FALSE(doc->m_addressTable.empty());
+        EXPECT_EQ(doc->m_addressTable[0].name == "Mine", usersCopy);
+        EXPECT_EQ(doc->m_presetRegisters.empty(), usersCopy);
+        ASSERT_TRUE(QDir(UserFolder()).removeRecursively());
+    }
 }
 
 // Open and Save As start in the open project's folder; without a project file,

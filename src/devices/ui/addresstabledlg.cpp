@@ -10,6 +10,7 @@
 #include "devices/ui/newelementdlg.h"
 #include "devices/ui/newelementgroupdlg.h"
 #include "model/czr24textdoc.h"
+#include "model/datafolders.h"
 #include "model/devicefile.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
@@ -208,7 +209,7 @@ void CAddressTableDlg::UpdateMenu()
 bool CAddressTableDlg::WriteDeviceFile(const QByteArray& deviceName)
 {
     CZR24TextDoc& doc = m_host.Document();
-    const QString path = DeviceFilePath(m_host.ProgramFolder(), deviceName);
+    const QString path = DataFileToWrite(DeviceFileName(deviceName));
     const int error = path.isEmpty() ? kErrorDeviceFile : doc.WriteDeviceFile(path);
     if (error) {
         platform::ShowMessage(error);

@@ -3,6 +3,7 @@
 #include "devices/devicehost.h"
 #include "devices/devicename.h"
 #include "model/czr24textdoc.h"
+#include "model/datafolders.h"
 #include "model/devicefile.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
@@ -63,9 +64,8 @@ void CDeviceNameDlg::OnOK()
         return;
     }
     // The device list is empty until the device selection ran: a device file
-    // on disk is replaced only when the user says so.
-    const QString path = DeviceFilePath(m_host.ProgramFolder(), name);
-    if (QFileInfo::exists(path)) {
+    // of either folder is replaced only when the user says so.
+    if (QFileInfo::exists(DataFileToRead(m_host.ProgramFolder(), DeviceFileName(name)))) {
         const QString question = platform::FromGbk(name) + res::LoadString(61225);
         if (platform::ShowMessage(question, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
             return;
