@@ -267,21 +267,6 @@ QByteArray RecordLine(const QByteArray& bytes, const QString& file)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "  " + file.toUtf8() + '\n';
 }
 
-// The files of data/'s Device/, PreSetDText/ and PreSetReg/: relative path, bytes.
-std::map<QString, QByteArray> Shipped()
-{
-    std::map<QString, QByteArray> files;
-    const QString data = QStringLiteral(VX_SOURCE_DIR "/data/");
-    for (const char* dir : {"Device", "PreSetDText", "PreSetReg"}) {
-        QDirIterator it(data + dir, QDir::Files);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            files[path.mid(data.size())] = Contents(path);
-        }
-    }
-    return files;
-}
-
 // The files under `root` (relative path: bytes), symbolic links as links.
 std::map<QString, QByteArray> FilesUnder(const QString& root)
 {
@@ -293,6 +278,29 @@ std::map<QString, QByteArray> FilesUnder(const QString& root)
                                                                  : Contents(path);
     }
     return files;
+}
+
+// The files of Device/, PreSetDText/ and PreSetReg/ in `folder` (ending in
+// "/"): relative path, bytes.
+std::map<QString, QByteArray> DataFiles(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const char* dir : {"Device", "PreSetDText", "PreSetReg"})
+        for (const auto& [file, bytes] : FilesUnder(folder + dir))
+            files[dir + file] = bytes;
+    return files;
+}
+
+std::map<QString, QByteArray> Shipped()
+{
+    return DataFiles(QStringLiteral(VX_SOURCE_DIR "/data/"));
+}
+
+// The folder holds what ships and nothing else of the earlier layout.
+void ExpectAsShipped(const QString& folder)
+{
+    EXPECT_EQ(DataFiles(folder), Shipped());
+    EXPECT_FALSE(QFile::exists(folder + "shipped.sha256"));
 }
 
 } // namespace
@@ -347,12 +355,7 @@ TEST(ProgramFolderLayout, IsAPlainCopyOfWhatShips)
                 SCOPED_TRACE(round);
                 const InstallRun run = door.layOut(root.path());
                 ASSERT_TRUE(run.ok) << run.output.constData();
-                std::map<QString, QByteArray> laidOut;
-                for (const char* dir : {"Device", "PreSetDText", "PreSetReg"})
-                    for (const auto& [file, bytes] : FilesUnder(folder + dir))
-                        laidOut[dir + file] = bytes;
-                EXPECT_EQ(laidOut, shipped);
-                EXPECT_FALSE(QFile::exists(folder + "shipped.sha256"));
+                ExpectAsShipped(folder);
                 EXPECT_FALSE(run.output.contains("Keeping")) << run.output.constData();
                 if (door.install) {
                     for (const auto& entry : shipped)
@@ -436,12 +439,7 @@ TEST(ProgramFolderLayout, MovesTheUsersFilesOfTheEarlierLayout)
             ASSERT_TRUE(again.ok) << again.output.constData();
             EXPECT_EQ(again.output.contains("-- Moved your "), round == 1) << again.output.constData();
             EXPECT_EQ(Contents(user + clash), "the program folder's");
-            std::map<QString, QByteArray> laidOut;
-            for (const char* dir : {"Device", "PreSetDText", "PreSetReg"})
-                for (const auto& [file, bytes] : FilesUnder(folder + dir))
-                    laidOut[dir + file] = bytes;
-            EXPECT_EQ(laidOut, shipped);
-            EXPECT_FALSE(QFile::exists(folder + "shipped.sha256"));
+            ExpectAsShipped(folder);
         }
         ASSERT_TRUE(QDir(user).removeRecursively());
     }
