@@ -370,24 +370,33 @@ TEST_F(PictureImport, UnreadableOrCancelledFileLeavesTheSelectTool)
 
 TEST_F(PictureImport, DamagedFilesAreRefusedOrReadSafely)
 {
-    const QByteArray good = BmpBytes(7, 5, 24, qRgb(120, 130, 140));
+    // Each file cut short and with bytes changed: the first anywhere, the
+    // run-length ones in their runs.
+    const struct {
+        QByteArray good;
+        bool runsOnly;
+    } files[] = {{BmpBytes(7, 5, 24, qRgb(120, 130, 140)), false},
+                 {BitmapFile(40, 8, 1, false), true},
+                 {BitmapFile(40, 4, 2, true), true}};
     QRandomGenerator random(4600);
     CPictureElement pic;
-    for (int round = 0; round < 300; ++round) {
-        QByteArray bytes = good;
-        if (round < 60)
-            bytes.truncate(round);
-        else
-            for (int n = 0; n < 4; ++n)
-                bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
-        const QString path = Write("fuzz.bmp", bytes);
-        const QImage image = LoadBitmapFile(path);
-        if (image.isNull())
-            continue;
-        ImportPicture(pic, path, CutToPanel(image.size()));
-        EXPECT_LE(pic.GetSize().width(), 192);
-        EXPECT_LE(pic.GetSize().height(), 64);
-    }
+    for (const auto& f : files)
+        for (int round = 0; round < 300; ++round) {
+            const int from = f.runsOnly ? int(uint8_t(f.good[10]) | uint8_t(f.good[11]) << 8) : 0;
+            QByteArray bytes = f.good;
+            if (round < 60)
+                bytes.truncate(f.runsOnly ? bytes.size() - 1 - round : round);
+            else
+                for (int n = 0; n < 4; ++n)
+                    bytes[from + random.bounded(int(bytes.size()) - from)] = char(random.bounded(256));
+            const QString path = Write("fuzz.bmp", bytes);
+            const QImage image = LoadBitmapFile(path);
+            if (image.isNull())
+                continue;
+            ImportPicture(pic, path, CutToPanel(image.size()));
+            EXPECT_LE(pic.GetSize().width(), 192);
+            EXPECT_LE(pic.GetSize().height(), 64);
+        }
 }
 
 namespace {
