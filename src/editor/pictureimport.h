@@ -10,7 +10,8 @@ class CPictureElement;
 // is taken in one 32-bit layout (bytes B, G, R, x per pixel) and made black
 // and white there.
 
-// The BMP file at its own size; a null image when it cannot be read.
+// The BMP file at its own size; a null image when it is no bitmap, cannot be
+// read whole or takes more than 512 MB at 32 bits a pixel.
 QImage LoadBitmapFile(const QString& path);
 
 // `size` cut to the panel (192 x 64).
