@@ -3,9 +3,9 @@
 // that keep Tab for themselves end the walk where they stand; Ctrl+Tab leads
 // on from them, so that no control holds the keyboard.
 #include "app/ccjtreectrl.h"
+#include "common/messagerecorder.h"
 #include "devices/ui/addresscelledit.h"
 #include "devices/ui/addressgridctrl.h"
-#include "common/messagerecorder.h"
 #include "editorwindows.h"
 #include "model/cpanelelement.h"
 #include "model/ctextelement.h"

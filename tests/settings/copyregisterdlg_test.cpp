@@ -297,7 +297,8 @@ TEST_F(CopyRegisterTest, LongNamesKeepTheDialogWithinItsScreen)
         const char* name;
         std::function<void(CCopyRegisterDlg&)> removeLongRow;
     } ways[] = {
-        {"delete", [](CCopyRegisterDlg& d) {
+        {"delete",
+         [](CCopyRegisterDlg& d) {
              ClickRow(d, 0);
              d.OnDelete();
          }},
