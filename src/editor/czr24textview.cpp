@@ -558,10 +558,10 @@ void CZR24TextView::OnDocumentNotice(const DocumentNotice& notice)
 
 void CZR24TextView::ShowOnlyPage(CPropertyDlg* page)
 {
-    // A page that hides hands the focus inside it on in the window: the list
-    // that holds the keyboard for the canvas would lose it. The canvas keeps
-    // it meanwhile and hands it to the list again.
-    const bool canvasKeys = m_pCanvasKeys != nullptr;
+    // A page that hides hands the focus inside it on in the window: the list,
+    // while it holds the keyboard for the canvas, would lose it. The canvas
+    // keeps it meanwhile and hands it to the list again.
+    const bool canvasKeys = m_pCanvasKeys && QApplication::focusWidget() == m_pCanvasKeys;
     if (canvasKeys)
         setFocus(Qt::OtherFocusReason);
     for (CPropertyDlg* p : Pages())
@@ -774,16 +774,28 @@ bool CZR24TextView::eventFilter(QObject* watched, QEvent* e)
 {
     // The user goes into the list the canvas gave the keyboard to: by a press
     // on it or any of its parts, or by anything that takes the focus from it
-    // but a switch of windows or a popup.
+    // but a switch of windows, a popup or the menu bar.
     if (m_pCanvasKeys && watched->isWidgetType() &&
         (watched == m_pCanvasKeys || m_pCanvasKeys->isAncestorOf(static_cast<QWidget*>(watched)))) {
         if (e->type() == QEvent::MouseButtonPress)
             m_pCanvasKeys = nullptr;
         if (e->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                reason != Qt::MenuBarFocusReason)
                 m_pCanvasKeys = nullptr;
         }
+    }
+    // A window active again gives the focus back to its focus widget only if
+    // that shows, else to its first control: while the window is inactive the
+    // view stands in for the hidden list, and gives the keyboard back to it
+    // when the focus returns.
+    if (watched == this && m_pCanvasKeys) {
+        if (e->type() == QEvent::WindowDeactivate && !isActiveWindow() && window()->focusWidget() == m_pCanvasKeys &&
+            !m_pCanvasKeys->isVisible())
+            setFocus(Qt::ActiveWindowFocusReason);
+        if (e->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason)
+            FocusAfterCanvasPress();
     }
     if (!m_pCanvas || (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride))
         return QWidget::eventFilter(watched, e);

@@ -109,7 +109,8 @@ public:
     // list, shown or hidden, which holds it for the canvas until the user
     // goes into the list (Tab, a press on any part of it, an edit): the
     // canvas takes every key but Tab, which leads into the shown page. A
-    // switch of pages leaves the list holding it.
+    // switch of pages or of windows, a popup or the menu bar leaves the list
+    // holding it.
     void FocusAfterCanvasPress();
     // The keyboard's two panes in the view, on the main window's ring: the
     // canvas (the view, or the list a press on the canvas gave the keyboard

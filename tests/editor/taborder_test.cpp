@@ -3,6 +3,7 @@
 // that keep Tab for themselves end the walk where they stand; Ctrl+Tab leads
 // on from them, so that no control holds the keyboard.
 #include "app/ccjtreectrl.h"
+#include "common/messagerecorder.h"
 #include "devices/ui/addresscelledit.h"
 #include "devices/ui/addressgridctrl.h"
 #include "editorwindows.h"
@@ -22,6 +23,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
@@ -801,6 +805,98 @@ TEST_F(TabOrderTest, APressOnTheValueTextListEndsTheHandOver)
             EXPECT_EQ(element->GetPos(), pos) << press;
         }
     }
+}
+
+// A press on the canvas leaves the keys with it through whatever takes the
+// focus from the main window's controls and gives it back: a message box,
+// another window made active and left, the menu bar, a menu. The arrows and
+// Delete act on the element pressed then; a control the user went into by
+// Tab keeps the focus, and a press from the menu bar elsewhere takes it.
+TEST_F(TabOrderTest, TheCanvasKeepsItsKeysThroughOtherWindowsAndMenus)
+{
+    NewProject();
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    const struct {
+        const char* name;
+        std::function<void()> interrupt;
+    } ways[] = {
+        {"message box",
+         [this] {
+             QMessageBox box(QMessageBox::Information, QStringLiteral("VX4600"), QStringLiteral("OK?"), QMessageBox::Ok,
+                             frame);
+             QTimer::singleShot(0, &box, [&box] {
+                 EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+                 box.accept();
+             });
+             box.exec();
+             // The window manager gives the activation back.
+             frame->activateWindow();
+             EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == frame; }));
+         }},
+        // The message seam's stand-in for a box: a window of its own made
+        // active, then the main window again.
+        {"another window",
+         [] {
+             MessageRecorder::Instance().takesFocus = true;
+             platform::ShowMessage(QStringLiteral("OK?"));
+             MessageRecorder::Instance().takesFocus = false;
+         }},
+        {"menu bar by Alt",
+         [] {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         }},
+        {"menu",
+         [this] {
+             QMenu menu(frame);
+             menu.addAction(QStringLiteral("OK"));
+             menu.popup(frame->mapToGlobal(QPoint(20, 20)));
+             EXPECT_TRUE(QTest::qWaitForWindowExposed(&menu));
+             menu.close();
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        CPanelElement* lamp = Place(res::ID_TOOL_LAMP, {208, 6});
+        ASSERT_NE(lamp, nullptr);
+        const QPoint pos = lamp->GetPos();
+        Click({212, 16});
+        ASSERT_TRUE(lamp->m_bSelected);
+        w.interrupt();
+        ASSERT_TRUE(frame->isActiveWindow());
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(lamp->GetPos(), pos + QPoint(0, 1));
+        w.interrupt();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        EXPECT_FALSE(InProject(lamp));
+
+        // Tab into the page ends the hand-over: the control keeps the focus.
+        lamp = Place(res::ID_TOOL_LAMP, {208, 6});
+        Click({212, 16});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* control = QApplication::focusWidget();
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(ShownPage()->isAncestorOf(control));
+        w.interrupt();
+        EXPECT_EQ(QApplication::focusWidget(), control);
+        Click({212, 16});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        ASSERT_FALSE(InProject(lamp));
+    }
+    // A press elsewhere from the menu bar ends the hand-over: the screen
+    // tree pressed keeps the focus as its screen shows.
+    ASSERT_NE(Place(res::ID_TOOL_LAMP, {208, 6}), nullptr);
+    Click({212, 16});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_TRUE(frame->menuBar()->hasFocus());
+    CCJTreeCtrl& tree = frame->GetWorkspaceTree();
+    QTreeWidgetItem* first = tree.topLevelItem(0)->child(0);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(first).center());
+    EXPECT_TRUE(tree.hasFocus());
 }
 
 // Ctrl+Tab leads round the main window's panes from any control in them,

@@ -14,11 +14,15 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -115,6 +119,19 @@ protected:
     {
         const QRect r = d.m_list->GetItemRect(row);
         QTest::mouseClick(d.m_list->viewport(), Qt::LeftButton, mods, QPoint(r.left() + 10, r.center().y()));
+    }
+
+    // Every cell of the list is wide enough for its text.
+    static void ExpectCellsWide(const CAddressGridCtrl* list)
+    {
+        const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            for (int c = 0; c < regcopy::kColumns; ++c) {
+                const QString text = platform::FromGbk(list->GetItemText(r, c));
+                EXPECT_LE(list->fontMetrics().horizontalAdvance(text),
+                          list->visualRect(list->model()->index(r, c)).width() - margins)
+                    << text.toStdString();
+            }
     }
 
     static std::vector<QByteArray> Column(CCopyRegisterDlg& d, int column)
@@ -244,15 +261,8 @@ TEST_F(CopyRegisterTest, ListColumnsShowTheirTextsWhole)
     auto d = Open();
     d->adjustSize(); // the size the dialog opens at
     CAddressGridCtrl* list = d->m_list;
-    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     const auto expectWhole = [&] {
-        for (int r = 0; r < list->GetItemCount(); ++r)
-            for (int c = 0; c < regcopy::kColumns; ++c) {
-                const QString text = platform::FromGbk(list->GetItemText(r, c));
-                EXPECT_LE(list->fontMetrics().horizontalAdvance(text),
-                          list->visualRect(list->model()->index(r, c)).width() - margins)
-                    << text.toStdString();
-            }
+        ExpectCellsWide(list);
         // Within the viewport too, headers included: none needs scrolling to.
         layoutcheck::SettleLayouts();
         EXPECT_EQ(layoutcheck::CutColumns(list->horizontalHeader()).join('\n').toStdString(), "");
@@ -263,6 +273,82 @@ TEST_F(CopyRegisterTest, ListColumnsShowTheirTextsWhole)
     Pick(d->m_targetGroupList, d->m_targetGroupList->findText(QStringLiteral("保持寄存器")));
     EXPECT_EQ(list->GetItemText(1, regcopy::kStartColumn), holding.elements[0].name);
     expectWhole();
+}
+
+// Copy-to entries of names as long as a device may give them make the list's
+// columns wider than the screen: the dialog is no wider than the screen it is
+// on, narrower than the columns, as wide as the screen lets it, and the list
+// scrolls sideways to its last column, every column wide enough for its
+// texts. Once the long row goes, by a delete or a switch to a group without
+// entries, the list needs no more than the rows left, and the dialog can be
+// made narrower than the screen.
+TEST_F(CopyRegisterTest, LongNamesKeepTheDialogWithinItsScreen)
+{
+    const QString name32 = QString(32, QChar(0x4FDD)); // 64 bytes
+    const struct {
+        const char* name;
+        QString group, element;
+        qsizetype elementBytes;
+    } names[] = {
+        {"64-byte names", name32, QString(32, QChar(0x5BC4)), 64},
+        {"999-byte element name", name32, QString(499, QChar(0x5BC4)) + QLatin1Char('x'), 999},
+    };
+    const struct {
+        const char* name;
+        std::function<void(CCopyRegisterDlg&)> removeLongRow;
+    } ways[] = {
+        {"delete",
+         [](CCopyRegisterDlg& d) {
+             ClickRow(d, 0);
+             d.OnDelete();
+         }},
+        {"another group", [](CCopyRegisterDlg& d) { Pick(d.m_groupNumberBox, 1); }},
+    };
+    const AddressTable table = doc.m_addressTable;
+    for (const auto& n : names)
+        for (const auto& w : ways) {
+            SCOPED_TRACE(std::string(n.name) + ", " + w.name);
+            ElementGroup named;
+            named.name = platform::ToGbk(n.group);
+            named.width = 16;
+            named.elements = {{platform::ToGbk(n.element), 0x40, 0}};
+            ASSERT_EQ(named.elements[0].name.size(), n.elementBytes);
+            doc.m_addressTable = table;
+            doc.m_addressTable.push_back(named);
+            FillGroups();
+            doc.m_registerCopyGroups[0].items[0].group = named.name;
+            doc.m_registerCopyGroups[0].items[0].startElement = named.elements[0].name;
+            auto d = Open();
+            d->adjustSize(); // the size the dialog opens at
+            layoutcheck::SettleLayouts();
+            const int screen = d->screen()->availableGeometry().width();
+            const int frame = d->frameGeometry().width() - d->width();
+            EXPECT_LE(d->frameGeometry().width(), screen);
+            EXPECT_EQ(d->minimumSizeHint().width() + frame, screen) << "the list takes all the screen gives it";
+
+            CAddressGridCtrl* list = d->m_list;
+            ExpectCellsWide(list);
+            QScrollBar* bar = list->horizontalScrollBar();
+            ASSERT_TRUE(bar->isVisible());
+            bar->setValue(bar->maximum());
+            const int last = regcopy::kColumns - 1;
+            QHeaderView* header = list->horizontalHeader();
+            EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), header->width());
+            for (int r = 0; r < list->GetItemCount(); ++r) {
+                const QRect cell = list->visualRect(list->model()->index(r, last));
+                EXPECT_GE(cell.left(), 0) << r;
+                EXPECT_LE(cell.right(), list->viewport()->width() - 1) << r;
+            }
+
+            w.removeLongRow(*d);
+            layoutcheck::SettleLayouts();
+            const int narrowest = d->minimumSizeHint().width();
+            EXPECT_LT(narrowest + frame, screen);
+            d->resize(narrowest, d->height());
+            layoutcheck::SettleLayouts();
+            EXPECT_EQ(d->width(), narrowest);
+            EXPECT_EQ(layoutcheck::CutColumns(header).join('\n').toStdString(), "");
+        }
 }
 
 TEST_F(CopyRegisterTest, CopyToEditsReachTheSelectedEntry)

@@ -8,8 +8,10 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -120,8 +122,10 @@ void CAddressGridCtrl::SetColumns(const QStringList& headers, const std::vector<
                                   const std::vector<Qt::Alignment>& alignments)
 {
     m_model->SetHeaders(headers, alignments);
+    m_columnWidths = widths;
+    m_columnWidths.resize(size_t(headers.size()), 0);
     for (int c = 0; c < headers.size(); ++c)
-        SetColumnWidth(c, size_t(c) < widths.size() ? widths[size_t(c)] : 0);
+        SetColumnWidth(c, m_columnWidths[size_t(c)]);
 }
 
 void CAddressGridCtrl::SetColumnWidth(int column, int width)
@@ -131,18 +135,37 @@ void CAddressGridCtrl::SetColumnWidth(int column, int width)
 
 void CAddressGridCtrl::FitColumnsToTexts()
 {
+    m_bFitsColumns = true;
     // The cell's text margins as the item view draws them, and the grid line.
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
     for (int c = 0; c < ColumnCount(); ++c) {
-        int width = std::max(columnWidth(c), horizontalHeader()->sectionSizeHint(c));
+        const int given = size_t(c) < m_columnWidths.size() ? m_columnWidths[size_t(c)] : 0;
+        int width = std::max(given, horizontalHeader()->sectionSizeHint(c));
         for (int r = 0; r < GetItemCount(); ++r)
             width = std::max(width, TextWidth(m_model->Cell(r, c)) + margins);
         SetColumnWidth(c, width);
     }
     // The grid holds its columns within its frame, beside the vertical scroll
-    // bar where one may show, so that the last one never ends under the edge.
+    // bar where one may show, so that the last one never ends under the edge;
+    // as far as its window stays on its screen, beyond which it scrolls.
     const int bar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : verticalScrollBar()->sizeHint().width();
-    setMinimumWidth(std::max(minimumWidth(), horizontalHeader()->length() + 2 * frameWidth() + bar));
+    setMinimumWidth(std::min(horizontalHeader()->length() + 2 * frameWidth() + bar, RoomOnScreen()));
+}
+
+int CAddressGridCtrl::RoomOnScreen() const
+{
+    // The screen's width less the window's frame and the margins of every
+    // widget and layout between the window and the grid, which spans them.
+    const QWidget* top = window();
+    int room = screen()->availableGeometry().width() - (top->frameGeometry().width() - top->width());
+    for (const QWidget* w = this; w != top; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        QMargins around = parent->contentsMargins();
+        if (const QLayout* layout = parent->layout())
+            around += layout->contentsMargins();
+        room -= around.left() + around.right();
+    }
+    return std::max(room, 0);
 }
 
 int CAddressGridCtrl::ColumnCount() const
@@ -404,6 +427,9 @@ bool CAddressGridCtrl::event(QEvent* e)
         e->accept();
         return true;
     }
+    // Polished as its window is shown, once the window's frame is known.
+    if (e->type() == QEvent::Polish && m_bFitsColumns)
+        FitColumnsToTexts();
     return QTableView::event(e);
 }
 

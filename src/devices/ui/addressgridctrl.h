@@ -25,8 +25,9 @@ public:
     void SetColumns(const QStringList& headers, const std::vector<int>& widths,
                     const std::vector<Qt::Alignment>& alignments);
     void SetColumnWidth(int column, int width);
-    // Widens each column as far as its header and its cells need to be shown
-    // whole, and the grid as far as its columns need; none becomes narrower.
+    // Makes each column as wide as its given width, its header and its cells
+    // need to be shown whole, and the grid at least as wide as its columns, up
+    // to the room its window has on its screen (beyond that it scrolls).
     void FitColumnsToTexts();
     int ColumnCount() const;
 
@@ -107,7 +108,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
-    // Tab and Shift+Tab are swallowed while the grid keeps Tab.
+    // Tab and Shift+Tab are swallowed while the grid keeps Tab; fitted
+    // columns are fitted again as the grid is polished.
     bool event(QEvent* e) override;
 
 private slots:
@@ -117,9 +119,13 @@ private slots:
 private:
     // Paints the owner's selected rows among the visible ones.
     void DrawSelection();
+    // The widest the grid may be while its window stays within its screen.
+    int RoomOnScreen() const;
 
     class Model;
     Model* m_model;
+    std::vector<int> m_columnWidths; // as given with the columns
+    bool m_bFitsColumns = false;     // the columns fit their texts
     std::vector<int>* m_pSelectedRows = nullptr;
     int* m_pScrollDown = nullptr;
     int* m_pScrollUp = nullptr;

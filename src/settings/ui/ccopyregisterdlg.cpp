@@ -392,6 +392,7 @@ void CCopyRegisterDlg::OnSelchangeGroupNumber()
         FillElements(m_sourceStartBox, firstElements);
         SelectEntry(m_sourceStartBox, 0);
         m_list->DeleteAllItems();
+        m_list->FitColumnsToTexts();
         m_doc.m_selectedRows.clear();
         m_list->viewport()->update();
     }
