@@ -318,30 +318,39 @@ TEST_F(CopyRegisterTest, LongNamesKeepTheDialogWithinItsScreen)
             FillGroups();
             doc.m_registerCopyGroups[0].items[0].group = named.name;
             doc.m_registerCopyGroups[0].items[0].startElement = named.elements[0].name;
-            auto d = Open();
-            d->adjustSize(); // the size the dialog opens at
+            auto d = std::make_unique<CCopyRegisterDlg>(doc); // at the size it opens at
+            d->show();
             layoutcheck::SettleLayouts();
             const int screen = d->screen()->availableGeometry().width();
             const int frame = d->frameGeometry().width() - d->width();
-            EXPECT_LE(d->frameGeometry().width(), screen);
-            EXPECT_EQ(d->minimumSizeHint().width() + frame, screen) << "the list takes all the screen gives it";
+            EXPECT_EQ(d->frameGeometry().width(), screen) << "the list takes all the screen gives it";
+            EXPECT_LT(d->minimumSizeHint().width() + frame, screen);
 
+            // At the width it opens at, and made narrower, the list scrolls
+            // to its last column.
             CAddressGridCtrl* list = d->m_list;
             ExpectCellsWide(list);
-            QScrollBar* bar = list->horizontalScrollBar();
-            ASSERT_TRUE(bar->isVisible());
-            bar->setValue(bar->maximum());
-            const int last = regcopy::kColumns - 1;
-            QHeaderView* header = list->horizontalHeader();
-            EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), header->width());
-            for (int r = 0; r < list->GetItemCount(); ++r) {
-                const QRect cell = list->visualRect(list->model()->index(r, last));
-                EXPECT_GE(cell.left(), 0) << r;
-                EXPECT_LE(cell.right(), list->viewport()->width() - 1) << r;
+            for (const int width : {d->width(), d->minimumSizeHint().width()}) {
+                SCOPED_TRACE(width);
+                d->resize(width, d->height());
+                layoutcheck::SettleLayouts();
+                EXPECT_EQ(d->width(), width);
+                QScrollBar* bar = list->horizontalScrollBar();
+                ASSERT_TRUE(bar->isVisible());
+                bar->setValue(bar->maximum());
+                const int last = regcopy::kColumns - 1;
+                QHeaderView* header = list->horizontalHeader();
+                EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), header->width());
+                for (int r = 0; r < list->GetItemCount(); ++r) {
+                    const QRect cell = list->visualRect(list->model()->index(r, last));
+                    EXPECT_GE(cell.left(), 0) << r;
+                    EXPECT_LE(cell.right(), list->viewport()->width() - 1) << r;
+                }
             }
 
             w.removeLongRow(*d);
             layoutcheck::SettleLayouts();
+            QHeaderView* header = list->horizontalHeader();
             const int narrowest = d->minimumSizeHint().width();
             EXPECT_LT(narrowest + frame, screen);
             d->resize(narrowest, d->height());

@@ -146,10 +146,27 @@ void CAddressGridCtrl::FitColumnsToTexts()
         SetColumnWidth(c, width);
     }
     // The grid holds its columns within its frame, beside the vertical scroll
-    // bar where one may show, so that the last one never ends under the edge;
-    // as far as its window stays on its screen, beyond which it scrolls.
+    // bar where one may show, so that the last one never ends under the edge,
+    // as far as its window stays on its screen. Columns wider than that
+    // scroll sideways at any width: the grid then opens as wide as the
+    // screen allows and may be made as narrow as its columns as given.
     const int bar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : verticalScrollBar()->sizeHint().width();
-    setMinimumWidth(std::min(horizontalHeader()->length() + 2 * frameWidth() + bar, RoomOnScreen()));
+    const int room = RoomOnScreen(), around = 2 * frameWidth() + bar;
+    const int fitted = horizontalHeader()->length() + around;
+    int given = around;
+    for (int width : m_columnWidths)
+        given += width;
+    m_nFittedWidth = std::min(fitted, room);
+    setMinimumWidth(fitted <= room ? fitted : std::min(given, room));
+    updateGeometry();
+}
+
+QSize CAddressGridCtrl::sizeHint() const
+{
+    QSize hint = QTableView::sizeHint();
+    if (m_bFitsColumns)
+        hint.setWidth(std::max(hint.width(), m_nFittedWidth));
+    return hint;
 }
 
 int CAddressGridCtrl::RoomOnScreen() const

@@ -26,9 +26,12 @@ public:
                     const std::vector<Qt::Alignment>& alignments);
     void SetColumnWidth(int column, int width);
     // Makes each column as wide as its given width, its header and its cells
-    // need to be shown whole, and the grid at least as wide as its columns, up
-    // to the room its window has on its screen (beyond that it scrolls).
+    // need to be shown whole, and the grid as wide as its columns, up to the
+    // room its window has on its screen; beyond that it scrolls sideways, and
+    // may be made as narrow as its columns as given.
     void FitColumnsToTexts();
+    // As wide as the fitted columns, within the room on the screen.
+    QSize sizeHint() const override;
     int ColumnCount() const;
 
     // Rows.
@@ -126,6 +129,7 @@ private:
     Model* m_model;
     std::vector<int> m_columnWidths; // as given with the columns
     bool m_bFitsColumns = false;     // the columns fit their texts
+    int m_nFittedWidth = 0;          // the width they need, within the screen
     std::vector<int>* m_pSelectedRows = nullptr;
     int* m_pScrollDown = nullptr;
     int* m_pScrollUp = nullptr;

@@ -246,6 +246,18 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     platform::SetReadingTabOrder(this);
 }
 
+void CCopyRegisterDlg::showEvent(QShowEvent* e)
+{
+    // The first show opens the dialog as wide as the list's columns need
+    // within the screen, as the list reckons once the frame is known; a
+    // window's own first size would stop at two thirds of the screen.
+    if (!m_bOpened) {
+        m_bOpened = true;
+        resize(std::max(width(), sizeHint().width()), height());
+    }
+    QDialog::showEvent(e);
+}
+
 int CCopyRegisterDlg::DoModal()
 {
     return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
