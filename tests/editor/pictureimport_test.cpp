@@ -263,6 +263,17 @@ struct PictureImport : EditorFixture {
         Click({10, 10});
         return static_cast<CPictureElement*>(doc->GetElementList().back().element.get());
     }
+    // The file of `bytes` does not load: its message alone, nothing placed,
+    // the select tool back.
+    void ExpectRefused(const QByteArray& bytes)
+    {
+        MessageRecorder::Instance().Reset();
+        const size_t elements = doc->GetElementList().size();
+        EXPECT_EQ(PlacePicture(Write("refused.bmp", bytes)), nullptr);
+        EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{"位图载入失败!"});
+        EXPECT_EQ(canvas->m_nTool, CPaneCtrl::kSelect);
+        EXPECT_EQ(doc->GetElementList().size(), elements);
+    }
     QTemporaryDir dir;
 };
 
@@ -447,12 +458,7 @@ TEST_F(PictureImport, BitmapsCutShortAreRefused)
     for (int round = 1; round <= 2; ++round)
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << c.what << ", round " << round);
-            MessageRecorder::Instance().Reset();
-            const size_t elements = doc->GetElementList().size();
-            EXPECT_EQ(PlacePicture(Write("short.bmp", c.bytes)), nullptr);
-            EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{"位图载入失败!"});
-            EXPECT_EQ(canvas->m_nTool, CPaneCtrl::kSelect);
-            EXPECT_EQ(doc->GetElementList().size(), elements);
+            ExpectRefused(c.bytes);
         }
 
     // Complete files load; the rows a run-length bitmap skips are index 0.
@@ -610,12 +616,7 @@ TEST_F(PictureImport, NoBitmapGetsItsMessage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MessageRecorder::Instance().Reset();
-        const size_t elements = doc->GetElementList().size();
-        EXPECT_EQ(PlacePicture(Write("none.bmp", c.bytes)), nullptr);
-        EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{"位图载入失败!"});
-        EXPECT_EQ(canvas->m_nTool, CPaneCtrl::kSelect);
-        EXPECT_EQ(doc->GetElementList().size(), elements);
+        ExpectRefused(c.bytes);
     }
 }
 
@@ -670,15 +671,13 @@ TEST_F(PictureImport, RunLengthFilesLoadAsTheirRunsSay)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MessageRecorder::Instance().Reset();
-        const size_t elements = doc->GetElementList().size();
-        CPictureElement* pic = PlacePicture(Write("runs.bmp", RleBmp(c.width, c.height, c.runs, c.bits)));
+        const QByteArray bytes = RleBmp(c.width, c.height, c.runs, c.bits);
         if (c.rows.isEmpty()) {
-            EXPECT_EQ(pic, nullptr);
-            EXPECT_EQ(MessageRecorder::Instance().texts, QStringList{"位图载入失败!"});
-            EXPECT_EQ(doc->GetElementList().size(), elements);
+            ExpectRefused(bytes);
             continue;
         }
+        MessageRecorder::Instance().Reset();
+        CPictureElement* pic = PlacePicture(Write("runs.bmp", bytes));
         ASSERT_NE(pic, nullptr);
         EXPECT_TRUE(MessageRecorder::Instance().texts.isEmpty());
         ASSERT_EQ(pic->GetSize(), QSize(c.width, int(c.rows.size())));
