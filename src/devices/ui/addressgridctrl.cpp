@@ -153,11 +153,11 @@ void CAddressGridCtrl::FitColumnsToTexts()
     const int bar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : verticalScrollBar()->sizeHint().width();
     const int room = RoomOnScreen(), around = 2 * frameWidth() + bar;
     const int fitted = horizontalHeader()->length() + around;
-    int given = around;
+    int asGiven = around;
     for (int width : m_columnWidths)
-        given += width;
+        asGiven += width;
     m_nFittedWidth = std::min(fitted, room);
-    setMinimumWidth(fitted <= room ? fitted : std::min(given, room));
+    setMinimumWidth(fitted <= room ? fitted : std::min(asGiven, room));
     updateGeometry();
 }
 
