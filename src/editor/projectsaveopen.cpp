@@ -10,6 +10,7 @@
 #include "model/datafolders.h"
 #include "model/devicefile.h"
 #include "model/projectfile.h"
+#include "model/savefile.h"
 #include "pages/cbargraphpage.h"
 #include "pages/cdynamictextpage.h"
 #include "pages/cfunctionkeypage.h"
@@ -25,7 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
-#include <QSaveFile>
 
 using namespace platform;
 
@@ -129,14 +129,7 @@ bool CZR24TextView::WriteProject(const QString& path)
     QByteArray bytes;
     const int error = WriteProjectFile(doc, ctx, CanvasSettingsByte(this), bytes);
     SetProgress(m_pActiveProgress, 1 + screens);
-    bool written = false;
-    if (!error) {
-        // Unbuffered, so that a short write (a full disk) shows at once and
-        // the old file is never replaced by a cut one.
-        QSaveFile file(path);
-        written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size() &&
-                  file.commit();
-    }
+    const bool written = !error && SaveFileBytes(path, bytes);
     SetProgress(m_pActiveProgress, 2 + screens);
     if (shown)
         CloseProgress();

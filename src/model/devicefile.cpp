@@ -192,7 +192,7 @@ int WriteDeviceFile(const QString& path, const DeviceHeader& header, const Addre
     QByteArray text;
     bool ok = DeviceFileText(header, table, text);
     if (ok)
-        ok = SaveFileBytes(path, text);
+        ok = SaveFileBytes(path, text, true);
     return ok ? 0 : kErrorDeviceFile;
 }
 

@@ -64,7 +64,7 @@ bool WritePresetFile(const QString& programFolder, const QString& file, const QB
     const QString path = DataFileToWrite(file);
     if (path.isEmpty() || bytes.size() > kMaxPresetFileSize || !ReadWhole(DataFileToRead(programFolder, file), whole))
         return false;
-    return SaveFileBytes(path, bytes);
+    return SaveFileBytes(path, bytes, true);
 }
 
 } // namespace

@@ -4,8 +4,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-bool SaveFileBytes(const QString& path, const QByteArray& bytes)
+bool SaveFileBytes(const QString& path, const QByteArray& bytes, bool makeFolder)
 {
+    // Unbuffered, so that a failed write shows at once: commit() does not see
+    // a flush of Qt's own buffer that failed, and would put a cut file in the
+    // old one's place.
     QSaveFile file(path);
-    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return (!makeFolder || QDir().mkpath(QFileInfo(path).path())) && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+           file.write(bytes) == bytes.size() && file.error() == QFileDevice::NoError && file.commit();
 }

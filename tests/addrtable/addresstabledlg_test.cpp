@@ -2,6 +2,7 @@
 // overlay, drag scrolling, deletes, the new-element and new-group dialogs, and
 // OK, Save and Save As against the device reader.
 #include "addrtable/elementlists.h"
+#include "common/filesizelimit.h"
 #include "common/messagerecorder.h"
 #include "common/shippedfolder.h"
 #include "devices/devicetesthost.h"
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -402,20 +404,43 @@ TEST_F(AddressTableDlgTest, EverySaveGoesIntoTheUsersFolder)
 
 TEST_F(AddressTableDlgTest, FailedWriteKeepsOldFileAndDialog)
 {
-    host.PutUser("Device/DevCommunication.add", "old file");
-    // Names so long that an item line exceeds what the reader takes.
-    host.doc.m_addressTable[1].elements = {};
-    for (int i = 0; i < 101; ++i)
-        host.doc.m_addressTable[1].elements.push_back({QByteArray(990, 'a') + QByteArray::number(i), i, 0});
-    auto dlg = Open();
-    dlg->m_bModified = 1;
-    Click(dlg.get(), "1");
-    EXPECT_EQ(Messages().last(), QStringLiteral("保存地址表文件失败!"));
-    EXPECT_TRUE(dlg->isVisible());
-    EXPECT_EQ(host.doc.m_addressTable[1].elements.size(), 101u); // the document holds the new table
-    QFile file(DevicePath("Dev"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "old file");
+    const struct {
+        const char* what;
+        std::function<void()> setUp;
+        int diskBytes; // what the disk takes
+    } cases[] = {
+        // Names so long that an item line exceeds what the reader takes.
+        {"too long a line",
+         [&] {
+             host.doc.m_addressTable[1].elements = {};
+             for (int i = 0; i < 101; ++i)
+                 host.doc.m_addressTable[1].elements.push_back({QByteArray(990, 'a') + QByteArray::number(i), i, 0});
+         },
+         -1},
+        {"a full disk", [] {}, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.setUp();
+        const size_t elements = host.doc.m_addressTable[1].elements.size();
+        host.PutUser("Device/DevCommunication.add", "old file");
+        auto dlg = Open();
+        dlg->m_bModified = 1;
+        Messages().clear();
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.diskBytes >= 0)
+                full.emplace(c.diskBytes);
+            Click(dlg.get(), "1");
+        }
+        EXPECT_EQ(Messages(), (QStringList{QStringLiteral("没选设备或地址表文件出错!"), QStringLiteral("保存地址表文件失败!")}));
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(host.doc.m_addressTable[1].elements.size(), elements); // the document holds the new table
+        QFile file(DevicePath("Dev"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "old file");
+    }
 }
 
 TEST_F(AddressTableDlgTest, SaveWithoutDeviceNameAndCancel)

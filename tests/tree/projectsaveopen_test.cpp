@@ -1,6 +1,7 @@
 // Project save and open in the running program: the file dialog, the save
 // file, the progress window, the fresh document and the tree rebuild.
 #include "app/czr24textapp.h"
+#include "common/filesizelimit.h"
 #include "model/cindicatorlampelement.h"
 #include "model/datafolders.h"
 #include "res/commandtable.h"
@@ -11,8 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace treetest;
 
@@ -144,16 +143,8 @@ TEST_F(SaveOpen, AFailedSaveKeepsTheOldFileAndStopsTheClose)
          }},
         {"disk full while writing over the old file",
          [&] {
-             // The file size limit makes every write past 16 bytes fail, root or not.
-             rlimit old{};
-             getrlimit(RLIMIT_FSIZE, &old);
-             const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-             rlimit small = old;
-             small.rlim_cur = 16;
-             setrlimit(RLIMIT_FSIZE, &small);
+             const FileSizeLimit full(16);
              view->OnFileSave();
-             setrlimit(RLIMIT_FSIZE, &old);
-             std::signal(SIGXFSZ, handler);
          }},
     };
     for (const Case& c : cases) {
