@@ -11,7 +11,7 @@ JOBS ?= $(shell nproc)
 # A compiler cache speeds rebuilds where one is installed; nothing needs it.
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps test-deps build run install test bench clean
+.PHONY: deps test-deps build run install uninstall test bench clean
 
 deps test-deps:
 	@missing=""; for p in $(PACKAGES) $(if $(filter test-deps,$@),$(TEST_PACKAGES)); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
@@ -37,6 +37,11 @@ run: build
 PREFIX ?= $(HOME)/.local
 install: build
 	@cmake --install build --prefix "$(PREFIX)"
+
+# Removes what the install put under $(PREFIX), by name: it needs no build
+# tree, and leaves the user's folder.
+uninstall:
+	@cmake -DVX_PREFIX="$(PREFIX)" -DVX_DATA="$(CURDIR)/data" -P cmake/uninstall.cmake
 
 test: test-deps
 	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON $(LAUNCHER) >/dev/null

@@ -28,19 +28,9 @@ install(CODE [[
 ]])
 
 # The document type's registration with the desktop: installed, not written at
-# start-up; the desktop's databases are refreshed where their tools are, except
-# in a staged install (DESTDIR), where the target machine refreshes its own.
+# start-up. `make uninstall` (uninstall.cmake) removes all the install puts
+# here by these names.
 install(FILES ${PROJECT_SOURCE_DIR}/data/shell/vx4600.desktop DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/shell/vx4600-project.xml DESTINATION share/mime/packages)
-install(CODE [[
-  if("$ENV{DESTDIR}" STREQUAL "")
-    find_program(_update_mime update-mime-database)
-    if(_update_mime)
-      execute_process(COMMAND "${_update_mime}" "${CMAKE_INSTALL_PREFIX}/share/mime")
-    endif()
-    find_program(_update_desktop update-desktop-database)
-    if(_update_desktop)
-      execute_process(COMMAND "${_update_desktop}" "${CMAKE_INSTALL_PREFIX}/share/applications")
-    endif()
-  endif()
-]])
+install(CODE "set(VX_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  include([[${PROJECT_SOURCE_DIR}/cmake/desktopdatabases.cmake]])")

@@ -8,7 +8,12 @@
 
 QString UserFolder()
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // A relative XDG_DATA_HOME is to be ignored, which QStandardPaths does not
+    // do: it would take it relative to the folder the program started in.
+    const QString set = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString data = !set.isEmpty() && QDir::isRelativePath(set)
+                             ? QDir::homePath() + QStringLiteral("/.local/share")
+                             : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return data.isEmpty() ? QString() : data + QStringLiteral("/vx4600/");
 }
 

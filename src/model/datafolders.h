@@ -8,7 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-// $XDG_DATA_HOME/vx4600/ (~/.local/share/vx4600/ by default), ending in "/";
+// $XDG_DATA_HOME/vx4600/ (~/.local/share/vx4600/ by default, or when the
+// value is no absolute path), ending in "/";
 // empty when the system names no data folder.
 QString UserFolder();
 

@@ -21,6 +21,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -296,20 +297,38 @@ std::map<QString, QByteArray> Shipped()
     return DataFiles(QStringLiteral(VX_SOURCE_DIR "/data/"));
 }
 
-// The folder holds what ships and nothing else of the earlier layout.
+// The record of `files` as the layout writes it, a line a file.
+QByteArray RecordOf(const std::map<QString, QByteArray>& files)
+{
+    QByteArray record;
+    for (const auto& [file, bytes] : files)
+        record += RecordLine(bytes, file);
+    return record;
+}
+
+// The folder holds what ships and its record, and nothing else.
 void ExpectAsShipped(const QString& folder)
 {
     EXPECT_EQ(DataFiles(folder), Shipped());
-    EXPECT_FALSE(QFile::exists(folder + "shipped.sha256"));
+    EXPECT_EQ(Contents(folder + "shipped.sha256"), RecordOf(Shipped()));
+}
+
+// Lays out `folder` from the shipped folder `data` by the layout's script
+// alone: its output.
+QByteArray LayOut(const QString& data, const QString& folder)
+{
+    const InstallRun run = RunCommand(VX_CMAKE_COMMAND, {"-DVX_DATA=" + data, "-DVX_FOLDER=" + folder, "-P",
+                                                         VX_SOURCE_DIR "/cmake/programfolder.cmake"});
+    EXPECT_TRUE(run.ok) << run.output.constData();
+    return run.output;
 }
 
 } // namespace
 
 // The build and the install lay out Device/, PreSetDText/ and PreSetReg/ as a
-// plain copy of what ships: whatever became of a shipped file there, a copy
-// cut short, an edit that kept its time, a link, the next layout puts the
-// shipped file back. The user's folder is never touched, and the README's
-// uninstall, by the manifest, leaves it too.
+// plain copy of what ships: a link in place of a shipped file, or a shipped
+// file deleted, the next layout puts the shipped file back, and leaves the
+// file the link leads to. The user's folder is never touched.
 TEST(ProgramFolderLayout, IsAPlainCopyOfWhatShips)
 {
     const std::map<QString, QByteArray> shipped = Shipped();
@@ -322,29 +341,23 @@ TEST(ProgramFolderLayout, IsAPlainCopyOfWhatShips)
         SCOPED_TRACE(door.name);
         QTemporaryDir root;
         const QString folder = root.path() + door.folder;
-        const QString elsewhere = root.path() + "/elsewhere";
+        const QString elsewhere = root.path() + "/elsewhere", shippedCopy = root.path() + "/shipped";
         ASSERT_TRUE(WriteContents(elsewhere, "a file the link leads to"));
+        ASSERT_TRUE(WriteContents(shippedCopy, shipped.at(preset)));
         const struct {
             const char* what;
             std::function<void()> act;
         } steps[] = {
             {"a first layout", [] {}},
-            {"a copy cut short", [&] { ASSERT_TRUE(WriteContents(folder + device, shipped.at(device).left(100))); }},
-            {"a change within the shipped file's second",
-             [&] {
-                 QFile file(folder + preset);
-                 ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-                 QByteArray bytes = shipped.at(preset);
-                 bytes[bytes.size() - 1] = char(bytes.back() ^ 1);
-                 ASSERT_TRUE(file.write(bytes) == bytes.size());
-                 const QDateTime shippedTime =
-                     QFileInfo(QStringLiteral(VX_SOURCE_DIR "/data/") + preset).lastModified();
-                 ASSERT_TRUE(file.setFileTime(shippedTime, QFileDevice::FileModificationTime));
-             }},
             {"a link in place of the device",
              [&] {
                  ASSERT_TRUE(QFile::remove(folder + device));
                  ASSERT_TRUE(QFile::link(elsewhere, folder + device));
+             }},
+            {"a link to the shipped bytes",
+             [&] {
+                 ASSERT_TRUE(QFile::remove(folder + preset));
+                 ASSERT_TRUE(QFile::link(shippedCopy, folder + preset));
              }},
             {"the device deleted", [&] { ASSERT_TRUE(QFile::remove(folder + device)); }},
         };
@@ -356,7 +369,7 @@ TEST(ProgramFolderLayout, IsAPlainCopyOfWhatShips)
                 const InstallRun run = door.layOut(root.path());
                 ASSERT_TRUE(run.ok) << run.output.constData();
                 ExpectAsShipped(folder);
-                EXPECT_FALSE(run.output.contains("Keeping")) << run.output.constData();
+                EXPECT_FALSE(run.output.contains("Moved") || run.output.contains("Left")) << run.output.constData();
                 if (door.install) {
                     for (const auto& entry : shipped)
                         EXPECT_TRUE(run.manifest.contains(folder + entry.first)) << entry.first.toStdString();
@@ -364,85 +377,231 @@ TEST(ProgramFolderLayout, IsAPlainCopyOfWhatShips)
             }
         }
         EXPECT_EQ(Contents(elsewhere), "a file the link leads to");
-        EXPECT_EQ(Contents(user + device), "the user's own device");
-        if (!door.install)
-            continue;
-
-        // The README's uninstall copes with the space in the plug-in's name.
-        const InstallRun last = RunInstall(root.path());
-        ASSERT_TRUE(last.ok);
-        const QString manifest = root.path() + "/manifest.txt";
-        ASSERT_TRUE(WriteContents(manifest, last.manifest.join('\n').toUtf8() + '\n'));
-        ASSERT_TRUE(last.manifest.contains(folder + "Protocol/ModBus Slave.dll"));
-        const InstallRun uninstall = RunCommand("sh", {"-c", "xargs -d '\\n' rm -f < \"$0\"", manifest});
-        ASSERT_TRUE(uninstall.ok) << uninstall.output.constData();
-        for (const QString& file : last.manifest)
-            EXPECT_FALSE(QFileInfo(file).exists() || QFileInfo(file).isSymLink()) << file.toStdString();
+        EXPECT_EQ(Contents(shippedCopy), shipped.at(preset));
         EXPECT_EQ(FilesUnder(user), (std::map<QString, QByteArray>{{device, "the user's own device"}}));
     }
 }
 
-// A program folder of the earlier layout holds the user's saves beside the
-// shipped files, and its record tells them apart. The first layout by the new
-// rule copies every changed or added file into the user's folder, says where,
-// and lays out the program folder afresh; a name the user's folder holds
-// already stays in place, with the record, until the user settles it.
+namespace {
+
+// Writes the files of `files` (path under `folder`: bytes) into `folder`.
+void PutFiles(const QString& folder, const std::map<QString, QByteArray>& files)
+{
+    for (const auto& [file, bytes] : files) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(folder + file).path()));
+        ASSERT_TRUE(WriteContents(folder + file, bytes)) << file.toStdString();
+    }
+}
+
+bool WritableByItsOwner(const QString& path)
+{
+    return QFileInfo(path).permission(QFileDevice::WriteOwner);
+}
+
+} // namespace
+
+// A file of the program folder that is not byte for byte what ships is the
+// user's: a save kept there by an earlier version, with or without the record
+// that version wrote, or a file changed there by hand. The first layout copies
+// each into the user's folder, writable, says where, and lays out the program
+// folder afresh; a name the user's folder holds already stays in place until
+// the user settles it. A version the record names as shipped is no user's.
 TEST(ProgramFolderLayout, MovesTheUsersFilesOfTheEarlierLayout)
 {
     const std::map<QString, QByteArray> shipped = Shipped();
     const QString device = "Device/ModbusRTUCommunication.add", dynText = "PreSetDText/ModbusRTUPreSetDText.psd",
-                  added = "PreSetReg/MinePreSetReg.psd", clash = "Device/ClashCommunication.add";
+                  preset = "PreSetReg/ModbusRTUPreSetReg.psd", addedDevice = "Device/MineCommunication.add",
+                  addedPreset = "PreSetReg/MinePreSetReg.psd", readOnly = "Device/KeptCommunication.add",
+                  clash = "Device/ClashCommunication.add";
+    const QByteArray edited = shipped.at(device) + "(edited)";
     const QString user = UserFolder();
+    const struct {
+        const char* what;
+        bool record;        // an earlier version's record, which names another version of the dynamic text
+        bool withoutRecord; // none at all
+        std::map<QString, QByteArray> found; // the program folder's files, beside what ships
+        std::map<QString, QByteArray> moved; // what the user's folder then holds
+    } cases[] = {
+        {"the earlier layout with its record", true, false,
+         {{device, edited},
+          {dynText, "an earlier version"},
+          {addedDevice, "a device of the user's own"},
+          {addedPreset, "a preset of the user's own"},
+          {readOnly, "read only"}},
+         {{device, edited},
+          {addedDevice, "a device of the user's own"},
+          {addedPreset, "a preset of the user's own"},
+          {readOnly, "read only"}}},
+        {"the earlier layout without its record", false, true,
+         {{device, edited},
+          {addedDevice, "a device of the user's own"},
+          {addedPreset, "a preset of the user's own"},
+          {readOnly, "read only"}},
+         {{device, edited},
+          {addedDevice, "a device of the user's own"},
+          {addedPreset, "a preset of the user's own"},
+          {readOnly, "read only"}}},
+        {"changes by hand", false, false,
+         {{device, shipped.at(device).left(100)}, {preset, shipped.at(preset) + "x"}},
+         {{device, shipped.at(device).left(100)}, {preset, shipped.at(preset) + "x"}}},
+    };
     for (const Door& door : kDoors) {
-        SCOPED_TRACE(door.name);
-        QTemporaryDir root;
-        const QString folder = root.path() + door.folder;
-        ASSERT_TRUE(door.layOut(root.path()).ok);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << door.name << ", " << c.what);
+            QTemporaryDir root;
+            const QString folder = root.path() + door.folder;
+            ASSERT_TRUE(door.layOut(root.path()).ok);
+            if (c.record) {
+                std::map<QString, QByteArray> earlier = shipped;
+                earlier[dynText] = "an earlier version";
+                ASSERT_TRUE(WriteContents(folder + "shipped.sha256", RecordOf(earlier)));
+            } else if (c.withoutRecord) {
+                ASSERT_TRUE(QFile::remove(folder + "shipped.sha256"));
+            }
+            PutFiles(folder, c.found);
+            PutFiles(folder, {{clash, "the program folder's"}});
+            if (c.found.count(readOnly)) {
+                ASSERT_TRUE(QFile::setPermissions(folder + readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+            }
+            PutFiles(user, {{clash, "the user's folder's"}});
 
-        // The earlier layout: a record; the device edited; a preset left as an
-        // earlier version shipped it; a preset and a device added, the latter
-        // of a name the user's folder holds already.
-        QByteArray record;
-        for (const auto& [file, bytes] : shipped)
-            record += RecordLine(file == dynText ? "an earlier version" : bytes, file);
-        ASSERT_TRUE(WriteContents(folder + "shipped.sha256", record));
-        const QByteArray edited = shipped.at(device) + "(edited)";
-        ASSERT_TRUE(WriteContents(folder + device, edited));
-        ASSERT_TRUE(WriteContents(folder + dynText, "an earlier version"));
-        ASSERT_TRUE(WriteContents(folder + added, "a preset of the user's own"));
-        ASSERT_TRUE(WriteContents(folder + clash, "the program folder's"));
-        ASSERT_TRUE(QDir().mkpath(user + "Device"));
-        ASSERT_TRUE(WriteContents(user + clash, "the user's folder's"));
+            const InstallRun moved = door.layOut(root.path());
+            ASSERT_TRUE(moved.ok) << moved.output.constData();
+            for (const auto& entry : c.moved)
+                EXPECT_TRUE(moved.output.contains(
+                    QFile::encodeName("-- Moved your " + entry.first + " to " + user + entry.first)))
+                    << entry.first.toStdString() << '\n' << moved.output.constData();
+            EXPECT_FALSE(moved.output.contains(QFile::encodeName("Moved your " + dynText))) << moved.output.constData();
+            std::map<QString, QByteArray> expected = c.moved;
+            expected[clash] = "the user's folder's";
+            EXPECT_EQ(FilesUnder(user), expected);
+            for (const auto& entry : c.moved)
+                EXPECT_TRUE(WritableByItsOwner(user + entry.first)) << entry.first.toStdString();
+            EXPECT_EQ(DataFileToRead(folder, device), c.moved.count(device) ? user + device : folder + device);
+            EXPECT_TRUE(moved.output.contains(QFile::encodeName("-- Left in place: " + folder + clash)))
+                << moved.output.constData();
+            EXPECT_EQ(Contents(folder + clash), "the program folder's");
 
-        const InstallRun moved = door.layOut(root.path());
-        ASSERT_TRUE(moved.ok) << moved.output.constData();
-        for (const QString& file : {device, added})
-            EXPECT_TRUE(moved.output.contains(QFile::encodeName("-- Moved your " + file + " to " + user + file)))
-                << file.toStdString() << '\n' << moved.output.constData();
-        EXPECT_EQ(FilesUnder(user), (std::map<QString, QByteArray>{{device, edited},
-                                                                  {added, "a preset of the user's own"},
-                                                                  {clash, "the user's folder's"}}));
-        EXPECT_EQ(DataFileToRead(folder, device), user + device);
-        AddressTable table;
-        EXPECT_EQ(ReadAddressTable(DataFileToRead(folder, device), table), 0);
-        EXPECT_FALSE(table.empty());
-        EXPECT_TRUE(moved.output.contains(QFile::encodeName("-- Left in place: " + folder + clash)))
-            << moved.output.constData();
-        EXPECT_EQ(Contents(folder + clash), "the program folder's");
-        EXPECT_TRUE(QFile::exists(folder + "shipped.sha256"));
-
-        // Once the user deleted one of the two, the next layout settles it.
-        ASSERT_TRUE(QFile::remove(user + clash));
-        for (int round = 1; round <= 2; ++round) {
-            SCOPED_TRACE(round);
-            const InstallRun again = door.layOut(root.path());
-            ASSERT_TRUE(again.ok) << again.output.constData();
-            EXPECT_EQ(again.output.contains("-- Moved your "), round == 1) << again.output.constData();
-            EXPECT_EQ(Contents(user + clash), "the program folder's");
-            ExpectAsShipped(folder);
+            // Once the user deleted one of the two, the next layout settles it.
+            ASSERT_TRUE(QFile::remove(user + clash));
+            for (int round = 1; round <= 2; ++round) {
+                SCOPED_TRACE(round);
+                const InstallRun again = door.layOut(root.path());
+                ASSERT_TRUE(again.ok) << again.output.constData();
+                EXPECT_EQ(again.output.contains("-- Moved your "), round == 1) << again.output.constData();
+                EXPECT_EQ(Contents(user + clash), "the program folder's");
+                ExpectAsShipped(folder);
+            }
+            ASSERT_TRUE(QDir(user).removeRecursively());
         }
-        ASSERT_TRUE(QDir(user).removeRecursively());
     }
+}
+
+// A file the record names as shipped, unchanged, that ships no more is no
+// user's, at the layout that reads the record and at every later one, also
+// where a file left in place keeps the record's folder from being settled.
+TEST(ProgramFolderLayout, AWithdrawnShippedFileIsNotTheUsers)
+{
+    const std::map<QString, QByteArray> shipped = Shipped();
+    const QString withdrawn = "Device/WithdrawnCommunication.add", clash = "Device/ClashCommunication.add";
+    const QString user = UserFolder();
+    QTemporaryDir root;
+    const QString folder = root.path() + "/bin/";
+    ASSERT_TRUE(RunBuild(root.path()).ok);
+    ASSERT_TRUE(WriteContents(folder + "shipped.sha256", RecordLine("shipped once", withdrawn) + RecordOf(shipped)));
+    PutFiles(folder, {{withdrawn, "shipped once"}, {clash, "the program folder's"}});
+    PutFiles(user, {{clash, "the user's folder's"}});
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const InstallRun run = RunBuild(root.path());
+        ASSERT_TRUE(run.ok) << run.output.constData();
+        EXPECT_FALSE(run.output.contains("Moved your")) << run.output.constData();
+        EXPECT_TRUE(run.output.contains(QFile::encodeName("-- Left in place: " + folder + clash)));
+        EXPECT_EQ(FilesUnder(user), (std::map<QString, QByteArray>{{clash, "the user's folder's"}}));
+        std::map<QString, QByteArray> expected = shipped;
+        expected[clash] = "the program folder's";
+        EXPECT_EQ(DataFiles(folder), expected);
+    }
+}
+
+// Two layouts at once into one user's folder, each with a version of its own
+// of one added name, lose neither: one moves, the other stays in place.
+TEST(ProgramFolderLayout, TwoLayoutsAtOnceLoseNothing)
+{
+    const QString added = "PreSetDText/MinePreSetDText.psd";
+    const QString user = UserFolder();
+    QTemporaryDir roots[2];
+    for (QTemporaryDir& root : roots)
+        ASSERT_TRUE(RunBuild(root.path()).ok);
+    for (int round = 1; round <= 10; ++round) {
+        SCOPED_TRACE(round);
+        std::unique_ptr<QProcess> builds[2];
+        for (int i = 0; i < 2; ++i) {
+            PutFiles(roots[i].path() + "/bin/", {{added, "version " + QByteArray::number(i)}});
+            builds[i] = std::make_unique<QProcess>();
+            builds[i]->setProcessChannelMode(QProcess::MergedChannels);
+            builds[i]->start(VX_CMAKE_COMMAND, {"--build", roots[i].path(), "--target", "program_folder"});
+        }
+        for (auto& build : builds) {
+            ASSERT_TRUE(build->waitForFinished(300000));
+            EXPECT_EQ(build->exitCode(), 0) << build->readAll().constData();
+        }
+        QByteArrayList versions = {Contents(user + added)};
+        for (QTemporaryDir& root : roots)
+            if (QFile::exists(root.path() + "/bin/" + added))
+                versions << Contents(root.path() + "/bin/" + added);
+        std::sort(versions.begin(), versions.end());
+        EXPECT_EQ(versions, (QByteArrayList{"version 0", "version 1"}));
+        ASSERT_TRUE(QDir(user).removeRecursively());
+        for (QTemporaryDir& root : roots)
+            QFile::remove(root.path() + "/bin/" + added);
+    }
+}
+
+// The layout finds the user's folder as the program does: an XDG_DATA_HOME
+// that is no absolute path is ignored for the one under HOME.
+TEST(ProgramFolderLayout, ARelativeDataHomeIsIgnored)
+{
+    QTemporaryDir root, home;
+    ASSERT_TRUE(RunBuild(root.path()).ok);
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", "relative");
+    const QString added = "Device/MineCommunication.add";
+    PutFiles(root.path() + "/bin/", {{added, "the user's"}});
+    const InstallRun run = RunBuild(root.path());
+    EXPECT_TRUE(run.ok) << run.output.constData();
+    EXPECT_EQ(UserFolder(), home.path() + "/.local/share/vx4600/");
+    EXPECT_EQ(Contents(UserFolder() + added), "the user's");
+    EXPECT_FALSE(QFile::exists(root.path() + "/relative"));
+    qputenv("HOME", oldHome);
+}
+
+// A shipped file that data/ changes or withdraws after a layout, as an update
+// does, is replaced or removed as the record names it, and carried into the
+// user's folder only where no record tells it from the user's.
+TEST(ProgramFolderLayout, AnUpdateCarriesNoShippedFileOver)
+{
+    QTemporaryDir root;
+    const QString data = root.path() + "/data/", folder = root.path() + "/bin/";
+    const QString kept = "Device/ACommunication.add", changed = "Device/BCommunication.add",
+                  withdrawn = "PreSetReg/CPreSetReg.psd";
+    PutFiles(data, {{kept, "a"}, {changed, "b, version 1"}, {withdrawn, "c"}});
+    LayOut(data, folder);
+    ASSERT_TRUE(QFile::remove(data + withdrawn));
+    PutFiles(data, {{changed, "b, version 2"}});
+    EXPECT_FALSE(LayOut(data, folder).contains("Moved")); // the record tells them apart
+    EXPECT_EQ(DataFiles(folder), DataFiles(data));
+    EXPECT_TRUE(FilesUnder(UserFolder()).empty());
+
+    ASSERT_TRUE(QFile::remove(folder + "shipped.sha256"));
+    PutFiles(folder, {{changed, "b, version 1"}});
+    const QByteArray output = LayOut(data, folder);
+    EXPECT_TRUE(output.contains(QFile::encodeName("-- Moved your " + changed + " to " + UserFolder() + changed +
+                                                  " (changed by you, or as an earlier version shipped it")))
+        << output.constData();
+    EXPECT_EQ(FilesUnder(UserFolder()), (std::map<QString, QByteArray>{{changed, "b, version 1"}}));
+    EXPECT_EQ(DataFiles(folder), DataFiles(data));
 }
 
 // Every name the folders may hold is copied and read back from the record,
@@ -455,11 +614,7 @@ TEST(ProgramFolderLayout, EveryNameIsCopiedAndReadBack)
     const QString data = root.path() + "/data/", folder = root.path() + "/bin/";
     for (const char* dir : {"Device", "PreSetDText", "PreSetReg"})
         ASSERT_TRUE(QDir().mkpath(data + dir));
-    const auto layOut = [&] {
-        const InstallRun run = RunCommand(VX_CMAKE_COMMAND, {"-DVX_DATA=" + data, "-DVX_FOLDER=" + folder, "-P",
-                                                             VX_SOURCE_DIR "/cmake/programfolder.cmake"});
-        EXPECT_TRUE(run.ok) << run.output.constData();
-    };
+    const auto layOut = [&] { LayOut(data, folder); };
     QByteArray record;
     for (const QString& name : names) {
         ASSERT_TRUE(WriteContents(data + name, "shipped " + name.toUtf8()));
@@ -479,6 +634,45 @@ TEST(ProgramFolderLayout, EveryNameIsCopiedAndReadBack)
     for (const QString& name : names)
         EXPECT_EQ(Contents(folder + name), "shipped " + name.toUtf8()) << name.toStdString();
     EXPECT_FALSE(QFile::exists(folder + added));
+}
+
+// `make uninstall` removes what the install put under the prefix, by name,
+// from a source tree without a build folder, as after `make clean` or in a
+// fresh clone: nothing of the install is left, the user's folder stays as it
+// was, and a file of the user's in the program folder is carried into it.
+TEST(Uninstall, RemovesTheInstallAndLeavesTheUsersFolder)
+{
+    QTemporaryDir prefix, tree;
+    const QString source = QStringLiteral(VX_SOURCE_DIR "/");
+    // The source tree's Makefile, cmake/ and data/, and no build folder.
+    PutFiles(tree.path() + "/", {{"Makefile", Contents(source + "Makefile")}});
+    for (const char* dir : {"cmake", "data"})
+        for (const auto& [file, bytes] : FilesUnder(source + dir))
+            PutFiles(tree.path() + "/" + dir, {{file, bytes}});
+    const QString user = UserFolder(), mine = "Device/MineCommunication.add";
+    PutFiles(user, {{"Device/ACommunication.add", "the user's"}});
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const InstallRun install = RunInstall(prefix.path());
+        ASSERT_TRUE(install.ok) << install.output.constData();
+        std::map<QString, QByteArray> users = FilesUnder(user);
+        if (round == 2) {
+            // A save of an earlier version, kept in the program folder.
+            PutFiles(prefix.path() + "/lib/vx4600/", {{mine, "mine"}});
+            users[mine] = "mine";
+        }
+        const InstallRun uninstall =
+            RunCommand("make", {"-C", tree.path(), "--no-print-directory", "uninstall", "PREFIX=" + prefix.path()});
+        ASSERT_TRUE(uninstall.ok) << uninstall.output.constData();
+        for (const QString& file : install.manifest)
+            EXPECT_FALSE(QFileInfo(file).exists() || QFileInfo(file).isSymLink()) << file.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(prefix.path() + "/lib/vx4600"));
+        // What may stay is the desktop's databases, refreshed without the entry.
+        for (const auto& [file, bytes] : FilesUnder(prefix.path()))
+            EXPECT_FALSE(file.contains("vx4600") || bytes.contains("vx4600") || bytes.contains("tdcf"))
+                << file.toStdString();
+        EXPECT_EQ(FilesUnder(user), users);
+    }
 }
 
 // A staged install (DESTDIR) leaves the desktop's databases to the target

@@ -18,14 +18,33 @@ void Put(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-// The user's folder follows $XDG_DATA_HOME at every call.
+// The user's folder follows $XDG_DATA_HOME at every call; a value that is no
+// absolute path is ignored, as the base-directory rule says, for the one
+// under $HOME, which the build's layout takes too.
 TEST(DataFolders, TheUsersFolderIsTheDataHomes)
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    EXPECT_EQ(UserFolder(), home.path() + "/vx4600/");
-    EXPECT_EQ(DataFileToWrite("Device/A"), home.path() + "/vx4600/Device/A");
+    QTemporaryDir data, home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString homes = home.path() + "/.local/share/vx4600/";
+    const struct {
+        QByteArray value;
+        QString folder;
+    } cases[] = {
+        {QFile::encodeName(data.path()), data.path() + "/vx4600/"},
+        {"relative/data", homes},
+        {"./data", homes},
+        {"", homes},
+    };
+    for (const auto& c : cases) {
+        qputenv("XDG_DATA_HOME", c.value);
+        EXPECT_EQ(UserFolder(), c.folder) << c.value.constData();
+        EXPECT_EQ(DataFileToWrite("Device/A"), c.folder + "Device/A") << c.value.constData();
+    }
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(UserFolder(), homes);
     EXPECT_TRUE(DataFileToWrite("").isEmpty());
+    qputenv("HOME", oldHome);
 }
 
 // A read takes the user's file of a name where there is one; a list of names
