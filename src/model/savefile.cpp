@@ -10,6 +10,7 @@ bool SaveFileBytes(const QString& path, const QByteArray& bytes, bool makeFolder
     // a flush of Qt's own buffer that failed, and would put a cut file in the
     // old one's place.
     QSaveFile file(path);
-    return (!makeFolder || QDir().mkpath(QFileInfo(path).path())) && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-           file.write(bytes) == bytes.size() && file.error() == QFileDevice::NoError && file.commit();
+    return (!makeFolder || QDir().mkpath(QFileInfo(path).path())) &&
+           file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size() &&
+           file.error() == QFileDevice::NoError && file.commit();
 }

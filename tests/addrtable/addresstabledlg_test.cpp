@@ -28,8 +28,8 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -434,7 +434,8 @@ TEST_F(AddressTableDlgTest, FailedWriteKeepsOldFileAndDialog)
                 full.emplace(c.diskBytes);
             Click(dlg.get(), "1");
         }
-        EXPECT_EQ(Messages(), (QStringList{QStringLiteral("没选设备或地址表文件出错!"), QStringLiteral("保存地址表文件失败!")}));
+        EXPECT_EQ(Messages(),
+                  (QStringList{QStringLiteral("没选设备或地址表文件出错!"), QStringLiteral("保存地址表文件失败!")}));
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_EQ(host.doc.m_addressTable[1].elements.size(), elements); // the document holds the new table
         QFile file(DevicePath("Dev"));

@@ -205,8 +205,7 @@ TEST_F(Install, TheCommandLeadsToTheInstalledProgram)
     run.setProcessEnvironment(env);
     run.start(link.filePath(), {projectPath});
     EXPECT_TRUE(run.waitForStarted());
-    const QByteArray deviceFile =
-        QFile::encodeName(QFileInfo(DeviceFileName(devices.front())).fileName());
+    const QByteArray deviceFile = QFile::encodeName(QFileInfo(DeviceFileName(devices.front())).fileName());
     EXPECT_TRUE(WaitForEvent(watch, deviceFile, 60000)) << "the installed device was not read";
     run.kill();
     run.waitForFinished();
@@ -275,8 +274,8 @@ std::map<QString, QByteArray> FilesUnder(const QString& root)
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files[path.mid(root.size())] = it.fileInfo().isSymLink() ? "-> " + it.fileInfo().symLinkTarget().toUtf8()
-                                                                 : Contents(path);
+        files[path.mid(root.size())] =
+            it.fileInfo().isSymLink() ? "-> " + it.fileInfo().symLinkTarget().toUtf8() : Contents(path);
     }
     return files;
 }
@@ -413,37 +412,25 @@ TEST(ProgramFolderLayout, MovesTheUsersFilesOfTheEarlierLayout)
                   preset = "PreSetReg/ModbusRTUPreSetReg.psd", addedDevice = "Device/MineCommunication.add",
                   addedPreset = "PreSetReg/MinePreSetReg.psd", readOnly = "Device/KeptCommunication.add",
                   clash = "Device/ClashCommunication.add";
-    const QByteArray edited = shipped.at(device) + "(edited)";
+    const std::map<QString, QByteArray> earlierSaves = {{device, shipped.at(device) + "(edited)"},
+                                                        {addedDevice, "a device of the user's own"},
+                                                        {addedPreset, "a preset of the user's own"},
+                                                        {readOnly, "read only"}};
     const QString user = UserFolder();
     const struct {
         const char* what;
         bool record;        // an earlier version's record, which names another version of the dynamic text
         bool withoutRecord; // none at all
-        std::map<QString, QByteArray> found; // the program folder's files, beside what ships
-        std::map<QString, QByteArray> moved; // what the user's folder then holds
+        std::map<QString, QByteArray> moved;         // files found beside what ships, all the user's
+        std::map<QString, QByteArray> asShippedOnce; // files found as an earlier version shipped them
     } cases[] = {
-        {"the earlier layout with its record", true, false,
-         {{device, edited},
-          {dynText, "an earlier version"},
-          {addedDevice, "a device of the user's own"},
-          {addedPreset, "a preset of the user's own"},
-          {readOnly, "read only"}},
-         {{device, edited},
-          {addedDevice, "a device of the user's own"},
-          {addedPreset, "a preset of the user's own"},
-          {readOnly, "read only"}}},
-        {"the earlier layout without its record", false, true,
-         {{device, edited},
-          {addedDevice, "a device of the user's own"},
-          {addedPreset, "a preset of the user's own"},
-          {readOnly, "read only"}},
-         {{device, edited},
-          {addedDevice, "a device of the user's own"},
-          {addedPreset, "a preset of the user's own"},
-          {readOnly, "read only"}}},
-        {"changes by hand", false, false,
+        {"the earlier layout with its record", true, false, earlierSaves, {{dynText, "an earlier version"}}},
+        {"the earlier layout without its record", false, true, earlierSaves, {}},
+        {"changes by hand",
+         false,
+         false,
          {{device, shipped.at(device).left(100)}, {preset, shipped.at(preset) + "x"}},
-         {{device, shipped.at(device).left(100)}, {preset, shipped.at(preset) + "x"}}},
+         {}},
     };
     for (const Door& door : kDoors) {
         for (const auto& c : cases) {
@@ -458,9 +445,10 @@ TEST(ProgramFolderLayout, MovesTheUsersFilesOfTheEarlierLayout)
             } else if (c.withoutRecord) {
                 ASSERT_TRUE(QFile::remove(folder + "shipped.sha256"));
             }
-            PutFiles(folder, c.found);
+            PutFiles(folder, c.moved);
+            PutFiles(folder, c.asShippedOnce);
             PutFiles(folder, {{clash, "the program folder's"}});
-            if (c.found.count(readOnly)) {
+            if (c.moved.count(readOnly)) {
                 ASSERT_TRUE(QFile::setPermissions(folder + readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
             }
             PutFiles(user, {{clash, "the user's folder's"}});
@@ -470,7 +458,8 @@ TEST(ProgramFolderLayout, MovesTheUsersFilesOfTheEarlierLayout)
             for (const auto& entry : c.moved)
                 EXPECT_TRUE(moved.output.contains(
                     QFile::encodeName("-- Moved your " + entry.first + " to " + user + entry.first)))
-                    << entry.first.toStdString() << '\n' << moved.output.constData();
+                    << entry.first.toStdString() << '\n'
+                    << moved.output.constData();
             EXPECT_FALSE(moved.output.contains(QFile::encodeName("Moved your " + dynText))) << moved.output.constData();
             std::map<QString, QByteArray> expected = c.moved;
             expected[clash] = "the user's folder's";

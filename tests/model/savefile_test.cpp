@@ -33,8 +33,7 @@ AddressTable TableOfSize(int bytes)
 }
 
 // `list`'s record repeated to make a file of at least `bytes`.
-template <class Preset, class Encode>
-std::vector<Preset> PresetsOfSize(int bytes, const Preset& record, Encode encode)
+template <class Preset, class Encode> std::vector<Preset> PresetsOfSize(int bytes, const Preset& record, Encode encode)
 {
     std::vector<Preset> list{record};
     while (encode(list).size() < bytes)
@@ -78,7 +77,9 @@ TEST(SaveOnAFullDisk, FailsAndKeepsTheOldFile)
         std::function<bool(int size, bool second)> write;
     } writers[] = {
         {"the bytes of a save", dir.filePath("project/p.tdcf"),
-         [&](int size, bool second) { return SaveFileBytes(dir.filePath("project/p.tdcf"), QByteArray(size, second ? 'n' : 'o')); }},
+         [&](int size, bool second) {
+             return SaveFileBytes(dir.filePath("project/p.tdcf"), QByteArray(size, second ? 'n' : 'o'));
+         }},
         {"the device writer", device,
          [&](int size, bool second) {
              return WriteDeviceFile(device, {second ? "new.dll" : "old.dll", 1, 30, 0}, TableOfSize(size)) == 0;
@@ -108,7 +109,8 @@ TEST(SaveOnAFullDisk, FailsAndKeepsTheOldFile)
         for (const auto& writer : writers) {
             if (!disk.presets && QString(writer.what).contains("preset"))
                 continue;
-            SCOPED_TRACE(testing::Message() << writer.what << ", " << disk.size << " bytes on a disk of " << disk.limit);
+            SCOPED_TRACE(testing::Message()
+                         << writer.what << ", " << disk.size << " bytes on a disk of " << disk.limit);
             ASSERT_TRUE(writer.write(100, false));
             const QByteArray old = Contents(writer.path);
             ASSERT_FALSE(old.isEmpty());
