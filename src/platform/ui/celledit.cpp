@@ -182,7 +182,7 @@ void CellEdit::Close()
     emit Closed(this);
     // The keyboard stays with the owner, also when another window holds it
     // for now: that window gives it back to its window's focus widget.
-    if (owner && window()->focusWidget() == this)
+    if (owner && owner->isVisible() && window()->focusWidget() == this)
         owner->setFocus(Qt::OtherFocusReason);
     hide();
     OnClosed();
