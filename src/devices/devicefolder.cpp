@@ -3,15 +3,13 @@
 #include "model/datafolders.h"
 #include "model/devicefile.h"
 
-#include <algorithm>
-
 std::vector<QByteArray> ListDeviceNames(const QString& programFolder)
 {
     std::vector<QByteArray> names;
     for (const QString& file : DataFileNames(programFolder, QStringLiteral("Device"))) {
         bool isDevice = false;
         const QByteArray name = DeviceNameOfFile(file, &isDevice);
-        if (isDevice && std::find(names.begin(), names.end(), name) == names.end())
+        if (isDevice)
             names.push_back(name);
     }
     return names;

@@ -5,9 +5,10 @@
 #include <QString>
 #include <vector>
 
-// Device names (GBK) of both Device folders, each once: the program folder's
-// in the order in which the file system returns the files, then the names
-// only the user has.
+// Device names (GBK), one per device file of both Device folders (a user's
+// file stands in for the shipped one of its file name): the program folder's
+// in the order in which the file system returns the files, then the files
+// only the user has. Two files may give the same name.
 std::vector<QByteArray> ListDeviceNames(const QString& programFolder);
 
 // The entry the device box selects: the run's index when it lies in the list,

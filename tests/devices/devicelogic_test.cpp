@@ -20,7 +20,8 @@ std::vector<QByteArray> Sorted(std::vector<QByteArray> v)
     return v;
 }
 
-// Every name of both Device folders, once: the program folder's in the file
+// One name per device file of both Device folders, a user's file standing in
+// for the shipped one of its file name: the program folder's in the file
 // system's order, then the user's own.
 TEST(DeviceFolder, ListsTextBeforeSuffixOfEveryDeviceFile)
 {
@@ -30,9 +31,9 @@ TEST(DeviceFolder, ListsTextBeforeSuffixOfEveryDeviceFile)
     for (const char* name : {"ACommunication.add", "BCommunication.add", "d.txt"})
         host.PutUser(QString("Device/") + name, "x");
     std::vector<QByteArray> names = ListDeviceNames(host.ProgramFolder());
-    ASSERT_EQ(names.size(), 3u);
+    ASSERT_EQ(names.size(), 4u);
     EXPECT_EQ(names.back(), "B");
-    EXPECT_EQ(Sorted(names), (std::vector<QByteArray> {"", "A", "B"}));
+    EXPECT_EQ(Sorted(names), (std::vector<QByteArray> {"", "A", "A", "B"}));
 }
 
 TEST(DeviceFolder, MissingFolderListsNothing)

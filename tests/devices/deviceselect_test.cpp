@@ -75,9 +75,9 @@ TEST_F(DeviceSelect, ListsDevicesIntoBoxAndDocument)
     std::vector<QByteArray> docNames = host.doc.m_deviceNames;
     texts.sort();
     std::sort(docNames.begin(), docNames.end());
-    // Every name of both folders, once.
-    EXPECT_EQ(texts, (QStringList{"", "A", "Mine", "ModbusRTU", "Other"}));
-    EXPECT_EQ(docNames, (std::vector<QByteArray>{"", "A", "Mine", "ModbusRTU", "Other"}));
+    // One entry per device file; the user's "Other" stands in for the shipped one.
+    EXPECT_EQ(texts, (QStringList{"", "A", "A", "Mine", "ModbusRTU", "Other"}));
+    EXPECT_EQ(docNames, (std::vector<QByteArray>{"", "A", "A", "Mine", "ModbusRTU", "Other"}));
 }
 
 TEST_F(DeviceSelect, PreselectsDocumentDeviceThenMq71ThenRunIndex)

@@ -899,6 +899,73 @@ TEST_F(TabOrderTest, TheCanvasKeepsItsKeysThroughOtherWindowsAndMenus)
     EXPECT_TRUE(tree.hasFocus());
 }
 
+// A box over a cell editor holding typed text gives the keyboard back to the
+// editor's list (or the editor), the text kept in its cell: over the dynamic
+// text's value/text list, File New's save question answered by Esc in a
+// project of two screens, where Down in the screen tree would show the
+// second; over the alarm list's grid, a message. Twice each.
+TEST_F(TabOrderTest, ABoxOverACellEditorGivesTheKeysBackToItsList)
+{
+    MessageRecorder& messages = MessageRecorder::Instance();
+    // Types `typed` into the editor `open` gives, then `box` stands.
+    const auto typeThenBox = [](QWidget* list, const std::function<QLineEdit*()>& open, const QString& typed,
+                                const std::function<void()>& box) {
+        QLineEdit* edit = open();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        box();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus == list || list->isAncestorOf(focus)) << focus->objectName().toStdString();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(ShowFirstOfTwoScreens());
+    auto* text = static_cast<CTextElement*>(Place(res::ID_TOOL_DYNAMIC_TEXT, {2, 45}));
+    ASSERT_NE(text, nullptr);
+    CValueTextListCtrl* list = view->m_pDynamicTextPage->List();
+    const auto openRow1Text = [list]() -> QLineEdit* {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 2)).center());
+        return list->OpenEditor();
+    };
+    const auto newProjectCancelled = [&] {
+        messages.takesFocus = true;
+        messages.Answer(platform::IDCANCEL);
+        Run(res::ID_FILE_NEW);
+        messages.takesFocus = false;
+    };
+    const qsizetype asked = messages.texts.size();
+    for (const char* typed : {"t1", "t2"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_NO_FATAL_FAILURE(typeThenBox(list, openRow1Text, typed, newProjectCancelled));
+        EXPECT_EQ(text->GetEntryText(1), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(doc->m_nCurrentScreen, 1);
+    }
+    EXPECT_EQ(messages.texts.size(), asked + 2) << "the save question, each time";
+
+    editorwindows::Dialogs dialogs(*this);
+    const std::unique_ptr<QDialog> dlg = Open(dialogs, "alarmlist");
+    auto* grid = dlg->findChild<CAlarmListCtrl*>();
+    ASSERT_NE(grid, nullptr);
+    const auto openRow0 = [grid]() -> QLineEdit* {
+        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(200, 25));
+        return grid->CellEdit();
+    };
+    const auto message = [&] {
+        messages.takesFocus = true;
+        platform::ShowMessage(QStringLiteral("OK?"));
+        messages.takesFocus = false;
+    };
+    for (const char* typed : {"a1", "a2"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_NO_FATAL_FAILURE(typeThenBox(grid, openRow0, typed, message));
+        ASSERT_FALSE(grid->State().Rows().empty());
+        EXPECT_EQ(grid->State().Rows()[0].text, typed);
+    }
+}
+
 // Ctrl+Tab leads round the main window's panes from any control in them,
 // the list a press on the canvas gave the keyboard to included: the screen
 // tree, the canvas, the shown page, and back; Ctrl+Shift+Tab the other way.

@@ -12,15 +12,23 @@
 #include "settings/ui/celementselectdlg.h"
 #include "settingsfixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -140,6 +148,124 @@ protected:
         for (int r = 0; r < d.m_list->GetItemCount(); ++r)
             cells.push_back(d.m_list->GetItemText(r, column));
         return cells;
+    }
+
+    // Adds a 16-bit group `group` of one element `element`.
+    const ElementGroup& AddGroup(const QString& group, const QString& element)
+    {
+        ElementGroup named;
+        named.name = platform::ToGbk(group);
+        named.width = 16;
+        named.elements = {{platform::ToGbk(element), 0x40, 0}};
+        doc.m_addressTable.push_back(named);
+        return doc.m_addressTable.back();
+    }
+
+    // Names as long as a device may give them.
+    struct LongNames {
+        const char* name;
+        QString group, element;
+        qsizetype elementBytes;
+    };
+    static inline const QString kName32 = QString(32, QChar(0x4FDD)); // 64 bytes
+    static inline const LongNames kLongNames[] = {
+        {"64-byte names", kName32, QString(32, QChar(0x5BC4)), 64},
+        {"999-byte element name", kName32, QString(499, QChar(0x5BC4)) + QLatin1Char('x'), 999},
+    };
+
+    // With each of kLongNames as the copy source and the first copy-to
+    // entry, opens the dialog over `frame` twice: it lies within the frame's
+    // screen, frame included, and may be made narrower than the screen; its
+    // source boxes show the names within it, their lists whole as far as the
+    // screen lets them.
+    void ExpectOpensWithinScreen(QWidget& frame)
+    {
+        const AddressTable table = doc.m_addressTable;
+        for (const LongNames& n : kLongNames) {
+            SCOPED_TRACE(n.name);
+            doc.m_addressTable = table;
+            ExpectOpensWithinScreen(frame, n);
+        }
+    }
+    void ExpectOpensWithinScreen(QWidget& frame, const LongNames& n)
+    {
+        const ElementGroup& named = AddGroup(n.group, n.element);
+        FillGroups();
+        RegisterCopyGroup& g = doc.m_registerCopyGroups[0];
+        g.group = g.items[0].group = named.name;
+        g.startElement = g.items[0].startElement = named.elements[0].name;
+        const QStringList names = {n.group, n.element};
+        const QRect room = frame.screen()->availableGeometry();
+        for (int open = 1; open <= 2; ++open) {
+            SCOPED_TRACE(open);
+            CCopyRegisterDlg d(doc, &frame);
+            d.show();
+            layoutcheck::SettleLayouts();
+            EXPECT_EQ(d.screen(), frame.screen());
+            const QRect outer = d.frameGeometry();
+            EXPECT_TRUE(room.contains(outer))
+                << outer.x() << ',' << outer.y() << ' ' << outer.width() << 'x' << outer.height();
+            const QSize frameSize = outer.size() - d.size();
+            const QSize least = d.minimumSizeHint();
+            EXPECT_LT(least.width() + frameSize.width(), room.width());
+            EXPECT_LE(least.height() + frameSize.height(), room.height());
+            d.resize(least);
+            layoutcheck::SettleLayouts();
+            EXPECT_EQ(d.width(), least.width());
+            const QPushButton* cancel = d.findChild<QPushButton*>(QStringLiteral("2"));
+            EXPECT_LE(cancel->mapTo(&d, QPoint(0, cancel->height())).y(), d.height());
+
+            platform::EventComboBox* boxes[] = {d.m_sourceGroupList, d.m_sourceStartBox};
+            for (int i = 0; i < 2; ++i) {
+                platform::EventComboBox* box = boxes[i];
+                SCOPED_TRACE(box->objectName().toStdString());
+                ASSERT_EQ(box->currentText(), names[i]);
+                EXPECT_LE(box->mapTo(&d, QPoint(box->width(), 0)).x(), d.width());
+                box->showPopup();
+                const QWidget* popup = box->view()->window();
+                const int whole = box->view()->fontMetrics().horizontalAdvance(names[i]);
+                EXPECT_GE(popup->width(), std::min(whole, room.width()));
+                EXPECT_LE(popup->width(), room.width());
+                box->hidePopup();
+            }
+        }
+    }
+
+    // Whether this process has the offscreen `screens` (named apart); if not,
+    // runs this test case again in a process that has them and expects it to
+    // pass there.
+    static bool OnScreens(const QJsonArray& screens)
+    {
+        QStringList names, wanted;
+        for (const QScreen* screen : QGuiApplication::screens())
+            names << screen->name();
+        for (const QJsonValue& screen : screens)
+            wanted << screen[QStringLiteral("name")].toString();
+        if (names == wanted)
+            return true;
+        RunWithScreens(screens);
+        return false;
+    }
+    static void RunWithScreens(const QJsonArray& screens)
+    {
+        QTemporaryDir dir;
+        QFile config(dir.filePath(QStringLiteral("screens.json")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(QJsonDocument(QJsonObject{{"screens", screens}}).toJson());
+        config.close();
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           QStringLiteral("offscreen:configfile=") + config.fileName());
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
     }
 
     // A project whose first group copies D1 x 3 from station 2 to three places.
@@ -284,15 +410,6 @@ TEST_F(CopyRegisterTest, ListColumnsShowTheirTextsWhole)
 // made narrower than the screen.
 TEST_F(CopyRegisterTest, LongNamesKeepTheDialogWithinItsScreen)
 {
-    const QString name32 = QString(32, QChar(0x4FDD)); // 64 bytes
-    const struct {
-        const char* name;
-        QString group, element;
-        qsizetype elementBytes;
-    } names[] = {
-        {"64-byte names", name32, QString(32, QChar(0x5BC4)), 64},
-        {"999-byte element name", name32, QString(499, QChar(0x5BC4)) + QLatin1Char('x'), 999},
-    };
     const struct {
         const char* name;
         std::function<void(CCopyRegisterDlg&)> removeLongRow;
@@ -305,16 +422,12 @@ TEST_F(CopyRegisterTest, LongNamesKeepTheDialogWithinItsScreen)
         {"another group", [](CCopyRegisterDlg& d) { Pick(d.m_groupNumberBox, 1); }},
     };
     const AddressTable table = doc.m_addressTable;
-    for (const auto& n : names)
+    for (const auto& n : kLongNames)
         for (const auto& w : ways) {
             SCOPED_TRACE(std::string(n.name) + ", " + w.name);
-            ElementGroup named;
-            named.name = platform::ToGbk(n.group);
-            named.width = 16;
-            named.elements = {{platform::ToGbk(n.element), 0x40, 0}};
-            ASSERT_EQ(named.elements[0].name.size(), n.elementBytes);
             doc.m_addressTable = table;
-            doc.m_addressTable.push_back(named);
+            const ElementGroup named = AddGroup(n.group, n.element);
+            ASSERT_EQ(named.elements[0].name.size(), n.elementBytes);
             FillGroups();
             doc.m_registerCopyGroups[0].items[0].group = named.name;
             doc.m_registerCopyGroups[0].items[0].startElement = named.elements[0].name;
@@ -358,6 +471,40 @@ TEST_F(CopyRegisterTest, LongNamesKeepTheDialogWithinItsScreen)
             EXPECT_EQ(d->width(), narrowest);
             EXPECT_EQ(layoutcheck::CutColumns(header).join('\n').toStdString(), "");
         }
+}
+
+// A copy source and a copy-to entry of names as long as a device may give
+// them, opened over the main window twice on a screen of 800 x 600 (in a
+// process of its own with that screen): the dialog lies within the screen,
+// frame included, its OK and Cancel row on it, and may be made narrower than
+// the screen. The source boxes show the names cut within the dialog; their
+// lists show them whole as far as the screen lets them.
+TEST_F(CopyRegisterTest, ALongCopySourceKeepsTheDialogWithinItsScreen)
+{
+    if (!OnScreens({QJsonObject{{"name", "800x600"}, {"width", 800}, {"height", 600}}}))
+        return;
+    QWidget frame;
+    frame.show();
+    ExpectOpensWithinScreen(frame);
+}
+
+// Two screens side by side, the larger first, and the main window on the
+// smaller, 640 x 480: the dialog opens within the smaller, whatever the
+// names, the list giving up height. The case runs in a process of its own
+// with these two screens.
+TEST_F(CopyRegisterTest, OpensWithinTheSmallerScreenOfItsParent)
+{
+    if (!OnScreens({QJsonObject{{"name", "large"}, {"width", 1920}, {"height", 1080}},
+                    QJsonObject{{"name", "small"}, {"x", 1920}, {"width", 640}, {"height", 480}}}))
+        return;
+    QScreen* small = QGuiApplication::screens().at(1);
+    QWidget frame;
+    frame.setScreen(small);
+    frame.setGeometry(small->availableGeometry().adjusted(20, 40, -20, -20));
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_EQ(frame.screen(), small);
+    ExpectOpensWithinScreen(frame);
 }
 
 TEST_F(CopyRegisterTest, CopyToEditsReachTheSelectedEntry)

@@ -3,6 +3,7 @@
 #include "devices/rowselection.h"
 #include "devices/ui/addresscelledit.h"
 #include "platform/gbk.h"
+#include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 
 #include <QAbstractTableModel>
@@ -11,7 +12,6 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -151,7 +151,7 @@ void CAddressGridCtrl::FitColumnsToTexts()
     // scroll sideways at any width: the grid then opens as wide as the
     // screen allows and may be made as narrow as its columns as given.
     const int bar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : verticalScrollBar()->sizeHint().width();
-    const int room = RoomOnScreen(), around = 2 * frameWidth() + bar;
+    const int room = WidestOnScreen(), around = 2 * frameWidth() + bar;
     const int fitted = horizontalHeader()->length() + around;
     int asGiven = around;
     for (int width : m_columnWidths)
@@ -169,12 +169,12 @@ QSize CAddressGridCtrl::sizeHint() const
     return hint;
 }
 
-int CAddressGridCtrl::RoomOnScreen() const
+int CAddressGridCtrl::WidestOnScreen() const
 {
-    // The screen's width less the window's frame and the margins of every
-    // widget and layout between the window and the grid, which spans them.
+    // The window's room on its screen less the margins of every widget and
+    // layout between the window and the grid, which spans them.
     const QWidget* top = window();
-    int room = screen()->availableGeometry().width() - (top->frameGeometry().width() - top->width());
+    int room = platform::RoomOnScreen(this).width();
     for (const QWidget* w = this; w != top; w = w->parentWidget()) {
         const QWidget* parent = w->parentWidget();
         QMargins around = parent->contentsMargins();

@@ -122,8 +122,9 @@ private slots:
 private:
     // Paints the owner's selected rows among the visible ones.
     void DrawSelection();
-    // The widest the grid may be while its window stays within its screen.
-    int RoomOnScreen() const;
+    // The widest the grid may be while its window stays within the screen it
+    // opens on.
+    int WidestOnScreen() const;
 
     class Model;
     Model* m_model;

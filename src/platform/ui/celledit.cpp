@@ -178,7 +178,12 @@ void CellEdit::Close()
     if (m_bClosing)
         return;
     m_bClosing = true;
+    const QPointer<QWidget> owner = Owner();
     emit Closed(this);
+    // The keyboard stays with the owner, also when another window holds it
+    // for now: that window gives it back to its window's focus widget.
+    if (owner && owner->isVisible() && window()->focusWidget() == this)
+        owner->setFocus(Qt::OtherFocusReason);
     hide();
     OnClosed();
     deleteLater();

@@ -18,7 +18,9 @@ namespace platform {
 //   Ctrl+Tab and Ctrl+Shift+Tab move the focus on from its owner, as from a
 //   control that keeps Tab;
 // - closes when it loses the focus (unless its owner keeps it open): Closed is
-//   emitted, the window hidden, OnClosed called and the object deleted later.
+//   emitted, the keyboard handed to the owner if the editor held it (also
+//   while another window is active), the window hidden, OnClosed called and
+//   the object deleted later.
 // Texts are widget texts here; the owner converts them at its boundary.
 class CellEdit : public QLineEdit {
     Q_OBJECT

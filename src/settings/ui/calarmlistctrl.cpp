@@ -83,10 +83,7 @@ void CAlarmListCtrl::Sync()
         if (m_pCellEdit) {
             CAlarmCellEdit* old = m_pCellEdit;
             m_pCellEdit = nullptr;
-            const bool hadFocus = old->hasFocus();
-            old->Close();
-            if (hadFocus)
-                setFocus();
+            old->Close(); // the grid takes the keyboard the editor held
         }
     }
     const auto& rows = m_grid.Rows();

@@ -10,6 +10,7 @@
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
@@ -18,13 +19,17 @@
 #include "settings/systemsettings.h"
 #include "settings/ui/celementselectdlg.h"
 #include "settings/ui/listselchange.h"
+#include <QAbstractItemView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using platform::FromGbk;
@@ -32,6 +37,29 @@ using platform::ToGbk;
 using namespace regcopy;
 
 namespace {
+// A box of group or element names, as wide as kNameChars characters whatever
+// its entries: a longer name shows cut, and whole in the drop-down list.
+constexpr int kNameChars = 16;
+platform::EventComboBox* NameBox(const char* id, bool editable, QWidget* parent)
+{
+    auto* box = platform::Named(new platform::EventComboBox(editable, parent), id);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(kNameChars);
+    // The list as wide as its widest entry, within the screen; a style may
+    // keep an editable box's list as narrow as the box.
+    QObject::connect(box, &platform::EventComboBox::DropDown, box, [box] {
+        const QAbstractItemView* list = box->view();
+        QWidget* popup = list->window();
+        QMargins around = popup->contentsMargins();
+        if (const QLayout* layout = popup->layout())
+            around += layout->contentsMargins();
+        const int widest = list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width() +
+                           2 * list->frameWidth() + around.left() + around.right();
+        popup->setMinimumWidth(std::min(widest, platform::OpeningScreen(box)->availableGeometry().width()));
+    });
+    return box;
+}
+
 QLineEdit* NumberEdit(const char* id, QWidget* parent)
 {
     auto* e = platform::Named(new QLineEdit(parent), id);
@@ -133,8 +161,8 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     src->addWidget(new QLabel(QStringLiteral("局号:"), source), 0, 0);
     src->addLayout(SpinField(m_sourceStationEdit, m_sourceStationSpin), 0, 1);
     src->addWidget(PortGroup(source, m_sourceRs485, "1200", m_sourceCom1, "1018"), 0, 2, 2, 2);
-    m_sourceGroupList = platform::Named(new platform::EventComboBox(false, source), "1247");
-    m_sourceStartBox = platform::Named(new platform::EventComboBox(true, source), "1235");
+    m_sourceGroupList = NameBox("1247", false, source);
+    m_sourceStartBox = NameBox("1235", true, source);
     src->addWidget(new QLabel(QStringLiteral("组名:"), source), 2, 0);
     src->addWidget(m_sourceGroupList, 2, 1);
     src->addWidget(new QLabel(QStringLiteral("起始元件名:"), source), 2, 2);
@@ -153,8 +181,8 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     dst->addWidget(new QLabel(QStringLiteral("局号:"), target), 0, 0);
     dst->addLayout(SpinField(m_targetStationEdit, m_spin), 0, 1);
     dst->addWidget(PortGroup(target, m_targetRs485, "1201", m_targetCom1, "1019"), 0, 2, 2, 2);
-    m_targetGroupList = platform::Named(new platform::EventComboBox(false, target), "1246");
-    m_targetStartBox = platform::Named(new platform::EventComboBox(true, target), "1022");
+    m_targetGroupList = NameBox("1246", false, target);
+    m_targetStartBox = NameBox("1022", true, target);
     dst->addWidget(new QLabel(QStringLiteral("组名:"), target), 2, 0);
     dst->addWidget(m_targetGroupList, 2, 1);
     dst->addWidget(new QLabel(QStringLiteral("起始元件名:"), target), 2, 2);
@@ -250,12 +278,27 @@ void CCopyRegisterDlg::showEvent(QShowEvent* e)
 {
     // The first show opens the dialog as wide as the list's columns need
     // within the screen, as the list reckons once the frame is known; a
-    // window's own first size would stop at two thirds of the screen.
-    if (!m_bOpened) {
+    // window's own first size would stop at two thirds of the screen. Where
+    // the screen is lower than the dialog, the list gives up height.
+    const bool first = !m_bOpened;
+    if (first) {
         m_bOpened = true;
-        resize(std::max(width(), sizeHint().width()), height());
+        const QSize room = platform::RoomOnScreen(this);
+        const int over = minimumSizeHint().height() - room.height();
+        if (over > 0) {
+            m_list->setMinimumHeight(std::max(m_list->minimumHeight() - over, 0));
+            // Every layout from the list's up takes the new height at once.
+            for (QWidget* w = m_list->parentWidget(); w; w = w == this ? nullptr : w->parentWidget())
+                if (QLayout* l = w->layout()) {
+                    l->invalidate();
+                    l->activate();
+                }
+        }
+        resize(std::min(std::max(width(), sizeHint().width()), room.width()), std::min(height(), room.height()));
     }
-    QDialog::showEvent(e);
+    QDialog::showEvent(e); // places the dialog over its parent
+    if (first)
+        platform::KeepOnScreen(this);
 }
 
 int CCopyRegisterDlg::DoModal()
