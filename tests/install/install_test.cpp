@@ -593,35 +593,28 @@ TEST(ProgramFolderLayout, AnUpdateCarriesNoShippedFileOver)
     EXPECT_EQ(DataFiles(folder), DataFiles(data));
 }
 
-// Every name the folders may hold is copied and read back from the record,
-// whatever its characters.
+// Every name the folders may hold is copied, written into the record and
+// read back from it, whatever its characters.
 TEST(ProgramFolderLayout, EveryNameIsCopiedAndReadBack)
 {
-    const QStringList names = {"Device/设备 一.add", "Device/x[1.add", "PreSetReg/y].psd", "PreSetDText/p (2) $x.psd",
-                               "Device/a;b.add"};
+    std::map<QString, QByteArray> shipped;
+    for (const QString name :
+         {"Device/设备 一.add", "Device/x[1.add", "PreSetReg/y].psd", "PreSetDText/p (2) $x.psd", "Device/a;b.add"})
+        shipped[name] = "shipped " + name.toUtf8();
     QTemporaryDir root;
     const QString data = root.path() + "/data/", folder = root.path() + "/bin/";
-    for (const char* dir : {"Device", "PreSetDText", "PreSetReg"})
-        ASSERT_TRUE(QDir().mkpath(data + dir));
-    const auto layOut = [&] { LayOut(data, folder); };
-    QByteArray record;
-    for (const QString& name : names) {
-        ASSERT_TRUE(WriteContents(data + name, "shipped " + name.toUtf8()));
-        record += RecordLine("shipped " + name.toUtf8(), name);
-    }
-    layOut();
-    for (const QString& name : names)
-        EXPECT_EQ(Contents(folder + name), "shipped " + name.toUtf8()) << name.toStdString();
+    PutFiles(data, shipped);
+    LayOut(data, folder);
+    EXPECT_EQ(DataFiles(folder), shipped);
+    EXPECT_EQ(Contents(folder + "shipped.sha256"), RecordOf(shipped));
 
-    ASSERT_TRUE(WriteContents(folder + "shipped.sha256", record));
-    const QString changed = names[1], added = "Device/z] (2);.add";
+    const QString changed = "Device/x[1.add", added = "Device/z] (2);.add";
     ASSERT_TRUE(WriteContents(folder + changed, "the user's"));
     ASSERT_TRUE(WriteContents(folder + added, "the user's too"));
-    layOut();
+    LayOut(data, folder);
     EXPECT_EQ(FilesUnder(UserFolder()),
               (std::map<QString, QByteArray>{{changed, "the user's"}, {added, "the user's too"}}));
-    for (const QString& name : names)
-        EXPECT_EQ(Contents(folder + name), "shipped " + name.toUtf8()) << name.toStdString();
+    EXPECT_EQ(DataFiles(folder), shipped);
     EXPECT_FALSE(QFile::exists(folder + added));
 }
 
