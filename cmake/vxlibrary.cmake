@@ -1,8 +1,25 @@
+# vx_glob(OUT PATTERNS...): the files of the current source folder (or of a
+# folder under it) that match PATTERNS. A file added or removed changes its
+# folder, which configures anew; a build with nothing changed checks nothing.
+function(vx_glob out)
+  file(GLOB files ${ARGN})
+  set(folders "")
+  foreach(pattern IN LISTS ARGN)
+    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR}/${pattern} DIRECTORY)
+    if(IS_DIRECTORY ${folder})
+      list(APPEND folders ${folder})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${folders})
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
 # vx_library(NAME DEPS...): a static library of every source in the current folder.
 # Widget code of a folder lives in its ui/ subfolder and becomes NAME_ui, so the
 # file formats and the compiler build and test without QtWidgets.
 function(vx_library name)
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  vx_glob(_src *.cpp *.h)
   if(NOT _src)
     set(_src ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
@@ -13,7 +30,7 @@ endfunction()
 
 # vx_ui_library(NAME DEPS...): the same for the ui/ subfolder, if present.
 function(vx_ui_library name)
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
+  vx_glob(_src ui/*.cpp ui/*.h)
   if(NOT _src)
     set(_src ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
@@ -24,7 +41,7 @@ endfunction()
 
 # vx_test(NAME DEPS...): one gtest binary of every .cpp in the current test folder.
 function(vx_test name)
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  vx_glob(_src *.cpp *.h)
   if(NOT _src)
     return()
   endif()
