@@ -5,18 +5,22 @@
 # lists the paths on the target machine, without DESTDIR.
 set(VX_INSTALL_DIR lib/vx4600)
 
+# Device/, PreSetDText/ and PreSetReg/ hold what ships, guarded as the build's
+# (programfolder.cmake): the install stops before it installs anything where
+# it would replace or remove a file the folder did not receive. The component
+# program_folder is these rules alone.
+set(VX_INSTALLED_FOLDER "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VX_INSTALL_DIR}")
+install(CODE "include([[${PROJECT_SOURCE_DIR}/cmake/programfolder.cmake]])
+  vx_clear_program_folder([[${VX_DATA_DIR}]] \"${VX_INSTALLED_FOLDER}\")" COMPONENT program_folder)
+install(DIRECTORY ${VX_DATA_FOLDER_PATHS} DESTINATION ${VX_INSTALL_DIR} COMPONENT program_folder)
+install(CODE "vx_write_record([[${VX_DATA_DIR}]] \"${VX_INSTALLED_FOLDER}\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/${VX_INSTALL_DIR}/shipped.sha256\")"
+  COMPONENT program_folder)
+
 install(TARGETS vx4600 RUNTIME DESTINATION ${VX_INSTALL_DIR})
 if(TARGET modbus_plugin)
   install(TARGETS modbus_plugin LIBRARY DESTINATION ${VX_INSTALL_DIR}/Protocol)
 endif()
-
-# Device/, PreSetDText/ and PreSetReg/ hold what ships, laid out by the rule
-# the build's program folder follows; the user's own devices and presets live
-# in the user's folder, which the install, an update and an uninstall leave.
-install(CODE "set(VX_DATA [[${PROJECT_SOURCE_DIR}/data]])
-  set(VX_FOLDER \"\${CMAKE_INSTALL_PREFIX}/${VX_INSTALL_DIR}\")
-  set(VX_INSTALL TRUE)
-  include([[${PROJECT_SOURCE_DIR}/cmake/programfolder.cmake]])")
 
 install(CODE [[
   set(_link "${CMAKE_INSTALL_PREFIX}/bin/vx4600")

@@ -1,9 +1,8 @@
 // The install lays out the program folder under <prefix>/lib/vx4600/ and links
 // <prefix>/bin/vx4600 to its program; the installed program finds its devices
 // and its plug-in there. The build and the install lay out the device and
-// preset folders as a plain copy of what ships; the user's own live in the
-// user's folder, which neither touches, and a staged install lists all it
-// installed.
+// preset folders as a plain copy of what ships, and neither they nor the
+// uninstall replace or remove a file there that the folder did not receive.
 #include "devices/devicefolder.h"
 #include "download/protocolplugin.h"
 #include "model/czr24textdoc.h"
@@ -20,11 +19,14 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -67,10 +69,24 @@ InstallRun RunCommand(const QString& program, const QStringList& arguments,
     return run;
 }
 
-// Installs the build into `prefix`, staged under `destDir` when one is given.
-// Every install of a build writes the same manifest file: installs run one at
-// a time, and the manifest of an earlier one is removed first.
-InstallRun RunInstall(const QString& prefix, const QString& destDir = QString())
+// The environment of the tests, with DESTDIR as given.
+QProcessEnvironment WithDestDir(const QString& destDir,
+                                QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
+{
+    env.remove("DESTDIR");
+    if (!destDir.isEmpty())
+        env.insert("DESTDIR", destDir);
+    return env;
+}
+
+// Installs the build into `prefix`, staged under `destDir` when one is given,
+// all of it or one component, run by `program` with `arguments` before the
+// install's own (as another user). Every install of a build writes the same
+// manifest file: installs run one at a time, and the manifest of an earlier
+// one is removed first.
+InstallRun RunInstall(const QString& prefix, const QString& destDir = QString(), const QString& component = QString(),
+                      const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                      const QStringList& runAs = QStringList())
 {
     InstallRun run;
     QLockFile lock(QStringLiteral(VX_BUILD_DIR "/install.lock"));
@@ -79,13 +95,14 @@ InstallRun RunInstall(const QString& prefix, const QString& destDir = QString())
         run.output = "the build's install lock stays taken";
         return run;
     }
-    const QString manifest = QStringLiteral(VX_BUILD_DIR "/install_manifest.txt");
+    const QString manifest =
+        QStringLiteral(VX_BUILD_DIR "/install_manifest") + (component.isEmpty() ? QString() : '_' + component) + ".txt";
     QFile::remove(manifest);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DESTDIR");
-    if (!destDir.isEmpty())
-        env.insert("DESTDIR", destDir);
-    run = RunCommand(VX_CMAKE_COMMAND, {"--install", VX_BUILD_DIR, "--prefix", prefix}, env);
+    QStringList command = runAs;
+    command << VX_CMAKE_COMMAND << "--install" << VX_BUILD_DIR << "--prefix" << prefix;
+    if (!component.isEmpty())
+        command << "--component" << component;
+    run = RunCommand(command.takeFirst(), command, WithDestDir(destDir, env));
     QFile file(manifest);
     if (file.open(QIODevice::ReadOnly))
         run.manifest = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -237,45 +254,34 @@ TEST_F(Install, TheInstalledFolderOffersTheShippedDevicesAndTheirPlugIn)
 
 namespace {
 
-// The build of the project in `root`, as `make build` runs it: configure, then
-// build the program folder.
-InstallRun RunBuild(const QString& root)
-{
-    InstallRun run = RunCommand(VX_CMAKE_COMMAND, {"-S", VX_SOURCE_DIR, "-B", root, "-G", "Ninja"});
-    if (!run.ok)
-        return run;
-    return RunCommand(VX_CMAKE_COMMAND, {"--build", root, "--target", "program_folder"});
-}
-
-// The doors that lay out a program folder in a root of their own: the build
-// and the install.
-struct Door {
-    const char* name;
-    const char* folder; // the program folder, under the root
-    InstallRun (*layOut)(const QString& root);
-    bool install; // it writes a manifest
-};
-const Door kDoors[] = {
-    {"build", "/bin/", RunBuild, false},
-    {"install", "/lib/vx4600/", [](const QString& root) { return RunInstall(root); }, true},
-};
-
-// shipped.sha256, which the earlier layout kept, holds a line per shipped
-// file, as sha256sum writes it.
+// shipped.sha256 holds a line per file the folder received, as sha256sum
+// writes it.
 QByteArray RecordLine(const QByteArray& bytes, const QString& file)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "  " + file.toUtf8() + '\n';
 }
 
-// The files under `root` (relative path: bytes), symbolic links as links.
+// The record of `files` (path: bytes), a line a file.
+QByteArray RecordOf(const std::map<QString, QByteArray>& files)
+{
+    QByteArray record;
+    for (const auto& [file, bytes] : files)
+        record += RecordLine(bytes, file);
+    return record;
+}
+
+// The files under `root` (relative path: bytes), links as "-> " and their
+// target, and a file that cannot be read as "unreadable".
 std::map<QString, QByteArray> FilesUnder(const QString& root)
 {
     std::map<QString, QByteArray> files;
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files[path.mid(root.size())] =
-            it.fileInfo().isSymLink() ? "-> " + it.fileInfo().symLinkTarget().toUtf8() : Contents(path);
+        const QFileInfo info = it.fileInfo();
+        files[path.mid(root.size())] = info.isSymLink()    ? "-> " + info.symLinkTarget().toUtf8()
+                                       : info.isReadable() ? Contents(path)
+                                                           : "unreadable";
     }
     return files;
 }
@@ -296,93 +302,6 @@ std::map<QString, QByteArray> Shipped()
     return DataFiles(QStringLiteral(VX_SOURCE_DIR "/data/"));
 }
 
-// The record of `files` as the layout writes it, a line a file.
-QByteArray RecordOf(const std::map<QString, QByteArray>& files)
-{
-    QByteArray record;
-    for (const auto& [file, bytes] : files)
-        record += RecordLine(bytes, file);
-    return record;
-}
-
-// The folder holds what ships and its record, and nothing else.
-void ExpectAsShipped(const QString& folder)
-{
-    EXPECT_EQ(DataFiles(folder), Shipped());
-    EXPECT_EQ(Contents(folder + "shipped.sha256"), RecordOf(Shipped()));
-}
-
-// Lays out `folder` from the shipped folder `data` by the layout's script
-// alone: its output.
-QByteArray LayOut(const QString& data, const QString& folder)
-{
-    const InstallRun run = RunCommand(VX_CMAKE_COMMAND, {"-DVX_DATA=" + data, "-DVX_FOLDER=" + folder, "-P",
-                                                         VX_SOURCE_DIR "/cmake/programfolder.cmake"});
-    EXPECT_TRUE(run.ok) << run.output.constData();
-    return run.output;
-}
-
-} // namespace
-
-// The build and the install lay out Device/, PreSetDText/ and PreSetReg/ as a
-// plain copy of what ships: a link in place of a shipped file, or a shipped
-// file deleted, the next layout puts the shipped file back, and leaves the
-// file the link leads to. The user's folder is never touched.
-TEST(ProgramFolderLayout, IsAPlainCopyOfWhatShips)
-{
-    const std::map<QString, QByteArray> shipped = Shipped();
-    const QString device = "Device/ModbusRTUCommunication.add", preset = "PreSetReg/ModbusRTUPreSetReg.psd";
-    ASSERT_TRUE(shipped.count(device) && shipped.count(preset));
-    const QString user = UserFolder();
-    ASSERT_TRUE(QDir().mkpath(user + "Device"));
-    ASSERT_TRUE(WriteContents(user + device, "the user's own device"));
-    for (const Door& door : kDoors) {
-        SCOPED_TRACE(door.name);
-        QTemporaryDir root;
-        const QString folder = root.path() + door.folder;
-        const QString elsewhere = root.path() + "/elsewhere", shippedCopy = root.path() + "/shipped";
-        ASSERT_TRUE(WriteContents(elsewhere, "a file the link leads to"));
-        ASSERT_TRUE(WriteContents(shippedCopy, shipped.at(preset)));
-        const struct {
-            const char* what;
-            std::function<void()> act;
-        } steps[] = {
-            {"a first layout", [] {}},
-            {"a link in place of the device",
-             [&] {
-                 ASSERT_TRUE(QFile::remove(folder + device));
-                 ASSERT_TRUE(QFile::link(elsewhere, folder + device));
-             }},
-            {"a link to the shipped bytes",
-             [&] {
-                 ASSERT_TRUE(QFile::remove(folder + preset));
-                 ASSERT_TRUE(QFile::link(shippedCopy, folder + preset));
-             }},
-            {"the device deleted", [&] { ASSERT_TRUE(QFile::remove(folder + device)); }},
-        };
-        for (const auto& step : steps) {
-            SCOPED_TRACE(step.what);
-            step.act();
-            for (int round = 1; round <= 2; ++round) {
-                SCOPED_TRACE(round);
-                const InstallRun run = door.layOut(root.path());
-                ASSERT_TRUE(run.ok) << run.output.constData();
-                ExpectAsShipped(folder);
-                EXPECT_FALSE(run.output.contains("Moved") || run.output.contains("Left")) << run.output.constData();
-                if (door.install) {
-                    for (const auto& entry : shipped)
-                        EXPECT_TRUE(run.manifest.contains(folder + entry.first)) << entry.first.toStdString();
-                }
-            }
-        }
-        EXPECT_EQ(Contents(elsewhere), "a file the link leads to");
-        EXPECT_EQ(Contents(shippedCopy), shipped.at(preset));
-        EXPECT_EQ(FilesUnder(user), (std::map<QString, QByteArray>{{device, "the user's own device"}}));
-    }
-}
-
-namespace {
-
 // Writes the files of `files` (path under `folder`: bytes) into `folder`.
 void PutFiles(const QString& folder, const std::map<QString, QByteArray>& files)
 {
@@ -392,237 +311,293 @@ void PutFiles(const QString& folder, const std::map<QString, QByteArray>& files)
     }
 }
 
-bool WritableByItsOwner(const QString& path)
+// The runs of cmake that change a program folder, each in a root of a case's
+// own: the build's layout, the install's (staged) and the uninstall, run by
+// `runAs` (another user) where given.
+struct Door {
+    const char* id;
+    const char* folder; // the program folder, under the root
+    bool laysOut;       // else it removes the program's files
+    InstallRun (*run)(const QString& root, const QProcessEnvironment& env, const QStringList& runAs);
+};
+InstallRun RunScript(const QStringList& runAs, const QStringList& definitions, const char* script,
+                     const QProcessEnvironment& env)
 {
-    return QFileInfo(path).permission(QFileDevice::WriteOwner);
+    QStringList command = runAs;
+    command << VX_CMAKE_COMMAND << definitions << "-P" << QStringLiteral(VX_SOURCE_DIR "/cmake/") + script;
+    return RunCommand(command.takeFirst(), command, env);
+}
+const Door kDoors[] = {
+    {"Build", "/bin/", true,
+     [](const QString& root, const QProcessEnvironment& env, const QStringList& runAs) {
+         return RunScript(runAs, {"-DVX_DATA=" VX_SOURCE_DIR "/data", "-DVX_FOLDER=" + root + "/bin"}, "layout.cmake",
+                          env);
+     }},
+    {"Install", "/stage/opt/vx/lib/vx4600/", true,
+     [](const QString& root, const QProcessEnvironment& env, const QStringList& runAs) {
+         return RunInstall("/opt/vx", root + "/stage", "program_folder", env, runAs);
+     }},
+    {"Uninstall", "/prefix/lib/vx4600/", false,
+     [](const QString& root, const QProcessEnvironment& env, const QStringList& runAs) {
+         return RunScript(runAs, {"-DVX_PREFIX=" + root + "/prefix", "-DVX_DATA=" VX_SOURCE_DIR "/data"},
+                          "uninstall.cmake", env);
+     }},
+};
+
+// What a thing found in the program folder is to the guard.
+enum class Role {
+    Edited,   // at a shipped name, not what the folder received
+    Added,    // at a name that neither ships nor was received
+    Earlier,  // at a shipped name, as the record says the folder received it
+    Withdrawn // at a name that ships no more, as the record says the folder received it
+};
+enum class Kind { Bytes, LinkInside, LinkOutside, Folder, Unreadable };
+struct Thing {
+    QString path; // under the program folder
+    Role role;
+    Kind kind = Kind::Bytes;
+    QByteArray bytes = "the user's";
+};
+
+// The record as the case finds it.
+struct RecordVariant {
+    const char* what;
+    bool valid;
+    bool present;
+};
+const RecordVariant kRecords[] = {
+    {"with the record", true, true},
+    {"without the record", false, false},
+    {"with a damaged record", false, true},
+};
+
+bool IsRoot()
+{
+    return geteuid() == 0;
+}
+
+constexpr uid_t kNobody = 65534;
+
+bool GiveTo(const QString& path, uid_t uid)
+{
+    return RunCommand("chown", {"-R", QStringLiteral("%1:%1").arg(uid), path}).ok;
 }
 
 } // namespace
 
-// A file of the program folder that is not byte for byte what ships is the
-// user's: a save kept there by an earlier version, with or without the record
-// that version wrote, or a file changed there by hand. The first layout copies
-// each into the user's folder, writable, says where, and lays out the program
-// folder afresh; a name the user's folder holds already stays in place until
-// the user settles it. A version the record names as shipped is no user's.
-TEST(ProgramFolderLayout, MovesTheUsersFilesOfTheEarlierLayout)
+// The guard of the build's layout, the install's and the uninstall: a file of
+// the program folder is the program's only where it is byte for byte what
+// ships or what the record says the folder received. Anything else stays as
+// it is: a layout that would replace or remove it stops and names it, one
+// that would not leaves it alone; the uninstall removes the program's files
+// alone and names what it left. None of them makes anything in the user's
+// folder or HOME.
+class ProgramFolderGuard : public testing::TestWithParam<Door> {};
+
+TEST_P(ProgramFolderGuard, KeepsAndNamesWhatTheFolderDidNotReceive)
 {
+    const Door& door = GetParam();
     const std::map<QString, QByteArray> shipped = Shipped();
-    const QString device = "Device/ModbusRTUCommunication.add", dynText = "PreSetDText/ModbusRTUPreSetDText.psd",
-                  preset = "PreSetReg/ModbusRTUPreSetReg.psd", addedDevice = "Device/MineCommunication.add",
-                  addedPreset = "PreSetReg/MinePreSetReg.psd", readOnly = "Device/KeptCommunication.add",
-                  clash = "Device/ClashCommunication.add";
-    const std::map<QString, QByteArray> earlierSaves = {{device, shipped.at(device) + "(edited)"},
-                                                        {addedDevice, "a device of the user's own"},
-                                                        {addedPreset, "a preset of the user's own"},
-                                                        {readOnly, "read only"}};
-    const QString user = UserFolder();
+    const QString device = "Device/ModbusRTUCommunication.add", preset = "PreSetReg/ModbusRTUPreSetReg.psd";
+    ASSERT_TRUE(shipped.count(device) && shipped.count(preset));
     const struct {
         const char* what;
-        bool record;        // an earlier version's record, which names another version of the dynamic text
-        bool withoutRecord; // none at all
-        std::map<QString, QByteArray> moved;         // files found beside what ships, all the user's
-        std::map<QString, QByteArray> asShippedOnce; // files found as an earlier version shipped them
+        std::vector<Thing> things;
     } cases[] = {
-        {"the earlier layout with its record", true, false, earlierSaves, {{dynText, "an earlier version"}}},
-        {"the earlier layout without its record", false, true, earlierSaves, {}},
-        {"changes by hand",
-         false,
-         false,
-         {{device, shipped.at(device).left(100)}, {preset, shipped.at(preset) + "x"}},
-         {}},
+        {"as laid out", {}},
+        {"an earlier version of a shipped device", {{device, Role::Earlier, Kind::Bytes, "an earlier version"}}},
+        {"a withdrawn device", {{"Device/WithdrawnCommunication.add", Role::Withdrawn, Kind::Bytes, "shipped once"}}},
+        {"an edited shipped device", {{device, Role::Edited, Kind::Bytes, shipped.at(device) + "(edited)"}}},
+        {"an added device and preset",
+         {{"Device/MineCommunication.add", Role::Added}, {"PreSetReg/MinePreSetReg.psd", Role::Added}}},
+        {"a link to a file inside the folder", {{device, Role::Edited, Kind::LinkInside}}},
+        {"a link to a file outside the folder, as shipped",
+         {{device, Role::Edited, Kind::LinkOutside}, {"Device/LinkCommunication.add", Role::Added, Kind::LinkOutside}}},
+        {"a file that cannot be read", {{device, Role::Edited, Kind::Unreadable}}},
+        {"a folder in a file's place", {{preset, Role::Edited, Kind::Folder}}},
+        {"odd names",
+         {{"Device/-设备 一 *?Communication.add", Role::Withdrawn, Kind::Bytes, "shipped once"},
+          {"Device/-x [1 *?.add", Role::Added},
+          {"PreSetDText/设备 ].psd", Role::Added},
+          {"PreSetReg/a;b.psd", Role::Added}}},
     };
-    for (const Door& door : kDoors) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << door.name << ", " << c.what);
-            QTemporaryDir root;
-            const QString folder = root.path() + door.folder;
-            ASSERT_TRUE(door.layOut(root.path()).ok);
-            if (c.record) {
-                std::map<QString, QByteArray> earlier = shipped;
-                earlier[dynText] = "an earlier version";
-                ASSERT_TRUE(WriteContents(folder + "shipped.sha256", RecordOf(earlier)));
-            } else if (c.withoutRecord) {
+    const bool canDrop = !IsRoot() || !QStandardPaths::findExecutable("setpriv").isEmpty();
+    for (const auto& c : cases) {
+        for (const RecordVariant& record : kRecords) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << record.what);
+            const bool unreadable = std::any_of(c.things.begin(), c.things.end(),
+                                                [](const Thing& t) { return t.kind == Kind::Unreadable; });
+            if (unreadable && !canDrop) {
+                std::cout << "skipped: running as root without setpriv, no file can be unreadable\n";
+                continue;
+            }
+            QTemporaryDir root, home;
+            const QString folder = root.path() + door.folder, outside = root.path() + "/outside.add";
+            const InstallRun laid = RunScript({}, {"-DVX_DATA=" VX_SOURCE_DIR "/data", "-DVX_FOLDER=" + folder},
+                                              "layout.cmake", QProcessEnvironment::systemEnvironment());
+            ASSERT_TRUE(laid.ok) << laid.output.constData();
+            PutFiles(folder, {{"vx4600", "the program"}, {"Protocol/ModBus Slave.dll", "the plug-in"}});
+            PutFiles(root.path() + "/", {{"outside.add", shipped.at(device)}});
+
+            std::map<QString, QByteArray> received = shipped;
+            for (const Thing& t : c.things)
+                if (t.role == Role::Earlier || t.role == Role::Withdrawn)
+                    received[t.path] = t.bytes;
+            if (!record.present)
                 ASSERT_TRUE(QFile::remove(folder + "shipped.sha256"));
-            }
-            PutFiles(folder, c.moved);
-            PutFiles(folder, c.asShippedOnce);
-            PutFiles(folder, {{clash, "the program folder's"}});
-            if (c.moved.count(readOnly)) {
-                ASSERT_TRUE(QFile::setPermissions(folder + readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-            }
-            PutFiles(user, {{clash, "the user's folder's"}});
+            else
+                ASSERT_TRUE(WriteContents(folder + "shipped.sha256",
+                                          RecordOf(received) + (record.valid ? "" : "no line of a record\n")));
 
-            const InstallRun moved = door.layOut(root.path());
-            ASSERT_TRUE(moved.ok) << moved.output.constData();
-            for (const auto& entry : c.moved)
-                EXPECT_TRUE(moved.output.contains(
-                    QFile::encodeName("-- Moved your " + entry.first + " to " + user + entry.first)))
-                    << entry.first.toStdString() << '\n'
-                    << moved.output.constData();
-            EXPECT_FALSE(moved.output.contains(QFile::encodeName("Moved your " + dynText))) << moved.output.constData();
-            std::map<QString, QByteArray> expected = c.moved;
-            expected[clash] = "the user's folder's";
-            EXPECT_EQ(FilesUnder(user), expected);
-            for (const auto& entry : c.moved)
-                EXPECT_TRUE(WritableByItsOwner(user + entry.first)) << entry.first.toStdString();
-            EXPECT_EQ(DataFileToRead(folder, device), c.moved.count(device) ? user + device : folder + device);
-            EXPECT_TRUE(moved.output.contains(QFile::encodeName("-- Left in place: " + folder + clash)))
-                << moved.output.constData();
-            EXPECT_EQ(Contents(folder + clash), "the program folder's");
-
-            // Once the user deleted one of the two, the next layout settles it.
-            ASSERT_TRUE(QFile::remove(user + clash));
-            for (int round = 1; round <= 2; ++round) {
-                SCOPED_TRACE(round);
-                const InstallRun again = door.layOut(root.path());
-                ASSERT_TRUE(again.ok) << again.output.constData();
-                EXPECT_EQ(again.output.contains("-- Moved your "), round == 1) << again.output.constData();
-                EXPECT_EQ(Contents(user + clash), "the program folder's");
-                ExpectAsShipped(folder);
+            QStringList blocking, users; // paths under the folder
+            for (const Thing& t : c.things) {
+                const QString path = folder + t.path;
+                switch (t.kind) {
+                case Kind::Bytes:
+                case Kind::Unreadable:
+                    QFile::remove(path);
+                    PutFiles(folder, {{t.path, t.bytes}});
+                    if (t.kind == Kind::Unreadable) {
+                        ASSERT_TRUE(QFile::setPermissions(path, {}));
+                    }
+                    break;
+                case Kind::LinkInside:
+                case Kind::LinkOutside:
+                    QFile::remove(path);
+                    ASSERT_TRUE(QFile::link(t.kind == Kind::LinkInside ? folder + preset : outside, path));
+                    break;
+                case Kind::Folder:
+                    QFile::remove(path);
+                    PutFiles(folder, {{t.path + "/inside", "the user's"}});
+                    break;
+                }
+                const bool theirs = t.role == Role::Edited || t.role == Role::Added || !record.valid;
+                if (theirs)
+                    users << t.path;
+                if (t.role == Role::Edited || (t.role == Role::Earlier && !record.valid))
+                    blocking << t.path;
             }
-            ASSERT_TRUE(QDir(user).removeRecursively());
+            const std::map<QString, QByteArray> before = FilesUnder(folder);
+            std::map<QString, QByteArray> left; // what is not the program's
+            for (const auto& [file, bytes] : before)
+                for (const QString& user : users)
+                    if (file == user || file.startsWith(user + '/'))
+                        left[file] = bytes;
+
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("HOME", home.path());
+            QStringList runAs;
+            if (IsRoot()) {
+                ASSERT_TRUE(GiveTo(home.path(), kNobody)); // another owner's HOME
+                if (unreadable) {
+                    ASSERT_TRUE(GiveTo(root.path(), kNobody));
+                    runAs = QStringList{"setpriv", QStringLiteral("--reuid=%1").arg(kNobody),
+                                        QStringLiteral("--regid=%1").arg(kNobody), "--clear-groups"};
+                }
+            }
+            const InstallRun run = door.run(root.path(), env, runAs);
+            EXPECT_EQ(run.ok, !door.laysOut || blocking.isEmpty()) << run.output.constData();
+            for (const QString& file : door.laysOut ? blocking : users)
+                EXPECT_TRUE(run.output.contains(QFile::encodeName(folder + file))) << file.toStdString() << '\n'
+                                                                                   << run.output.constData();
+            for (const QString& file : users) {
+                if (door.laysOut && !blocking.contains(file)) {
+                    EXPECT_FALSE(run.output.contains(QFile::encodeName(file))) << run.output.constData();
+                }
+            }
+
+            std::map<QString, QByteArray> expected = left;
+            if (door.laysOut && !blocking.isEmpty()) {
+                expected = before;
+            } else if (door.laysOut) {
+                expected.insert(shipped.begin(), shipped.end());
+                expected["shipped.sha256"] = RecordOf(shipped);
+                expected["vx4600"] = "the program";
+                expected["Protocol/ModBus Slave.dll"] = "the plug-in";
+            }
+            EXPECT_EQ(FilesUnder(folder), expected);
+            if (!door.laysOut && left.empty()) {
+                EXPECT_FALSE(QFileInfo(folder).exists()) << "an empty program folder stays";
+            }
+            EXPECT_EQ(Contents(outside), shipped.at(device));
+            EXPECT_TRUE(QDir(home.path()).isEmpty());
+            EXPECT_TRUE(QDir(qEnvironmentVariable("XDG_DATA_HOME")).isEmpty());
         }
     }
 }
 
-// A file the record names as shipped, unchanged, that ships no more is no
-// user's, at the layout that reads the record and at every later one, also
-// where a file left in place keeps the record's folder from being settled.
-TEST(ProgramFolderLayout, AWithdrawnShippedFileIsNotTheUsers)
+INSTANTIATE_TEST_SUITE_P(Doors, ProgramFolderGuard, testing::ValuesIn(kDoors),
+                         [](const testing::TestParamInfo<Door>& info) { return std::string(info.param.id); });
+
+// The real build lays out its program folder from the data/ it is configured
+// with: nothing changed, it has no work; a changed, added or withdrawn file
+// arrives at the next build; an edited copy of a shipped file whose shipped
+// version then changes stops the build and stays, until it is taken away.
+TEST(ProgramFolderBuild, FollowsDataAndStopsAtAnEditedCopy)
 {
-    const std::map<QString, QByteArray> shipped = Shipped();
-    const QString withdrawn = "Device/WithdrawnCommunication.add", clash = "Device/ClashCommunication.add";
-    const QString user = UserFolder();
     QTemporaryDir root;
-    const QString folder = root.path() + "/bin/";
-    ASSERT_TRUE(RunBuild(root.path()).ok);
-    ASSERT_TRUE(WriteContents(folder + "shipped.sha256", RecordLine("shipped once", withdrawn) + RecordOf(shipped)));
-    PutFiles(folder, {{withdrawn, "shipped once"}, {clash, "the program folder's"}});
-    PutFiles(user, {{clash, "the user's folder's"}});
+    const QString data = root.path() + "/data/", build = root.path() + "/build", folder = build + "/bin/";
+    const QString device = "Device/ACommunication.add", added = "Device/BCommunication.add",
+                  withdrawn = "PreSetReg/CPreSetReg.psd";
+    PutFiles(data, {{device, "a"}, {"PreSetDText/DPreSetDText.psd", "d"}, {withdrawn, "c"}});
+    const InstallRun configured =
+        RunCommand(VX_CMAKE_COMMAND, {"-S", VX_SOURCE_DIR, "-B", build, "-G", "Ninja", "-DVX_DATA_DIR=" + data});
+    ASSERT_TRUE(configured.ok) << configured.output.constData();
+    const auto runBuild = [&] {
+        return RunCommand(VX_CMAKE_COMMAND, {"--build", build, "--target", "program_folder"});
+    };
+    // File times may be as coarse as a tick of the clock.
+    const auto change = [&](const std::function<void()>& act) {
+        QThread::msleep(50);
+        act();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"a first build", [] {}},
+        {"a shipped file changed",
+         [&] {
+             PutFiles(data, {{device, "a, version 2"}});
+         }},
+        {"a file added",
+         [&] {
+             PutFiles(data, {{added, "b"}});
+         }},
+        {"a file withdrawn", [&] { ASSERT_TRUE(QFile::remove(data + withdrawn)); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        change(step.act);
+        const InstallRun built = runBuild();
+        ASSERT_TRUE(built.ok) << built.output.constData();
+        EXPECT_EQ(DataFiles(folder), DataFiles(data));
+        EXPECT_EQ(Contents(folder + "shipped.sha256"), RecordOf(DataFiles(data)));
+        const InstallRun dry = RunCommand("ninja", {"-C", build, "-n", "program_folder"});
+        EXPECT_TRUE(dry.ok && dry.output.contains("no work to do")) << dry.output.constData();
+    }
+
+    change([&] { ASSERT_TRUE(WriteContents(folder + device, "the user's")); });
+    change([&] { PutFiles(data, {{device, "a, version 3"}}); });
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
-        const InstallRun run = RunBuild(root.path());
-        ASSERT_TRUE(run.ok) << run.output.constData();
-        EXPECT_FALSE(run.output.contains("Moved your")) << run.output.constData();
-        EXPECT_TRUE(run.output.contains(QFile::encodeName("-- Left in place: " + folder + clash)));
-        EXPECT_EQ(FilesUnder(user), (std::map<QString, QByteArray>{{clash, "the user's folder's"}}));
-        std::map<QString, QByteArray> expected = shipped;
-        expected[clash] = "the program folder's";
-        EXPECT_EQ(DataFiles(folder), expected);
+        const InstallRun stopped = runBuild();
+        EXPECT_FALSE(stopped.ok);
+        EXPECT_TRUE(stopped.output.contains(QFile::encodeName(folder + device))) << stopped.output.constData();
+        EXPECT_EQ(Contents(folder + device), "the user's");
     }
-}
-
-// Two layouts at once into one user's folder, each with a version of its own
-// of one added name, lose neither: one moves, the other stays in place.
-TEST(ProgramFolderLayout, TwoLayoutsAtOnceLoseNothing)
-{
-    const QString added = "PreSetDText/MinePreSetDText.psd";
-    const QString user = UserFolder();
-    QTemporaryDir roots[2];
-    for (QTemporaryDir& root : roots)
-        ASSERT_TRUE(RunBuild(root.path()).ok);
-    for (int round = 1; round <= 10; ++round) {
-        SCOPED_TRACE(round);
-        std::unique_ptr<QProcess> builds[2];
-        for (int i = 0; i < 2; ++i) {
-            PutFiles(roots[i].path() + "/bin/", {{added, "version " + QByteArray::number(i)}});
-            builds[i] = std::make_unique<QProcess>();
-            builds[i]->setProcessChannelMode(QProcess::MergedChannels);
-            builds[i]->start(VX_CMAKE_COMMAND, {"--build", roots[i].path(), "--target", "program_folder"});
-        }
-        for (auto& build : builds) {
-            ASSERT_TRUE(build->waitForFinished(300000));
-            EXPECT_EQ(build->exitCode(), 0) << build->readAll().constData();
-        }
-        QByteArrayList versions = {Contents(user + added)};
-        for (QTemporaryDir& root : roots)
-            if (QFile::exists(root.path() + "/bin/" + added))
-                versions << Contents(root.path() + "/bin/" + added);
-        std::sort(versions.begin(), versions.end());
-        EXPECT_EQ(versions, (QByteArrayList{"version 0", "version 1"}));
-        ASSERT_TRUE(QDir(user).removeRecursively());
-        for (QTemporaryDir& root : roots)
-            QFile::remove(root.path() + "/bin/" + added);
-    }
-}
-
-// The layout finds the user's folder as the program does: an XDG_DATA_HOME
-// that is no absolute path is ignored for the one under HOME.
-TEST(ProgramFolderLayout, ARelativeDataHomeIsIgnored)
-{
-    QTemporaryDir root, home;
-    ASSERT_TRUE(RunBuild(root.path()).ok);
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", "relative");
-    const QString added = "Device/MineCommunication.add";
-    PutFiles(root.path() + "/bin/", {{added, "the user's"}});
-    const InstallRun run = RunBuild(root.path());
-    EXPECT_TRUE(run.ok) << run.output.constData();
-    EXPECT_EQ(UserFolder(), home.path() + "/.local/share/vx4600/");
-    EXPECT_EQ(Contents(UserFolder() + added), "the user's");
-    EXPECT_FALSE(QFile::exists(root.path() + "/relative"));
-    qputenv("HOME", oldHome);
-}
-
-// A shipped file that data/ changes or withdraws after a layout, as an update
-// does, is replaced or removed as the record names it, and carried into the
-// user's folder only where no record tells it from the user's.
-TEST(ProgramFolderLayout, AnUpdateCarriesNoShippedFileOver)
-{
-    QTemporaryDir root;
-    const QString data = root.path() + "/data/", folder = root.path() + "/bin/";
-    const QString kept = "Device/ACommunication.add", changed = "Device/BCommunication.add",
-                  withdrawn = "PreSetReg/CPreSetReg.psd";
-    PutFiles(data, {{kept, "a"}, {changed, "b, version 1"}, {withdrawn, "c"}});
-    LayOut(data, folder);
-    ASSERT_TRUE(QFile::remove(data + withdrawn));
-    PutFiles(data, {{changed, "b, version 2"}});
-    EXPECT_FALSE(LayOut(data, folder).contains("Moved")); // the record tells them apart
+    ASSERT_TRUE(QFile::remove(folder + device));
+    const InstallRun again = runBuild();
+    ASSERT_TRUE(again.ok) << again.output.constData();
     EXPECT_EQ(DataFiles(folder), DataFiles(data));
-    EXPECT_TRUE(FilesUnder(UserFolder()).empty());
-
-    ASSERT_TRUE(QFile::remove(folder + "shipped.sha256"));
-    PutFiles(folder, {{changed, "b, version 1"}});
-    const QByteArray output = LayOut(data, folder);
-    EXPECT_TRUE(output.contains(QFile::encodeName("-- Moved your " + changed + " to " + UserFolder() + changed +
-                                                  " (changed by you, or as an earlier version shipped it")))
-        << output.constData();
-    EXPECT_EQ(FilesUnder(UserFolder()), (std::map<QString, QByteArray>{{changed, "b, version 1"}}));
-    EXPECT_EQ(DataFiles(folder), DataFiles(data));
-}
-
-// Every name the folders may hold is copied, written into the record and
-// read back from it, whatever its characters.
-TEST(ProgramFolderLayout, EveryNameIsCopiedAndReadBack)
-{
-    std::map<QString, QByteArray> shipped;
-    for (const QString name :
-         {"Device/设备 一.add", "Device/x[1.add", "PreSetReg/y].psd", "PreSetDText/p (2) $x.psd", "Device/a;b.add"})
-        shipped[name] = "shipped " + name.toUtf8();
-    QTemporaryDir root;
-    const QString data = root.path() + "/data/", folder = root.path() + "/bin/";
-    PutFiles(data, shipped);
-    LayOut(data, folder);
-    EXPECT_EQ(DataFiles(folder), shipped);
-    EXPECT_EQ(Contents(folder + "shipped.sha256"), RecordOf(shipped));
-
-    const QString changed = "Device/x[1.add", added = "Device/z] (2);.add";
-    ASSERT_TRUE(WriteContents(folder + changed, "the user's"));
-    ASSERT_TRUE(WriteContents(folder + added, "the user's too"));
-    LayOut(data, folder);
-    EXPECT_EQ(FilesUnder(UserFolder()),
-              (std::map<QString, QByteArray>{{changed, "the user's"}, {added, "the user's too"}}));
-    EXPECT_EQ(DataFiles(folder), shipped);
-    EXPECT_FALSE(QFile::exists(folder + added));
 }
 
 // `make uninstall` removes what the install put under the prefix, by name,
 // from a source tree without a build folder, as after `make clean` or in a
-// fresh clone: nothing of the install is left, the user's folder stays as it
-// was, and a file of the user's in the program folder is carried into it.
-TEST(Uninstall, RemovesTheInstallAndLeavesTheUsersFolder)
+// fresh clone, also after an update: nothing of the install is left but a
+// file of the user's in the program folder, which it names; the user's folder
+// stays as it was. A second uninstall finds nothing of the program.
+TEST(Uninstall, RemovesTheInstallAndLeavesTheUsersFiles)
 {
     QTemporaryDir prefix, tree;
     const QString source = QStringLiteral(VX_SOURCE_DIR "/");
@@ -631,30 +606,38 @@ TEST(Uninstall, RemovesTheInstallAndLeavesTheUsersFolder)
     for (const char* dir : {"cmake", "data"})
         for (const auto& [file, bytes] : FilesUnder(source + dir))
             PutFiles(tree.path() + "/" + dir, {{file, bytes}});
-    const QString user = UserFolder(), mine = "Device/MineCommunication.add";
+    const QString user = UserFolder(), folder = prefix.path() + "/lib/vx4600/";
     PutFiles(user, {{"Device/ACommunication.add", "the user's"}});
-    for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE(round);
-        const InstallRun install = RunInstall(prefix.path());
+    const auto uninstall = [&] {
+        return RunCommand("make", {"-C", tree.path(), "--no-print-directory", "uninstall", "PREFIX=" + prefix.path()});
+    };
+    InstallRun install;
+    for (int round = 1; round <= 2; ++round) { // the second an update
+        install = RunInstall(prefix.path());
         ASSERT_TRUE(install.ok) << install.output.constData();
-        std::map<QString, QByteArray> users = FilesUnder(user);
-        if (round == 2) {
-            // A save of an earlier version, kept in the program folder.
-            PutFiles(prefix.path() + "/lib/vx4600/", {{mine, "mine"}});
-            users[mine] = "mine";
-        }
-        const InstallRun uninstall =
-            RunCommand("make", {"-C", tree.path(), "--no-print-directory", "uninstall", "PREFIX=" + prefix.path()});
-        ASSERT_TRUE(uninstall.ok) << uninstall.output.constData();
-        for (const QString& file : install.manifest)
-            EXPECT_FALSE(QFileInfo(file).exists() || QFileInfo(file).isSymLink()) << file.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(prefix.path() + "/lib/vx4600"));
-        // What may stay is the desktop's databases, refreshed without the entry.
-        for (const auto& [file, bytes] : FilesUnder(prefix.path()))
+    }
+    PutFiles(folder, {{"project.tdcf", "a project saved here"}});
+    const InstallRun removed = uninstall();
+    ASSERT_TRUE(removed.ok) << removed.output.constData();
+    for (const QString& file : install.manifest)
+        EXPECT_FALSE(QFileInfo(file).exists() || QFileInfo(file).isSymLink()) << file.toStdString();
+    EXPECT_EQ(FilesUnder(folder), (std::map<QString, QByteArray>{{"project.tdcf", "a project saved here"}}));
+    EXPECT_TRUE(removed.output.contains(QFile::encodeName("  " + folder + "project.tdcf")))
+        << removed.output.constData();
+    // What may stay is the desktop's databases, refreshed without the entry.
+    for (const auto& [file, bytes] : FilesUnder(prefix.path())) {
+        if (!file.startsWith("/lib/vx4600/")) {
             EXPECT_FALSE(file.contains("vx4600") || bytes.contains("vx4600") || bytes.contains("tdcf"))
                 << file.toStdString();
-        EXPECT_EQ(FilesUnder(user), users);
+        }
     }
+    EXPECT_EQ(FilesUnder(user), (std::map<QString, QByteArray>{{"Device/ACommunication.add", "the user's"}}));
+
+    const InstallRun second = uninstall();
+    ASSERT_TRUE(second.ok) << second.output.constData();
+    EXPECT_TRUE(second.output.contains(QFile::encodeName("Nothing of the program is installed in " + prefix.path())))
+        << second.output.constData();
+    EXPECT_EQ(FilesUnder(folder), (std::map<QString, QByteArray>{{"project.tdcf", "a project saved here"}}));
 }
 
 // A staged install (DESTDIR) leaves the desktop's databases to the target
@@ -668,6 +651,7 @@ TEST(StagedInstall, ListsAllItInstalled)
         const InstallRun run = RunInstall("/opt/vx", stage.path());
         ASSERT_TRUE(run.ok) << run.output.constData();
         EXPECT_TRUE(run.manifest.contains("/opt/vx/bin/vx4600")) << run.output.constData();
+        EXPECT_TRUE(run.manifest.contains("/opt/vx/lib/vx4600/shipped.sha256")) << run.output.constData();
 
         QStringList staged;
         QDirIterator it(stage.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
