@@ -320,6 +320,11 @@ struct Door {
     bool laysOut;       // else it removes the program's files
     InstallRun (*run)(const QString& root, const QProcessEnvironment& env, const QStringList& runAs);
 };
+void PrintTo(const Door& door, std::ostream* os)
+{
+    *os << door.id;
+}
+
 InstallRun RunScript(const QStringList& runAs, const QStringList& definitions, const char* script,
                      const QProcessEnvironment& env)
 {
