@@ -4,6 +4,7 @@
 // in a fresh process under 15 ms.
 #include "largeproject.h"
 #include "model/cpictureelement.h"
+#include "model/savefile.h"
 #include "platform/gbk.h"
 #include "res/stringtable.h"
 
@@ -34,6 +35,24 @@ void BM_WriteProject(benchmark::State& state)
     state.counters["bytes"] = double(largeproject::Write(doc).size());
 }
 BENCHMARK(BM_WriteProject)->Unit(benchmark::kMillisecond);
+
+// The project's save as File > Save does it: written, then saved over the
+// file of the previous round, on the disk of the build (a folder beside the
+// binary), its sync included.
+void BM_SaveProject(benchmark::State& state)
+{
+    CZR24TextDoc doc;
+    largeproject::Fill(doc);
+    QTemporaryDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/save-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("large.tdcf"));
+    for (auto _ : state) {
+        if (!SaveFileBytes(path, largeproject::Write(doc))) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
 
 void BM_ReadProject(benchmark::State& state)
 {
