@@ -8,6 +8,8 @@
 #include "devices/devicetesthost.h"
 #include "devices/ui/addresstabledlg.h"
 #include "devices/ui/newelementdlg.h"
+#include "devices/ui/presetdyntextdlg.h"
+#include "devices/ui/presetregisterdlg.h"
 #include "platform/message.h"
 #include "platform/gbk.h"
 #include "platform/ui/screenroom.h"
@@ -115,6 +117,18 @@ const WindowCase kWindows[] = {
          doc.m_editAddressTable = doc.m_addressTable;
          doc.m_nEditGroupIndex = 0;
          auto d = std::make_unique<CNewElementDlg>(doc, parent);
+         d->OnInitDialog();
+         return Shown(std::move(d));
+     }},
+    {"preset register",
+     [](CZR24TextDoc&, DeviceTestHost&, IEditorContext& editor, QWidget* parent) {
+         auto d = std::make_unique<CPresetRegisterDlg>(editor, parent);
+         d->OnInitDialog();
+         return Shown(std::move(d));
+     }},
+    {"preset dynamic text",
+     [](CZR24TextDoc&, DeviceTestHost&, IEditorContext& editor, QWidget* parent) {
+         auto d = std::make_unique<CPresetDynTextDlg>(editor, parent);
          d->OnInitDialog();
          return Shown(std::move(d));
      }},
