@@ -10,8 +10,8 @@
 #include "devices/ui/newelementdlg.h"
 #include "devices/ui/presetdyntextdlg.h"
 #include "devices/ui/presetregisterdlg.h"
-#include "platform/message.h"
 #include "platform/gbk.h"
+#include "platform/message.h"
 #include "platform/ui/screenroom.h"
 #include "settings/ui/calarmlistdlg.h"
 #include "settings/ui/ccopyregisterdlg.h"
@@ -88,14 +88,10 @@ const WindowCase kWindows[] = {
          d->findChild<QAbstractButton*>(QStringLiteral("1142"))->click(); // sets a coil of the first coil group
          return std::unique_ptr<QWidget>(std::move(d));
      }},
-    {"alarm list",
-     [](CZR24TextDoc& doc, DeviceTestHost&, IEditorContext&, QWidget* parent) {
-         return Shown(std::make_unique<CAlarmListDlg>(doc, parent));
-     }},
-    {"element picker",
-     [](CZR24TextDoc& doc, DeviceTestHost&, IEditorContext&, QWidget* parent) {
-         return Shown(std::make_unique<CElementSelectDlg>(doc, parent));
-     }},
+    {"alarm list", [](CZR24TextDoc& doc, DeviceTestHost&, IEditorContext&,
+                      QWidget* parent) { return Shown(std::make_unique<CAlarmListDlg>(doc, parent)); }},
+    {"element picker", [](CZR24TextDoc& doc, DeviceTestHost&, IEditorContext&,
+                          QWidget* parent) { return Shown(std::make_unique<CElementSelectDlg>(doc, parent)); }},
     {"register copy",
      [](CZR24TextDoc& doc, DeviceTestHost&, IEditorContext&, QWidget* parent) {
          const ElementGroup& words = doc.m_addressTable[1];

@@ -59,7 +59,10 @@ int NameTextWidth(const QWidget* w)
 // screen; a style may keep an editable box's list as narrow as the box.
 class NameListWidener : public QObject {
 public:
-    explicit NameListWidener(QComboBox* box) : QObject(box), m_box(box) { box->view()->window()->installEventFilter(this); }
+    explicit NameListWidener(QComboBox* box) : QObject(box), m_box(box)
+    {
+        box->view()->window()->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -210,9 +213,9 @@ QSize RoomOnScreen(const QWidget* widget)
 {
     const QWidget* top = widget->window();
     const ScreenKeeper* keeper = KeeperOf(top);
-    const QMargins frame = keeper ? keeper->Frame()
-                                  : Larger(DefaultAssumedFrame(top),
-                                           ScreenKeeper::ReportedFrame(top).value_or(QMargins()));
+    const QMargins frame =
+        keeper ? keeper->Frame()
+               : Larger(DefaultAssumedFrame(top), ScreenKeeper::ReportedFrame(top).value_or(QMargins()));
     return (OpeningScreen(top)->availableGeometry().size() - Outside(frame)).expandedTo(QSize(0, 0));
 }
 

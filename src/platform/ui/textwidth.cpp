@@ -63,11 +63,12 @@ void FitComboToEntries(QComboBox* combo, int most)
     QAbstractItemModel* model = combo->model();
     // Entries added widen the combo; after a removal every entry is measured
     // again (a refill clears the list first, so that stays cheap).
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, combo, [combo, most](const QModelIndex&, int first, int last) {
-        const int width = std::min(ComboWidthFor(combo, WidestEntry(combo, first, last)), most);
-        if (width > combo->minimumWidth())
-            combo->setMinimumWidth(width);
-    });
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, combo,
+                     [combo, most](const QModelIndex&, int first, int last) {
+                         const int width = std::min(ComboWidthFor(combo, WidestEntry(combo, first, last)), most);
+                         if (width > combo->minimumWidth())
+                             combo->setMinimumWidth(width);
+                     });
     const auto measureAll = [combo, most] {
         combo->setMinimumWidth(
             combo->count() ? std::min(ComboWidthFor(combo, WidestEntry(combo, 0, combo->count() - 1)), most) : 0);
