@@ -61,8 +61,8 @@ CChartPage::CChartPage(IEditorContext& editor, QWidget* parent, chart::Kind kind
     m_comboType = NewCombo(ids.type, kind == chart::Kind::kBar);
     m_editCount = NewEdit(ids.count);
     m_spinCount = NewSpin(ids.countSpin, m_editCount, 1, 2);
-    m_comboGroup = NewCombo(ids.group);
-    m_comboElement = NewCombo(1212, true);
+    m_comboGroup = NewNameCombo(ids.group);
+    m_comboElement = NewNameCombo(1212, true);
     AddLabelledRow(grid, 0, QStringLiteral("局号:"), m_editStation, m_spinStation);
     grid->addWidget(new QLabel(QStringLiteral("类型:"), reg), 1, 0);
     grid->addWidget(m_comboType, 1, 1, 1, 2);

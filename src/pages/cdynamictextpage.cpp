@@ -53,8 +53,8 @@ CDynamicTextPage::CDynamicTextPage(IEditorContext& editor, QWidget* parent) : CA
     auto* grid = new QGridLayout(coil);
     m_editStation = NewEdit(1002);
     m_comboType = NewCombo(1013);
-    platform::EventComboBox* group = NewCombo(1021);
-    platform::EventComboBox* element = NewCombo(1212, true);
+    platform::EventComboBox* group = NewNameCombo(1021);
+    platform::EventComboBox* element = NewNameCombo(1212, true);
     m_spinStation = NewSpin(1011, m_editStation, 1, 255);
     AddAddressRows(grid, m_comboType, group, element);
     frame->layout()->addWidget(coil);

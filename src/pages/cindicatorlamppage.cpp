@@ -25,8 +25,8 @@ CIndicatorLampPage::CIndicatorLampPage(IEditorContext& editor, QWidget* parent) 
     auto* grid = new QGridLayout(coil);
     m_editStation = NewEdit(1061);
     platform::EventComboBox* type = NewCombo(1021);
-    platform::EventComboBox* group = NewCombo(1013);
-    platform::EventComboBox* element = NewCombo(1212, true);
+    platform::EventComboBox* group = NewNameCombo(1013);
+    platform::EventComboBox* element = NewNameCombo(1212, true);
     m_spinStation = NewSpin(1011, m_editStation, 1, 255);
     AddAddressRows(grid, type, group, element);
     frame->layout()->addWidget(coil);

@@ -7,6 +7,7 @@
 #include "platform/numberformat.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
+#include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "platform/ui/textwidth.h"
@@ -145,6 +146,15 @@ platform::EventComboBox* CPropertyDlg::NewCombo(int id, bool editable)
 {
     platform::EventComboBox* combo = platform::NewCombo(this, id, editable);
     platform::FitComboToEntries(combo);
+    return combo;
+}
+
+platform::EventComboBox* CPropertyDlg::NewNameCombo(int id, bool editable)
+{
+    platform::EventComboBox* combo = platform::NewCombo(this, id, editable);
+    platform::MakeNameBox(combo);
+    // Short names read whole however narrow the page; a long one shows cut.
+    platform::FitComboToEntries(combo, combo->sizeHint().width());
     return combo;
 }
 

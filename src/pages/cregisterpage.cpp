@@ -63,8 +63,8 @@ CRegisterPage::CRegisterPage(IEditorContext& editor, QWidget* parent) : CAddress
     m_editStation = NewEdit(1061);
     m_editCount = NewEdit(1070);
     m_comboType = NewCombo(1088);
-    m_comboGroup = NewCombo(1089);
-    m_comboElement = NewCombo(1212, true);
+    m_comboGroup = NewNameCombo(1089);
+    m_comboElement = NewNameCombo(1212, true);
     m_spinStation = NewSpin(1075, m_editStation, 0, 255);
     AddAddressRows(regGrid, m_comboType, m_comboGroup, m_comboElement);
     AddLabelledRow(regGrid, 4, QStringLiteral("寄存器个数:"), m_editCount,

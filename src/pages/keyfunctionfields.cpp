@@ -2,6 +2,7 @@
 
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
+#include "platform/ui/screenroom.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 
@@ -50,6 +51,8 @@ KeyFunctionFields::KeyFunctionFields(QWidget* parent) : QGroupBox(parent)
     group = platform::NewCombo(this, 1089);
     addRow(addressRows, platform::NewLabel(this, 1062, QStringLiteral("元件组名:")), group);
     element = platform::NewCombo(this, 1211, true);
+    platform::MakeNameBox(group);
+    platform::MakeNameBox(element);
     addRow(addressRows, platform::NewLabel(this, 1063, QStringLiteral("元件名称:")), element);
 
     auto* coils = new QButtonGroup(this);

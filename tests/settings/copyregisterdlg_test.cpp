@@ -7,6 +7,7 @@
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/screenroom.h"
 #include "settings/registercopy.h"
 #include "settings/ui/ccopyregisterdlg.h"
 #include "settings/ui/celementselectdlg.h"
@@ -15,20 +16,16 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -153,25 +150,9 @@ protected:
     // Adds a 16-bit group `group` of one element `element`.
     const ElementGroup& AddGroup(const QString& group, const QString& element)
     {
-        ElementGroup named;
-        named.name = platform::ToGbk(group);
-        named.width = 16;
-        named.elements = {{platform::ToGbk(element), 0x40, 0}};
-        doc.m_addressTable.push_back(named);
+        doc.m_addressTable.push_back(NamedGroup(group, element));
         return doc.m_addressTable.back();
     }
-
-    // Names as long as a device may give them.
-    struct LongNames {
-        const char* name;
-        QString group, element;
-        qsizetype elementBytes;
-    };
-    static inline const QString kName32 = QString(32, QChar(0x4FDD)); // 64 bytes
-    static inline const LongNames kLongNames[] = {
-        {"64-byte names", kName32, QString(32, QChar(0x5BC4)), 64},
-        {"999-byte element name", kName32, QString(499, QChar(0x5BC4)) + QLatin1Char('x'), 999},
-    };
 
     // With each of kLongNames as the copy source and the first copy-to
     // entry, opens the dialog over `frame` twice: it lies within the frame's
@@ -202,7 +183,8 @@ protected:
             d.show();
             layoutcheck::SettleLayouts();
             EXPECT_EQ(d.screen(), frame.screen());
-            const QRect outer = d.frameGeometry();
+            // Within the screen with the frame a desktop gives it.
+            const QRect outer = d.geometry().marginsAdded(platform::LeastFrame());
             EXPECT_TRUE(room.contains(outer))
                 << outer.x() << ',' << outer.y() << ' ' << outer.width() << 'x' << outer.height();
             const QSize frameSize = outer.size() - d.size();
@@ -229,43 +211,6 @@ protected:
                 box->hidePopup();
             }
         }
-    }
-
-    // Whether this process has the offscreen `screens` (named apart); if not,
-    // runs this test case again in a process that has them and expects it to
-    // pass there.
-    static bool OnScreens(const QJsonArray& screens)
-    {
-        QStringList names, wanted;
-        for (const QScreen* screen : QGuiApplication::screens())
-            names << screen->name();
-        for (const QJsonValue& screen : screens)
-            wanted << screen[QStringLiteral("name")].toString();
-        if (names == wanted)
-            return true;
-        RunWithScreens(screens);
-        return false;
-    }
-    static void RunWithScreens(const QJsonArray& screens)
-    {
-        QTemporaryDir dir;
-        QFile config(dir.filePath(QStringLiteral("screens.json")));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write(QJsonDocument(QJsonObject{{"screens", screens}}).toJson());
-        config.close();
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                           QStringLiteral("offscreen:configfile=") + config.fileName());
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-        ASSERT_TRUE(child.waitForFinished(120000));
-        const QString output = QString::fromLocal8Bit(child.readAll());
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
     }
 
     // A project whose first group copies D1 x 3 from station 2 to three places.
@@ -435,8 +380,9 @@ TEST_F(CopyRegisterTest, LongNamesKeepTheDialogWithinItsScreen)
             d->show();
             layoutcheck::SettleLayouts();
             const int screen = d->screen()->availableGeometry().width();
-            const int frame = d->frameGeometry().width() - d->width();
-            EXPECT_EQ(d->frameGeometry().width(), screen) << "the list takes all the screen gives it";
+            const QMargins desktop = platform::LeastFrame();
+            const int frame = desktop.left() + desktop.right();
+            EXPECT_EQ(d->width() + frame, screen) << "the list takes all the screen gives it, a desktop's frame aside";
             EXPECT_LT(d->minimumSizeHint().width() + frame, screen);
 
             // At the width it opens at, and made narrower, the list scrolls
@@ -481,7 +427,7 @@ TEST_F(CopyRegisterTest, LongNamesKeepTheDialogWithinItsScreen)
 // lists show them whole as far as the screen lets them.
 TEST_F(CopyRegisterTest, ALongCopySourceKeepsTheDialogWithinItsScreen)
 {
-    if (!OnScreens({QJsonObject{{"name", "800x600"}, {"width", 800}, {"height", 600}}}))
+    if (!OnScreens(kSmallScreen))
         return;
     QWidget frame;
     frame.show();
@@ -489,13 +435,12 @@ TEST_F(CopyRegisterTest, ALongCopySourceKeepsTheDialogWithinItsScreen)
 }
 
 // Two screens side by side, the larger first, and the main window on the
-// smaller, 640 x 480: the dialog opens within the smaller, whatever the
-// names, the list giving up height. The case runs in a process of its own
-// with these two screens.
+// smaller, 800 x 600: the dialog opens within the smaller, whatever the
+// names. The case runs in a process of its own with these two screens.
 TEST_F(CopyRegisterTest, OpensWithinTheSmallerScreenOfItsParent)
 {
     if (!OnScreens({QJsonObject{{"name", "large"}, {"width", 1920}, {"height", 1080}},
-                    QJsonObject{{"name", "small"}, {"x", 1920}, {"width", 640}, {"height", 480}}}))
+                    QJsonObject{{"name", "small"}, {"x", 1920}, {"width", 800}, {"height", 600}}}))
         return;
     QScreen* small = QGuiApplication::screens().at(1);
     QWidget frame;

@@ -17,6 +17,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 #include "res/stringtable.h"
 
@@ -43,6 +44,7 @@ CAddressTableDlg::CAddressTableDlg(IDeviceHost& host, QWidget* parent)
     setObjectName(QStringLiteral("142"));
     setWindowTitle(QStringLiteral("地址表"));
     platform::SelectFirstEditOnOpen(this);
+    platform::KeepWithinScreen(this);
     auto* layout = new QVBoxLayout(this);
 
     m_menuBar = new QMenuBar(this);
@@ -98,6 +100,11 @@ CAddressTableDlg::CAddressTableDlg(IDeviceHost& host, QWidget* parent)
     m_tab = new QTabBar(this);
     m_tab->setObjectName(QStringLiteral("1055"));
     m_tab->setExpanding(false);
+    // The tabs share the grid's width: a long group name shows cut, and
+    // tabs beyond the bar's edge are scrolled to.
+    m_tab->setElideMode(Qt::ElideRight);
+    m_tab->setUsesScrollButtons(true);
+    m_tab->setSizePolicy(QSizePolicy::Ignored, m_tab->sizePolicy().verticalPolicy());
     m_tab->installEventFilter(this);
     layout->addWidget(m_tab);
 

@@ -8,6 +8,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/gbkvalidator.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
@@ -47,6 +48,7 @@ CNewElementDlg::CNewElementDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(par
     setObjectName(QStringLiteral("165"));
     setWindowTitle(QStringLiteral("新建元件"));
     platform::SelectFirstEditOnOpen(this);
+    platform::KeepWithinScreen(this);
     auto* layout = new QVBoxLayout(this);
 
     auto* groupBox = new QGroupBox(QStringLiteral("元件组设置:"), this);
@@ -54,6 +56,7 @@ CNewElementDlg::CNewElementDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(par
     groupRow->addWidget(new QLabel(QStringLiteral("元件组名:"), groupBox));
     m_cbGroup = new QComboBox(groupBox);
     m_cbGroup->setObjectName(QStringLiteral("1213"));
+    platform::MakeNameBox(m_cbGroup);
     groupRow->addWidget(m_cbGroup, 1);
     layout->addWidget(groupBox);
 

@@ -1,6 +1,7 @@
 #include "devices/ui/presetdialogparts.h"
 
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/screenroom.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -17,6 +18,8 @@ platform::EventComboBox* Combo(const char* id, bool editable, QWidget* parent)
 ElementBoxes AddElementBoxes(QGridLayout* grid, QWidget* parent)
 {
     const ElementBoxes boxes{Combo("1131", false, parent), Combo("1256", false, parent), Combo("1089", true, parent)};
+    platform::MakeNameBox(boxes.group);
+    platform::MakeNameBox(boxes.element);
     grid->addWidget(new QLabel(QStringLiteral("元件类型:"), parent), 0, 0);
     grid->addWidget(boxes.type, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("元件组:"), parent), 1, 0);

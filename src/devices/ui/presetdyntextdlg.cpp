@@ -11,6 +11,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 #include "res/stringtable.h"
 
@@ -30,6 +31,7 @@ CPresetDynTextDlg::CPresetDynTextDlg(IEditorContext& editor, QWidget* parent) : 
     setObjectName(QStringLiteral("238"));
     setWindowTitle(QStringLiteral("预设动态文本"));
     platform::SelectFirstEditOnOpen(this);
+    platform::KeepWithinScreen(this);
     auto* layout = new QVBoxLayout(this);
     auto* frame = new QGroupBox(QStringLiteral("预设动态文本"), this);
     auto* grid = new QGridLayout(frame);

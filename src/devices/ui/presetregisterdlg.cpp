@@ -11,6 +11,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
@@ -50,6 +51,7 @@ CPresetRegisterDlg::CPresetRegisterDlg(IEditorContext& editor, QWidget* parent) 
     setObjectName(QStringLiteral("240"));
     setWindowTitle(QStringLiteral("预设寄存器"));
     platform::SelectFirstEditOnOpen(this);
+    platform::KeepWithinScreen(this);
     auto* layout = new QVBoxLayout(this);
     auto* frame = new QGroupBox(QStringLiteral("预设寄存器"), this);
     auto* frameLayout = new QVBoxLayout(frame);

@@ -58,18 +58,20 @@ int LabelWidthFor(const QLabel* label, const QStringList& texts)
     return label->sizeHint().width() - textWidth(label->text()) + widest;
 }
 
-void FitComboToEntries(QComboBox* combo)
+void FitComboToEntries(QComboBox* combo, int most)
 {
     QAbstractItemModel* model = combo->model();
     // Entries added widen the combo; after a removal every entry is measured
     // again (a refill clears the list first, so that stays cheap).
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, combo, [combo](const QModelIndex&, int first, int last) {
-        const int width = ComboWidthFor(combo, WidestEntry(combo, first, last));
-        if (width > combo->minimumWidth())
-            combo->setMinimumWidth(width);
-    });
-    const auto measureAll = [combo] {
-        combo->setMinimumWidth(combo->count() ? ComboWidthFor(combo, WidestEntry(combo, 0, combo->count() - 1)) : 0);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, combo,
+                     [combo, most](const QModelIndex&, int first, int last) {
+                         const int width = std::min(ComboWidthFor(combo, WidestEntry(combo, first, last)), most);
+                         if (width > combo->minimumWidth())
+                             combo->setMinimumWidth(width);
+                     });
+    const auto measureAll = [combo, most] {
+        combo->setMinimumWidth(
+            combo->count() ? std::min(ComboWidthFor(combo, WidestEntry(combo, 0, combo->count() - 1)), most) : 0);
     };
     QObject::connect(model, &QAbstractItemModel::rowsRemoved, combo, measureAll);
     QObject::connect(model, &QAbstractItemModel::modelReset, combo, measureAll);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QStringList>
+#include <limits>
 
 class QComboBox;
 class QLabel;
@@ -16,8 +17,8 @@ int EditWidthFor(const QLineEdit* edit, const QStringList& texts);
 int LabelWidthFor(const QLabel* label, const QStringList& texts);
 
 // Keeps `combo` at least as wide as its longest entry needs, whatever it is
-// filled with later. Unlike the combo's own adjustment to its contents this
-// leaves the geometry to the layout.
-void FitComboToEntries(QComboBox* combo);
+// filled with later, but no wider than `most` for that. Unlike the combo's
+// own adjustment to its contents this leaves the geometry to the layout.
+void FitComboToEntries(QComboBox* combo, int most = std::numeric_limits<int>::max());
 
 } // namespace platform

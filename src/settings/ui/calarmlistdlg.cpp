@@ -6,6 +6,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "settings/alarmrules.h"
@@ -53,6 +54,7 @@ CAlarmListDlg::CAlarmListDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(paren
     setWindowTitle(QStringLiteral("报警列表"));
     platform::SelectFirstEditOnOpen(this);
     setWindowFlag(Qt::Window);
+    platform::KeepWithinScreen(this);
     setFixedSize(Du(0, 0, 194, 280).size());
 
     Place(new QGroupBox(this), nullptr, Du(3, 0, 187, 256));
@@ -62,6 +64,8 @@ CAlarmListDlg::CAlarmListDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(paren
     Caption(this, QStringLiteral("起始线圈:"), nullptr, Du(13, 34, 35, 8));
     m_groupBox = Place(new platform::EventComboBox(false, this), "1097", Du(52, 32, 56, 12));
     m_startElementBox = Place(new platform::EventComboBox(true, this), "1214", Du(109, 32, 69, 12));
+    platform::MakeNameBox(m_groupBox);
+    platform::MakeNameBox(m_startElementBox);
     Caption(this, QStringLiteral("局号:"), "1170", Du(14, 53, 19, 8));
     m_stationEdit = Place(new QLineEdit(this), "1061", Du(41, 52, 40, 12));
     // The spin against the edit's right edge, as high as the edit.

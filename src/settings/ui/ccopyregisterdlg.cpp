@@ -19,7 +19,6 @@
 #include "settings/systemsettings.h"
 #include "settings/ui/celementselectdlg.h"
 #include "settings/ui/listselchange.h"
-#include <QAbstractItemView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,8 +27,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 using platform::FromGbk;
@@ -37,26 +34,10 @@ using platform::ToGbk;
 using namespace regcopy;
 
 namespace {
-// A box of group or element names, as wide as kNameChars characters whatever
-// its entries: a longer name shows cut, and whole in the drop-down list.
-constexpr int kNameChars = 16;
 platform::EventComboBox* NameBox(const char* id, bool editable, QWidget* parent)
 {
     auto* box = platform::Named(new platform::EventComboBox(editable, parent), id);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(kNameChars);
-    // The list as wide as its widest entry, within the screen; a style may
-    // keep an editable box's list as narrow as the box.
-    QObject::connect(box, &platform::EventComboBox::DropDown, box, [box] {
-        const QAbstractItemView* list = box->view();
-        QWidget* popup = list->window();
-        QMargins around = popup->contentsMargins();
-        if (const QLayout* layout = popup->layout())
-            around += layout->contentsMargins();
-        const int widest = list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width() +
-                           2 * list->frameWidth() + around.left() + around.right();
-        popup->setMinimumWidth(std::min(widest, platform::OpeningScreen(box)->availableGeometry().width()));
-    });
+    platform::MakeNameBox(box);
     return box;
 }
 
@@ -137,6 +118,7 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     setObjectName(QStringLiteral("231"));
     setWindowTitle(QStringLiteral("复制寄存器"));
     platform::SelectFirstEditOnOpen(this);
+    platform::KeepWithinScreen(this);
     m_runPicker = [](CElementSelectDlg& picker) { return picker.DoModal(); };
     const int limit = MaxElementCount(doc.m_strDeviceName);
 
@@ -296,9 +278,7 @@ void CCopyRegisterDlg::showEvent(QShowEvent* e)
         }
         resize(std::min(std::max(width(), sizeHint().width()), room.width()), std::min(height(), room.height()));
     }
-    QDialog::showEvent(e); // places the dialog over its parent
-    if (first)
-        platform::KeepOnScreen(this);
+    QDialog::showEvent(e);
 }
 
 int CCopyRegisterDlg::DoModal()

@@ -9,6 +9,7 @@
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "settings/ui/listselchange.h"
@@ -29,6 +30,7 @@ CElementSelectDlg::CElementSelectDlg(CZR24TextDoc& doc, QWidget* parent) : QDial
     setObjectName(QStringLiteral("235"));
     setWindowTitle(QStringLiteral("Dialog"));
     platform::SelectFirstEditOnOpen(this);
+    platform::KeepWithinScreen(this);
     auto* grid = new QGridLayout(this);
 
     m_stationEdit = platform::Named(new QLineEdit(this), "1237");
@@ -51,6 +53,8 @@ CElementSelectDlg::CElementSelectDlg(CZR24TextDoc& doc, QWidget* parent) : QDial
 
     m_groupList = platform::Named(new platform::EventComboBox(false, this), "1246");
     m_startBox = platform::Named(new platform::EventComboBox(true, this), "1022");
+    platform::MakeNameBox(m_groupList);
+    platform::MakeNameBox(m_startBox);
     grid->addWidget(new QLabel(QStringLiteral("组名:"), this), 2, 0);
     grid->addWidget(m_groupList, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("起始元件名:"), this), 3, 0);

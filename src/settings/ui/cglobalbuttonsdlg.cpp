@@ -13,6 +13,7 @@
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
@@ -63,6 +64,7 @@ CGlobalButtonsDlg::CGlobalButtonsDlg(IEditorContext& editor, QWidget* parent) : 
     setObjectName(QStringLiteral("221"));
     setWindowTitle(QStringLiteral("全局按钮"));
     platform::SelectFirstEditOnOpen(this);
+    platform::KeepWithinScreen(this);
     CreateControls();
     AddressTriple::Rules rules;
     rules.fillOnLoad = false;

@@ -7,6 +7,7 @@
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "platform/ui/textwidth.h"
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace syssettings;
 using platform::FromGbk;
@@ -75,6 +77,7 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     setObjectName(QStringLiteral("151"));
     setWindowTitle(QStringLiteral("设置VX4600系列"));
     platform::SelectFirstEditOnOpen(this);
+    platform::KeepWithinScreen(this);
     // The two groups side by side, the buttons under them: the dialog stays
     // within the frame's height whatever the Chinese face.
     auto* top = new QVBoxLayout(this);
@@ -132,9 +135,11 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     auto* exchange = new QGroupBox(QStringLiteral("画面交互控制"), control);
     auto* ex = new QVBoxLayout(exchange);
     m_groupBox = platform::Named(new platform::EventComboBox(false, exchange), "1089");
-    m_groupBox->setMinimumWidth(90);
     m_elementBox = platform::Named(new platform::EventComboBox(true, exchange), "1212");
-    m_elementBox->setMinimumWidth(90);
+    for (platform::EventComboBox* box : {m_groupBox, m_elementBox}) {
+        platform::MakeNameBox(box);
+        box->setMinimumWidth(90);
+    }
     ex->addWidget(Row(exchange, {new QLabel(QStringLiteral("元件组名:")), m_groupBox,
                                  new QLabel(QStringLiteral("元件名:")), m_elementBox}));
     m_stationEdit = NumberEdit("1061", exchange);
@@ -147,23 +152,26 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     ports->addWidget(m_rs485);
     ex->addWidget(Row(exchange, {new QLabel(QStringLiteral("局号:")), m_stationEdit, m_stationSpin, m_portGroup}));
     m_autoSwitchCheck = platform::Named(new QCheckBox(QStringLiteral("自动变换显示画面:")), "1014");
-    m_autoSwitchText = platform::Named(new QLabel, "1108");
+    auto* autoSwitchText = platform::Named(new platform::NameLabel, "1108");
+    m_autoSwitchText = autoSwitchText;
     m_autoSwitchArrow = platform::Named(new QLabel(QStringLiteral("(VX4600 <- PLC)")), "1128");
     ex->addWidget(Row(exchange, {m_autoSwitchCheck, m_autoSwitchText, m_autoSwitchArrow}));
     m_clearCheck = platform::Named(new QCheckBox(QStringLiteral("变换后清零"), exchange), "1230");
     ex->addWidget(m_clearCheck);
     m_reportCheck = platform::Named(new QCheckBox(QStringLiteral("报告当前画面号:")), "1015");
-    m_reportText = platform::Named(new QLabel, "1109");
+    auto* reportText = platform::Named(new platform::NameLabel, "1109");
+    m_reportText = reportText;
     m_reportArrow = platform::Named(new QLabel(QStringLiteral("(VX4600 -> PLC)")), "1130");
     ex->addWidget(Row(exchange, {m_reportCheck, m_reportText, m_reportArrow}));
-    // The texts that name the element keep the room of the widest name, so
-    // that the dialog keeps its size while a name is typed.
+    // The texts that name the element keep the room of the widest name, as
+    // far as a name label gives one, so that the dialog keeps its size while
+    // a name is typed.
     QStringList named;
     for (const ElementGroup* g : WordGroups(doc.m_addressTable))
         for (size_t i = 0; i < g->elements.size(); ++i)
             named << FromGbk(AutoSwitchText(g->elements, int(i)));
-    for (QLabel* label : {m_autoSwitchText, m_reportText})
-        label->setMinimumWidth(platform::LabelWidthFor(label, named));
+    for (platform::NameLabel* label : {autoSwitchText, reportText})
+        label->setMinimumWidth(std::min(platform::LabelWidthFor(label, named), label->NameWidth()));
     ctl->addWidget(exchange);
     ctl->addStretch();
     columns->addWidget(control);
