@@ -29,8 +29,8 @@ bool WriteAll(int fd, const QByteArray& bytes)
 {
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
-        if (n < 0 && errno != EINTR)
-            return false;
+        if (n == 0 || (n < 0 && errno != EINTR))
+            return false; // a write that takes nothing would never end
         done += n > 0 ? n : 0;
     }
     return true;
