@@ -8,6 +8,7 @@
 // 65534 where the tests run as root; otherwise the folder's or the file's
 // mode alone shuts the user out.
 #include "common/filesizelimit.h"
+#include "devices/devicefolder.h"
 #include "model/datafolders.h"
 #include "model/devicefile.h"
 #include "model/presetfiles.h"
@@ -20,7 +21,10 @@
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +57,23 @@ QStringList FilesIn(const QString& folder)
 const bool kRoot = ::geteuid() == 0;
 constexpr uid_t kUser = 65534; // nobody, group nogroup
 
+// Runs `save` as the user: as root in a child process that has given up
+// root, whose exit status tells the result.
+bool AsUser(const std::function<bool()>& save)
+{
+    if (!kRoot)
+        return save();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool user = ::setgroups(0, nullptr) == 0 && ::setgid(kUser) == 0 && ::setuid(kUser) == 0;
+        ::_exit(!user ? 2 : save() ? 0 : 1);
+    }
+    int status = -1;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 2) << "the child could not run as the user";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Where the file a save writes lies, made so while a SaveSite lives: a folder
 // the user may write; one that takes no new file, the file the user's; a
 // second name of the file in another folder; a folder the user may write,
@@ -68,8 +89,9 @@ public:
         case Site::OwnFolder:
             break;
         case Site::ClosedFolder:
-            if (kRoot)
+            if (kRoot) {
                 EXPECT_EQ(::chown(QFile::encodeName(path).constData(), kUser, kUser), 0);
+            }
             Chmod(m_folder, 0555);
             break;
         case Site::SecondName:
@@ -77,8 +99,9 @@ public:
             EXPECT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(m_link).constData()), 0);
             break;
         case Site::ReadOnlyFile:
-            if (kRoot)
+            if (kRoot) {
                 EXPECT_EQ(::chown(QFile::encodeName(path).constData(), kUser, kUser), 0);
+            }
             Chmod(m_folder, 0777);
             Chmod(path, 0444);
             break;
@@ -98,21 +121,10 @@ public:
     // The file's names.
     QStringList Names() const { return m_link.isEmpty() ? QStringList{m_path} : QStringList{m_path, m_link}; }
 
-    // Runs `save` as the user of the site: as root in a child process that
-    // has given up root, whose exit status tells the result.
+    // Runs `save` as the user of the site.
     bool Save(const std::function<bool()>& save) const
     {
-        if (!kRoot || m_site == Site::OwnFolder || m_site == Site::SecondName)
-            return save();
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const bool user = ::setgroups(0, nullptr) == 0 && ::setgid(kUser) == 0 && ::setuid(kUser) == 0;
-            ::_exit(!user ? 2 : save() ? 0 : 1);
-        }
-        int status = -1;
-        EXPECT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 2) << "the child could not run as the user";
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return m_site == Site::OwnFolder || m_site == Site::SecondName ? save() : AsUser(save);
     }
 
 private:
@@ -127,9 +139,11 @@ const char* Name(Site site)
     return names[int(site)];
 }
 
-// The test's own folder, which the user of a child process may enter.
+// The test's own folder, which the user of a child process may enter: under
+// /tmp, since the build's folder or TMPDIR may lie in a folder only root
+// may enter.
 struct OpenTemporaryDir : QTemporaryDir {
-    OpenTemporaryDir() { Chmod(path(), 0755); }
+    OpenTemporaryDir() : QTemporaryDir(QStringLiteral("/tmp/vx-save-XXXXXX")) { Chmod(path(), 0755); }
 };
 
 // A table of one word group whose device file is about `bytes` long.
@@ -174,8 +188,8 @@ PresetRegister Register(const QByteArray& group)
 
 TEST(SaveOnAFullDisk, FailsAndKeepsTheOldFile)
 {
-    OpenTemporaryDir dir, links;
-    Chmod(qEnvironmentVariable("XDG_DATA_HOME"), 0755);
+    OpenTemporaryDir dir, links, data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     const QString program = dir.path() + "/";
     ASSERT_TRUE(QDir(program).mkdir("project"));
     const QString device = dir.filePath("DCommunication.add");
@@ -270,8 +284,9 @@ TEST(Save, KeepsWhatTheFileWas)
         const QString path = dir.filePath("p.tdcf");
         ASSERT_TRUE(SaveFileBytes(path, "the old bytes"));
         Chmod(path, c.mode);
-        if (kRoot && c.site == Site::OwnFolder)
+        if (kRoot && c.site == Site::OwnFolder) {
             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kUser, kUser), 0);
+        }
         const SaveSite at(c.site, path, links.path());
         const struct stat before = Stat(path);
         EXPECT_EQ(at.Save([&] { return SaveFileBytes(path, "new"); }), c.saved);
@@ -359,5 +374,248 @@ TEST(SaveWhenTheDiskDoesNotConfirm, FailsAndKeepsTheOldFile)
                 EXPECT_EQ(Contents(name), "the old bytes") << qPrintable(name);
             EXPECT_EQ(FilesIn(dir.path()), QStringList{"p.tdcf"});
         }
+    }
+}
+
+namespace {
+
+// A socket bound at `path`, which stays as a socket file once closed.
+bool MakeSocket(const QByteArray& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+struct stat LStat(const QString& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << qPrintable(path);
+    return st;
+}
+
+} // namespace
+
+// Only a regular file is saved: anything else at the name, or at the end of
+// a link there, stays as it was, and no file is left beside it.
+TEST(Save, RefusesWhatIsNoRegularFile)
+{
+    const struct {
+        const char* what;
+        std::function<bool(const QByteArray& path)> make;
+        bool rootOnly;
+    } targets[] = {
+        {"a FIFO", [](const QByteArray& p) { return ::mkfifo(p.constData(), 0666) == 0; }, false},
+        {"a socket", MakeSocket, false},
+        // A node of the null device of the test's own, never the system's.
+        {"a device node", [](const QByteArray& p) { return ::mknod(p.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+         true},
+        {"a folder", [](const QByteArray& p) { return ::mkdir(p.constData(), 0755) == 0; }, false},
+    };
+    for (const auto& target : targets) {
+        if (target.rootOnly && !kRoot)
+            continue;
+        for (const bool linked : {false, true}) {
+            SCOPED_TRACE(testing::Message() << target.what << (linked ? " through a link" : ""));
+            OpenTemporaryDir dir;
+            const QString thing = dir.filePath("p.tdcf");
+            ASSERT_TRUE(target.make(QFile::encodeName(thing)));
+            const QString path = linked ? dir.filePath("link.tdcf") : thing;
+            if (linked) {
+                ASSERT_TRUE(QFile::link(thing, path));
+            }
+            const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                                   QDir::NoDotAndDotDot);
+            const struct stat was = LStat(thing);
+            EXPECT_FALSE(SaveFileBytes(path, "new", true));
+            const struct stat is = LStat(thing);
+            EXPECT_EQ(is.st_ino, was.st_ino);
+            EXPECT_EQ(is.st_mode, was.st_mode);
+            EXPECT_EQ(is.st_rdev, was.st_rdev);
+            EXPECT_TRUE(!linked || QFileInfo(path).isSymLink());
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                 QDir::NoDotAndDotDot),
+                      before);
+        }
+    }
+}
+
+namespace {
+
+int g_failures = 0; // calls of a failing seam so far
+
+int NoChmod(int, mode_t)
+{
+    ++g_failures;
+    errno = ENOSYS; // as a FAT stick through FUSE answers
+    return -1;
+}
+
+int IgnoredChmod(int, mode_t) // says yes and changes nothing
+{
+    ++g_failures;
+    return 0;
+}
+
+int NoChown(int, uid_t, gid_t)
+{
+    ++g_failures;
+    errno = EPERM;
+    return -1;
+}
+
+} // namespace
+
+// An owner or mode that cannot be given fails no save where the new file has
+// it already; where it has not, the file is saved in place.
+TEST(Save, WithoutAModeOrOwnerToGive)
+{
+    const struct {
+        const char* what;
+        int (*chmod)(int, mode_t);
+        int (*chown)(int, uid_t, gid_t);
+        mode_t mode;
+        bool otherOwner; // the file is another user's (as root only)
+        bool replaced;   // by a new file
+    } cases[] = {
+        {"no mode given, the new file's the same", NoChmod, ::fchown, 0600, false, true},
+        {"no mode given, the new file's another", NoChmod, ::fchown, 0644, false, false},
+        {"a mode given in name only", IgnoredChmod, ::fchown, 0640, false, false},
+        {"no owner given, the new file's the same", ::fchmod, NoChown, 0644, false, true},
+        {"no owner given, the new file's another", ::fchmod, NoChown, 0644, true, false},
+    };
+    for (const auto& c : cases) {
+        if (c.otherOwner && !kRoot)
+            continue;
+        SCOPED_TRACE(c.what);
+        OpenTemporaryDir dir;
+        const QString path = dir.filePath("p.tdcf");
+        ASSERT_TRUE(SaveFileBytes(path, "the old bytes"));
+        Chmod(path, c.mode);
+        if (c.otherOwner) {
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kUser, kUser), 0);
+        }
+        const struct stat before = Stat(path);
+        g_failures = 0;
+        SaveFileCalls calls;
+        calls.chmod = c.chmod;
+        calls.chown = c.chown;
+        SetSaveFileCalls(&calls);
+        const bool saved = SaveFileBytes(path, "new");
+        SetSaveFileCalls(nullptr);
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(Contents(path), "new");
+        const struct stat after = Stat(path);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(g_failures, c.replaced ? 0 : 1) << "a call made that was not needed";
+        EXPECT_EQ(FilesIn(dir.path()), QStringList{"p.tdcf"});
+    }
+}
+
+namespace {
+
+QString g_folder;            // the folder of the save a seam watches
+QString g_program;           // a program folder of no devices
+QStringList g_seen;          // what the seam saw there
+std::vector<ino_t> g_synced; // the folders synced
+
+int ListingSync(int fd)
+{
+    g_seen = FilesIn(g_folder);
+    for (const QByteArray& device : ListDeviceNames(g_program))
+        g_seen << "device " + QString::fromUtf8(device);
+    return ::fdatasync(fd);
+}
+
+int WatchedFolderSync(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        g_synced.push_back(st.st_ino);
+    g_seen = QStringList{Contents(g_folder + "/ModbusRTUCommunication.add")};
+    return ::fsync(fd);
+}
+
+int FailingFolderSync(int)
+{
+    errno = EIO;
+    return -1;
+}
+
+} // namespace
+
+// While a save of a device is under way, the file beside it has a short
+// hidden name holding nothing of the device's, and the device list shows the
+// device once. Once renamed into place, the folder is synced, and a failed
+// sync fails the save.
+TEST(Save, LeavesNoNameToListAndSyncsTheFolder)
+{
+    OpenTemporaryDir data, program;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    g_program = program.path() + '/';
+    const QString device = DataFileToWrite("Device/ModbusRTUCommunication.add");
+    g_folder = QFileInfo(device).path();
+    const DeviceHeader info{"a.dll", 1, 30, 0};
+    ASSERT_EQ(WriteDeviceFile(device, info, TableOfSize(100)), 0);
+
+    SaveFileCalls listing;
+    listing.sync = ListingSync;
+    SetSaveFileCalls(&listing);
+    EXPECT_EQ(WriteDeviceFile(device, info, TableOfSize(200)), 0);
+    SetSaveFileCalls(nullptr);
+    ASSERT_EQ(g_seen.size(), 3) << qPrintable(g_seen.join(", "));
+    EXPECT_TRUE(g_seen.removeOne("ModbusRTUCommunication.add"));
+    EXPECT_TRUE(g_seen.removeOne("device ModbusRTU"));
+    const QString temp = g_seen.value(0);
+    EXPECT_TRUE(temp.startsWith('.')) << qPrintable(temp);
+    EXPECT_LE(temp.size(), 16) << qPrintable(temp);
+    EXPECT_FALSE(temp.contains("Modbus") || temp.contains("Communication") || temp.contains(".add"))
+        << qPrintable(temp);
+
+    SaveFileCalls watched;
+    watched.syncFolder = WatchedFolderSync;
+    SetSaveFileCalls(&watched);
+    g_synced.clear();
+    EXPECT_EQ(WriteDeviceFile(device, info, TableOfSize(300)), 0);
+    SetSaveFileCalls(nullptr);
+    EXPECT_EQ(g_synced, std::vector<ino_t>{Stat(g_folder).st_ino});
+    EXPECT_EQ(g_seen, QStringList{Contents(device)}) << "the folder synced before the rename";
+
+    SaveFileCalls failing;
+    failing.syncFolder = FailingFolderSync;
+    SetSaveFileCalls(&failing);
+    EXPECT_NE(WriteDeviceFile(device, info, TableOfSize(400)), 0);
+    EXPECT_FALSE(SaveFileBytes(g_folder + "/new.tdcf", "new"));
+    SetSaveFileCalls(nullptr);
+    for (const QString& file : FilesIn(g_folder))
+        EXPECT_FALSE(file.startsWith('.')) << "a temporary is left: " << qPrintable(file);
+}
+
+// A setuid or setgid file saved by its owner, who is no root, keeps the bit.
+TEST(Save, KeepsASetuidBit)
+{
+    for (const mode_t mode : {04755, 02755, 06750}) {
+        SCOPED_TRACE(testing::Message() << std::oct << mode);
+        OpenTemporaryDir dir;
+        const QString path = dir.filePath("p.tdcf");
+        ASSERT_TRUE(SaveFileBytes(path, "the old bytes"));
+        if (kRoot) {
+            ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), kUser, kUser), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kUser, kUser), 0);
+        }
+        Chmod(path, mode);
+        // As its owner, whose folder takes the new file beside it.
+        EXPECT_TRUE(AsUser([&] { return SaveFileBytes(path, "new"); }));
+        EXPECT_EQ(Contents(path), "new");
+        EXPECT_EQ(Stat(path).st_mode & 07777, mode);
     }
 }
