@@ -376,6 +376,11 @@ QStringList OutsideGroups(QWidget* root)
             opt.subControls = QStyle::SC_All;
             const QRect arrow =
                 combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, combo);
+            const QRect arrowInRoot = arrow.translated(combo->mapTo(root, QPoint()));
+            const QRect arrowShown = arrowInRoot & shown;
+            if (arrowShown != arrowInRoot)
+                outside << Describe(w, text) + QStringLiteral(": %1 of its arrow %2 in view")
+                                                   .arg(Where(arrowShown), Where(arrowInRoot));
             QWidget* window = combo->window();
             const QWidget* hit = window->childAt(combo->mapTo(window, arrow.center()));
             if (hit != combo && !combo->isAncestorOf(hit))

@@ -35,8 +35,8 @@ QStringList CutColumns(const QHeaderView* header);
 // view, tab bar or group box running past the contents rectangle of its
 // nearest ancestor group box (up to `root`), or lying under a shown group box
 // that is not its own (a sibling's group drawn over it), and a combo box whose
-// drop-down arrow is not its own to click: the widget under the arrow's
-// middle is another. A control within a scroll area's viewport is checked
+// drop-down arrow is not its own to click: part of it is cut from view, or
+// the widget under its middle is another. A control within a scroll area's viewport is checked
 // only against the group boxes within the viewport.
 QStringList OutsideGroups(QWidget* root);
 
