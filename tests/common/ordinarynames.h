@@ -39,7 +39,10 @@ struct Device {
     bool ordinary;             // names a window has room to show whole
 };
 
-inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+inline QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // The twelve-character names of Plant's elements, alike but for the end.
 inline QStringList PlantElements(const char* stem, std::initializer_list<const char*> ends)
@@ -54,30 +57,30 @@ inline const Device kPlant = {
     "Plant",
     {
         {U("一号冷却水泵站运行信号"), PlantElements("一号冷却水泵出口阀门", {"开启", "关闭", "故障"}), 0},
-        {U("一号冷却水泵站运行参数"), PlantElements("一号冷却水泵出口压力", {"上限", "下限", "设定", "实测"}),
-         16},
+        {U("一号冷却水泵站运行参数"), PlantElements("一号冷却水泵出口压力", {"上限", "下限", "设定", "实测"}), 16},
     },
     true};
 
-inline const Device kTypical = {
-    "Typical",
-    {
-        {U("输入继电器"), {"X0", "X1", "X2", "X3"}, 0},
-        {U("输出继电器"), {"Y0", "Y1", "Y2", "Y3"}, 0},
-        {U("辅助继电器"), {"M0", "M1", "M2"}, 0},
-        {U("状态继电器"), {"S0", "S1", "S2"}, 0},
-        {U("定时器触点"), {"T0", "T1", "T2"}, 0},
-        {U("定时器当前值"), {"TV0", "TV1", "TV2"}, 16},
-        {U("计数器触点"), {"C0", "C1", "C2"}, 0},
-        {U("计数器当前值"), {"CV0", "CV1", "CV2"}, 16},
-        {U("数据寄存器"), {"D0", "D1", "D2", "D3"}, 16},
-    },
-    true};
+inline const Device kTypical = {"Typical",
+                                {
+                                    {U("输入继电器"), {"X0", "X1", "X2", "X3"}, 0},
+                                    {U("输出继电器"), {"Y0", "Y1", "Y2", "Y3"}, 0},
+                                    {U("辅助继电器"), {"M0", "M1", "M2"}, 0},
+                                    {U("状态继电器"), {"S0", "S1", "S2"}, 0},
+                                    {U("定时器触点"), {"T0", "T1", "T2"}, 0},
+                                    {U("定时器当前值"), {"TV0", "TV1", "TV2"}, 16},
+                                    {U("计数器触点"), {"C0", "C1", "C2"}, 0},
+                                    {U("计数器当前值"), {"CV0", "CV1", "CV2"}, 16},
+                                    {U("数据寄存器"), {"D0", "D1", "D2", "D3"}, 16},
+                                },
+                                true};
 
-// The long names (as settingsfixture.h's kLongNames): a coil group and a
+// The long names (settingsfixture.h's kLongNames too): a coil group and a
 // word group of 64 bytes, the words with a second element so that a window
 // can name the next one.
-inline const QString kLongGroup = QString(32, QChar(0x4FDD)); // 64 bytes
+inline const QString kLongGroup = QString(32, QChar(0x4FDD));                          // 64 bytes
+inline const QString kLongElement = QString(32, QChar(0x5BC4));                        // 64 bytes
+inline const QString kLongestElement = QString(499, QChar(0x5BC4)) + QLatin1Char('x'); // 999 bytes
 inline Device LongDevice(const char* name, const QString& element)
 {
     return {name,
@@ -85,9 +88,8 @@ inline Device LongDevice(const char* name, const QString& element)
              {kLongGroup, {element, element.chopped(1) + QLatin1Char('y')}, 16}},
             false};
 }
-inline const Device kLong64 = LongDevice("64-byte names", QString(32, QChar(0x5BC4)));
-inline const Device kLong999 =
-    LongDevice("999-byte element name", QString(499, QChar(0x5BC4)) + QLatin1Char('x'));
+inline const Device kLong64 = LongDevice("64-byte names", kLongElement);
+inline const Device kLong999 = LongDevice("999-byte element name", kLongestElement);
 
 // Every device of names a test runs its windows with.
 inline const Device kDevices[] = {kPlant, kTypical, kLong64, kLong999};

@@ -162,7 +162,15 @@ QSize CAddressGridCtrl::sizeHint() const
     QSize hint = QTableView::sizeHint();
     if (m_bFitsColumns)
         hint.setWidth(std::max(hint.width(), m_nFittedWidth));
+    if (m_nHeightHint > 0)
+        hint.setHeight(m_nHeightHint);
     return hint;
+}
+
+void CAddressGridCtrl::SetHeightHint(int height)
+{
+    m_nHeightHint = height;
+    updateGeometry();
 }
 
 int CAddressGridCtrl::ColumnCount() const

@@ -30,8 +30,11 @@ public:
     // given less it scrolls sideways, and it may be made as narrow as its
     // columns as given.
     void FitColumnsToTexts();
-    // As wide as the fitted columns.
+    // As wide as the fitted columns, as high as SetHeightHint asks.
     QSize sizeHint() const override;
+    // The height the grid asks for (its own where not set); it may be given
+    // less.
+    void SetHeightHint(int height);
     int ColumnCount() const;
 
     // Rows.
@@ -128,6 +131,7 @@ private:
     std::vector<int> m_columnWidths; // as given with the columns
     bool m_bFitsColumns = false;     // the columns fit their texts
     int m_nFittedWidth = 0;          // the width they need
+    int m_nHeightHint = 0;           // the height asked for, 0 its own
     std::vector<int>* m_pSelectedRows = nullptr;
     int* m_pScrollDown = nullptr;
     int* m_pScrollUp = nullptr;

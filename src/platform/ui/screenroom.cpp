@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLayout>
-#include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -93,21 +92,17 @@ private:
     QComboBox* m_box;
 };
 
-// The width a box gives the text it shows.
+// The width a box gives the text it shows: its edit field less the label's
+// 1 px each side, or less a line edit's 2 px margins and its caret.
 int ShownTextRoom(const QComboBox* box)
 {
-    if (const QLineEdit* edit = box->lineEdit()) {
-        // A line edit keeps a margin of 2 px each side of its text.
-        const QMargins text = edit->textMargins();
-        return edit->contentsRect().width() - text.left() - text.right() - 2 * 2;
-    }
     QStyleOptionComboBox option;
     option.initFrom(box);
-    option.editable = false;
+    option.editable = box->isEditable();
     option.frame = box->hasFrame();
     option.subControls = QStyle::SC_All;
-    // The label is drawn 1 px within the edit field on each side.
-    return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width() - 2;
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    return field.width() - (box->isEditable() ? 5 : 2);
 }
 
 // Gives a name box its whole text as its tool tip while the box shows the

@@ -181,8 +181,8 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     dst->addLayout(buttons, 3, 2, 1, 2);
     m_list = platform::Named(new CAddressGridCtrl(target), "1026");
     m_list->SetKeepTab(false); // a list of entries: Tab leads on
-    // The list asks for a list's height; where the screen is lower, it is
-    // the one to give up height.
+    // Where the screen is lower than the dialog, the list gives up height.
+    m_list->SetHeightHint(140);
     dst->addWidget(m_list, 4, 0, 1, 4);
     body->addWidget(target);
 
