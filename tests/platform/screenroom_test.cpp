@@ -5,10 +5,13 @@
 #include "platform/ui/screenroom.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QMoveEvent>
 #include <QScreen>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -239,5 +242,75 @@ TEST(ScreenKeeper, AfterItsFirstFrameTheWindowStaysAsLeft)
         Framed(d);
         Settle();
         EXPECT_EQ(d.geometry(), left) << Where(d.geometry()).toStdString();
+    }
+}
+
+// A name box asks for its longest entry as its entries change, may be given
+// as little as a name of 16 characters, shows a name cut only where it is
+// given less than the name needs, the whole name then its tooltip, and
+// keeps the place it is given, in a layout or placed by hand.
+TEST(NameBox, AsksForItsLongestEntryAndKeepsThePlaceGivenIt)
+{
+    const QString longName(30, QChar(0x4FDD)), shortName = QStringLiteral("D0");
+    QWidget window;
+    auto* placed = new QComboBox(&window);
+    platform::MakeNameBox(placed);
+    placed->setGeometry(10, 10, 120, placed->sizeHint().height());
+    auto* inLayout = new QComboBox;
+    platform::MakeNameBox(inLayout);
+    auto* row = new QHBoxLayout;
+    row->addWidget(inLayout);
+    row->addStretch();
+    auto* rows = new QVBoxLayout(&window);
+    rows->addStretch();
+    rows->addLayout(row);
+    window.resize(800, 200);
+    window.show();
+    const int least = platform::NameTextWidth(placed);
+    for (QComboBox* box : {placed, inLayout}) {
+        SCOPED_TRACE(box == placed ? "placed" : "in a layout");
+        const int given = box->minimumSizeHint().width(); // whatever the entries
+        EXPECT_GE(given, least);
+        for (const QString& name : {longName, shortName, longName}) {
+            SCOPED_TRACE(name.size());
+            box->clear();
+            box->addItems({shortName, name});
+            box->setCurrentIndex(1);
+            QTest::qWait(50); // a box adjusting to its contents resizes itself after 20 ms
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const int needed = box->fontMetrics().horizontalAdvance(name);
+            EXPECT_GT(box->sizeHint().width(), std::max(needed, least)) << "asks for its longest entry";
+            EXPECT_EQ(box->minimumSizeHint().width(), given);
+            if (box == placed) {
+                EXPECT_EQ(box->width(), 120) << "keeps the width it is placed at";
+                EXPECT_EQ(box->toolTip(), needed > 100 ? name : QString());
+            } else {
+                EXPECT_EQ(box->width(), box->sizeHint().width()) << "given its hint by the layout";
+                EXPECT_EQ(box->toolTip(), QString());
+            }
+        }
+    }
+}
+
+// A name label asks for its whole text and may be given as little as a name
+// box's name; a text cut to the width it is given has its whole text as its
+// tooltip, one shown whole none.
+TEST(NameLabel, AsksForItsWholeTextAndCarriesACutOneAsItsTooltip)
+{
+    platform::NameLabel label;
+    const QString longText(30, QChar(0x5BC4)), shortText = QStringLiteral("D0");
+    const int least = label.NameWidth();
+    for (const QString& text : {longText, shortText, longText}) {
+        SCOPED_TRACE(text.size());
+        label.setText(text);
+        const int whole = label.QLabel::sizeHint().width();
+        EXPECT_EQ(label.sizeHint().width(), whole);
+        EXPECT_EQ(label.minimumSizeHint().width(), std::min(whole, least));
+        for (const int width : {whole, std::min(whole, least)}) {
+            label.resize(width, label.sizeHint().height());
+            label.show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(label.toolTip(), width < whole ? text : QString()) << width;
+        }
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/screenroom.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
@@ -294,9 +295,22 @@ ScreenKeeper* KeepWithinScreen(QWidget* window)
 void MakeNameBox(QComboBox* box)
 {
     // The longest entry is the box's size hint, kNameChars characters its
-    // least (and its hint while its entries are shorter).
-    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // least (and its hint while its entries are shorter). A box adjusting to
+    // its contents as they change would also resize itself to its hint,
+    // whatever its layout or its place give it: this one measures its
+    // entries as it first shows, and again whenever they change.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     box->setMinimumContentsLength(kNameChars);
+    const auto measureAgain = [box] {
+        // Changing the policy is how a box is told to measure again.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+    };
+    const QAbstractItemModel* entries = box->model();
+    QObject::connect(entries, &QAbstractItemModel::rowsInserted, box, measureAgain);
+    QObject::connect(entries, &QAbstractItemModel::rowsRemoved, box, measureAgain);
+    QObject::connect(entries, &QAbstractItemModel::modelReset, box, measureAgain);
+    QObject::connect(entries, &QAbstractItemModel::dataChanged, box, measureAgain);
     new NameListWidener(box);
     new NameBoxTip(box);
 }
