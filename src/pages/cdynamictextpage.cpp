@@ -24,6 +24,17 @@ using namespace valuetext;
 
 namespace {
 const QList<int> kTypes = {61298, 61299};
+
+// The page's list asks for no more than its least width: the room of the
+// page goes to the names beside it first, what they leave to the list.
+class PageList : public CValueTextListCtrl {
+public:
+    using CValueTextListCtrl::CValueTextListCtrl;
+    QSize sizeHint() const override
+    {
+        return QSize(minimumSizeHint().width(), CValueTextListCtrl::sizeHint().height());
+    }
+};
 } // namespace
 
 CDynamicTextPage::CDynamicTextPage(IEditorContext& editor, QWidget* parent) : CAddressPage(editor, parent)
@@ -60,7 +71,7 @@ CDynamicTextPage::CDynamicTextPage(IEditorContext& editor, QWidget* parent) : CA
     frame->layout()->addWidget(coil);
 
     auto* texts = new QGroupBox(QStringLiteral("显示文本"), this);
-    m_list = new CValueTextListCtrl(QStringLiteral("Some Text"), texts);
+    m_list = new PageList(QStringLiteral("Some Text"), texts);
     (new QVBoxLayout(texts))->addWidget(m_list);
     frame->layout()->addWidget(texts);
 

@@ -97,9 +97,11 @@ CRegisterPage::CRegisterPage(IEditorContext& editor, QWidget* parent) : CAddress
     m_radioHex->setObjectName(QStringLiteral("1080"));
     m_radioDecimal->setObjectName(QStringLiteral("1079"));
     modeBox->addWidget(m_checkSigned = NewCheck(1078, QStringLiteral("有符号数")));
-    AddColumn(frame, {position, look, mode});
+    // The format's groups one above the other beside the address, so that
+    // the address has the room for its names.
+    AddColumn(frame, {position, look});
     frame->layout()->addWidget(reg);
-    frame->layout()->addWidget(show);
+    AddColumn(frame, {show, mode});
 
     // Setting and ranges.
     auto* range = new QGroupBox(QStringLiteral("范围设定"), this);

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 
 using platform::FromGbk;
 using platform::ToGbk;
@@ -40,6 +42,11 @@ CValueTextListCtrl::CValueTextListCtrl(const QString& name, QWidget* parent) : Q
         connect(bar, &QScrollBar::actionTriggered, this, [this] { TakeFocusForScroll(); });
         connect(bar, &QScrollBar::sliderPressed, this, [this] { TakeFocusForScroll(); });
     }
+    // The least width follows the texts.
+    const auto measure = [this] { updateGeometry(); };
+    connect(model(), &QAbstractItemModel::dataChanged, this, measure);
+    connect(model(), &QAbstractItemModel::headerDataChanged, this, measure);
+    connect(model(), &QAbstractItemModel::modelReset, this, measure);
 }
 
 CValueTextListCtrl::~CValueTextListCtrl() = default;
@@ -61,6 +68,34 @@ void CValueTextListCtrl::ClearRows()
 {
     setRowCount(0);
     setRowCount(valuetext::kRows);
+}
+
+QSize CValueTextListCtrl::minimumSizeHint() const
+{
+    const QSize least = QTableWidget::minimumSizeHint();
+    if (columnCount() != 3)
+        return least;
+    // A cell's text keeps the view's text margin each side; the grid line
+    // takes the cell's last pixel.
+    const int margins =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
+    const QFontMetrics fm = fontMetrics();
+    const int longest = fm.horizontalAdvance(QString(kLeastTextChars, QChar(0x6C49)));
+    int value = horizontalHeader()->sectionSizeHint(1), text = horizontalHeader()->sectionSizeHint(2);
+    for (int r = 0; r < rowCount(); ++r) {
+        if (const QTableWidgetItem* cell = item(r, 1))
+            value = std::max(value, fm.horizontalAdvance(cell->text()) + margins);
+        if (const QTableWidgetItem* cell = item(r, 2))
+            text = std::max(text, std::min(fm.horizontalAdvance(cell->text()), longest) + margins);
+    }
+    // The value column takes a quarter of the client width, the text the rest.
+    int client = 4 * value;
+    while (client - client / 4 < text)
+        ++client;
+    int width = client + 2 * frameWidth();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += verticalScrollBar()->sizeHint().width();
+    return QSize(std::max(width, least.width()), least.height());
 }
 
 int CValueTextListCtrl::HitTestCell(const QPoint& point, int* column) const

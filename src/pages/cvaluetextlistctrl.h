@@ -50,6 +50,12 @@ public:
     // Empties the list to 32 empty rows.
     void ClearRows();
 
+    // The least width at which both columns show their captions, values and
+    // texts whole, the value column a quarter of the client width; a text is
+    // counted up to kLeastTextChars characters, a longer one shown cut.
+    static constexpr int kLeastTextChars = 8;
+    QSize minimumSizeHint() const override;
+
     // The row of the cell under `point` (viewport coordinates) and its column
     // in *column; -1 when none.
     int HitTestCell(const QPoint& point, int* column) const;

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,7 +18,9 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QTabBar>
 #include <QTableView>
+#include <QTextDocument>
 
 namespace layoutcheck {
 namespace {
@@ -100,6 +103,69 @@ QString Describe(const QWidget* w, const QString& text)
             break;
         }
     return QStringLiteral("%1 %2 \"%3\"").arg(path, QString::fromLatin1(w->metaObject()->className()), text);
+}
+
+// The room the style gives a combo's shown text: its edit field less the
+// margins the text keeps (see ComboWidthFor).
+int ComboTextRoom(const QComboBox* combo)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = combo->isEditable();
+    opt.frame = combo->hasFrame();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+    return field.width() - (combo->isEditable() ? 5 : 2);
+}
+
+// A tab bar's own measure of a tab with its whole caption.
+struct TabBarMeasure : QTabBar {
+    using QTabBar::tabSizeHint;
+};
+
+// Whether `tip` carries the whole of `text` (a mnemonic's ampersand aside).
+bool CarriesWhole(const QString& tip, const QString& text)
+{
+    return tip.contains(text) || tip.contains(QString(text).remove(QLatin1Char('&')));
+}
+
+// The controls whose place the group check looks at.
+bool IsPlacedControl(const QWidget* w)
+{
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const platform::TextSpinButton*>(w) ||
+           qobject_cast<const QGroupBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
+           qobject_cast<const QTabBar*>(w);
+}
+
+// Parts of a compound control for the group check: what lies within a
+// combo, a view, a spin box or a tab bar (its scroll buttons).
+bool IsPartOfControl(const QWidget* w)
+{
+    if (IsInnerPart(w))
+        return true;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QTabBar*>(p))
+            return true;
+    return false;
+}
+
+bool IsViewport(const QWidget* w)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+    return area && area->viewport() == w;
+}
+
+// The part of `w` that its ancestors up to `root` leave in view, scroll
+// areas' viewports included, in `root`'s coordinates.
+QRect ShownInRoot(const QWidget* w, const QWidget* root)
+{
+    QRect shown = InRoot(w, root);
+    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+        shown &= InRoot(p, root);
+    if (w != root)
+        shown &= root->rect();
+    return shown;
 }
 
 } // namespace
@@ -244,6 +310,139 @@ QStringList CutControls(QWidget* root, const LongestText& longestText)
                                            .arg(w->height());
     }
     return cut;
+}
+
+QStringList OutsideGroups(QWidget* root)
+{
+    SettleLayouts();
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    QList<QWidget*> controls;
+    QList<QGroupBox*> groups;
+    for (QWidget* w : widgets) {
+        if (!w->isVisible() || IsPartOfControl(w) || !IsPlacedControl(w))
+            continue;
+        controls << w;
+        if (auto* group = qobject_cast<QGroupBox*>(w))
+            groups << group;
+    }
+    QStringList outside;
+    for (QWidget* w : controls) {
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            text = button->text();
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            text = group->title();
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            text = combo->currentText();
+        // Its own group box: the nearest ancestor up to `root`, none past a
+        // viewport, which shows its contents scrolled.
+        const QGroupBox* own = nullptr;
+        if (w != root)
+            for (QWidget* p = w->parentWidget(); p && !IsViewport(p); p = p->parentWidget()) {
+                if ((own = qobject_cast<const QGroupBox*>(p)))
+                    break;
+                if (p == root)
+                    break;
+            }
+        if (own) {
+            const QRect r(w->mapTo(own, QPoint()), w->size());
+            if (!own->contentsRect().contains(r))
+                outside << Describe(w, text) + QStringLiteral(": %1, past its group box \"%2\" (contents %3)")
+                                                   .arg(Where(r), own->title(), Where(own->contentsRect()));
+        }
+        // Group boxes of others that lie over it or under it.
+        const QRect shown = ShownInRoot(w, root);
+        for (const QGroupBox* other : groups) {
+            if (other == w || other->isAncestorOf(w) || w->isAncestorOf(other))
+                continue;
+            // A pair of group boxes is named once.
+            if (qobject_cast<QGroupBox*>(w) && groups.indexOf(other) < groups.indexOf(static_cast<QGroupBox*>(w)))
+                continue;
+            const QRect overlap = shown & ShownInRoot(other, root);
+            if (!overlap.isEmpty())
+                outside << Describe(w, text) +
+                               QStringLiteral(": %1 overlaps group box \"%2\" %3 by %4")
+                                   .arg(Where(shown), other->title(), Where(ShownInRoot(other, root)), Where(overlap));
+        }
+        // A combo's arrow is its own to click.
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(combo);
+            opt.editable = combo->isEditable();
+            opt.frame = combo->hasFrame();
+            opt.subControls = QStyle::SC_All;
+            const QRect arrow =
+                combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, combo);
+            const QRect arrowInRoot = arrow.translated(combo->mapTo(root, QPoint()));
+            const QRect arrowShown = arrowInRoot & shown;
+            if (arrowShown != arrowInRoot)
+                outside << Describe(w, text) + QStringLiteral(": %1 of its arrow %2 in view")
+                                                   .arg(Where(arrowShown), Where(arrowInRoot));
+            QWidget* window = combo->window();
+            const QWidget* hit = window->childAt(combo->mapTo(window, arrow.center()));
+            if (hit != combo && !combo->isAncestorOf(hit))
+                outside << Describe(w, text) +
+                               QStringLiteral(": its arrow at %1,%2 lies under %3")
+                                   .arg(arrow.center().x())
+                                   .arg(arrow.center().y())
+                                   .arg(hit ? Describe(hit, QString()) : QStringLiteral("no widget of its window"));
+        }
+    }
+    return outside;
+}
+
+QStringList CutNamesWithoutTip(QWidget* root)
+{
+    SettleLayouts();
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    QStringList untipped;
+    for (QWidget* w : widgets) {
+        if (!w->isVisible() || IsInnerPart(w))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            const QString text = label->text();
+            const bool rich = label->textFormat() == Qt::RichText ||
+                              (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+            if (text.isEmpty() || rich || label->wordWrap())
+                continue;
+            // The label's whole text as a plain label measures it, whatever
+            // the label asks for itself.
+            const int needed = label->QLabel::sizeHint().width();
+            if (label->width() < needed && !CarriesWhole(label->toolTip(), text))
+                untipped << Describe(w, text) + QStringLiteral(": cut (needs %1 px, has %2), its tooltip \"%3\"")
+                                                    .arg(needed)
+                                                    .arg(label->width())
+                                                    .arg(label->toolTip());
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            const QString text = combo->currentText();
+            const int needed = combo->fontMetrics().horizontalAdvance(text), room = ComboTextRoom(combo);
+            if (needed > room && !CarriesWhole(combo->toolTip(), text))
+                untipped << Describe(w, text) +
+                                QStringLiteral(": shown text cut (needs %1 px, has %2), its tooltip \"%3\"")
+                                    .arg(needed)
+                                    .arg(room)
+                                    .arg(combo->toolTip());
+        } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            const auto hint = &TabBarMeasure::tabSizeHint;
+            for (int i = 0; i < bar->count(); ++i) {
+                if (!bar->isTabVisible(i))
+                    continue;
+                const int needed = (bar->*hint)(i).width(), has = bar->tabRect(i).width();
+                if (has < needed && !CarriesWhole(bar->tabToolTip(i), bar->tabText(i)))
+                    untipped << Describe(w, bar->tabText(i)) +
+                                    QStringLiteral(": tab %1 cut (needs %2 px, has %3), its tooltip \"%4\"")
+                                        .arg(i)
+                                        .arg(needed)
+                                        .arg(has)
+                                        .arg(bar->tabToolTip(i));
+            }
+        }
+    }
+    return untipped;
 }
 
 } // namespace layoutcheck

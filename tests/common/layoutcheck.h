@@ -30,6 +30,21 @@ QStringList CutControls(QWidget* root, const LongestText& longestText);
 // view's viewport), so that it shows whole only when scrolled to.
 QStringList CutColumns(const QHeaderView* header);
 
+// The shown controls under `root` (itself included) that do not lie within
+// their group box, one line each: a label, button, combo box, edit, spin,
+// view, tab bar or group box running past the contents rectangle of its
+// nearest ancestor group box (up to `root`), or lying under a shown group box
+// that is not its own (a sibling's group drawn over it), and a combo box whose
+// drop-down arrow is not its own to click: part of it is cut from view, or
+// the widget under its middle is another. A control within a scroll area's viewport is checked
+// only against the group boxes within the viewport.
+QStringList OutsideGroups(QWidget* root);
+
+// The cut names under `root` (itself included) that do not carry their whole
+// text as their tooltip, one line each: a shown one-line label, a combo box's
+// shown text (its current text) or a tab narrower than its text needs.
+QStringList CutNamesWithoutTip(QWidget* root);
+
 // Lets the layouts settle: a layout that grows asks its parent's layout in
 // turn, one request a step.
 void SettleLayouts();

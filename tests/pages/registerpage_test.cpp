@@ -1,18 +1,25 @@
+#include "common/layoutcheck.h"
 #include "common/messagerecorder.h"
+#include "common/ordinarynames.h"
 #include "common/testeditorcontext.h"
 #include "model/cfunctionkeyelement.h"
 #include "model/cregisterelement.h"
 #include "model/czr24textdoc.h"
 #include "model/recordio.h"
 #include "pages/cregisterpage.h"
+#include "platform/gbk.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
-#include "platform/gbk.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -546,4 +553,53 @@ TEST_F(RegisterPageTest, ElementNamesComeFromTheGroupAndPairsNeedTheirSecondRegi
     EXPECT_EQ(reg.m_strElement, "D0");
     names->hidePopup();
     EXPECT_EQ(reg.m_strElement, "D0");
+}
+
+// With each device's names, at the size the page asks for and at the least it
+// may be given: every control lies within its group box, a click at the
+// element box's arrow opens its list, a cut name carries its whole text as
+// its tooltip; at the size it asks for, the names read whole.
+TEST_F(RegisterPageTest, NamesHoldTheirGroupsAtEverySize)
+{
+    for (const ordinarynames::Device& d : ordinarynames::kDevices) {
+        SCOPED_TRACE(d.name);
+        SetUp();
+        ordinarynames::PutFirst(doc.m_addressTable, d);
+        page = std::make_unique<CRegisterPage>(editor);
+        const ElementGroup& words = *std::find_if(doc.m_addressTable.begin(), doc.m_addressTable.end(),
+                                                  [](const ElementGroup& g) { return g.width == 16; });
+        reg.m_strGroup = words.name;
+        reg.m_strElement = words.elements.front().name;
+        Load();
+        const QStringList names = ordinarynames::Names(d);
+        auto* box = Control<platform::EventComboBox>(1212);
+        ASSERT_EQ(box->currentText(), platform::FromGbk(reg.m_strElement));
+        for (const bool least : {false, true}) {
+            SCOPED_TRACE(least ? "least size" : "size asked for");
+            page->resize(least ? page->minimumSizeHint() : page->sizeHint());
+            page->show();
+            QApplication::processEvents();
+            QStringList faults = layoutcheck::OutsideGroups(page.get()) + layoutcheck::CutNamesWithoutTip(page.get());
+            if (!least)
+                for (const QString& line :
+                     layoutcheck::CutControls(page.get(), [](const QLineEdit* e) { return e->text(); }))
+                    for (const QString& name : names)
+                        if (line.contains(QLatin1Char('"') + name + QLatin1Char('"')))
+                            faults << line;
+            EXPECT_EQ(faults.join('\n').toStdString(), "");
+            // The click lands on the widget under the arrow, as a user's does.
+            QStyleOptionComboBox opt;
+            opt.initFrom(box);
+            opt.editable = true;
+            const QPoint arrow = box->mapTo(
+                page.get(),
+                box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box).center());
+            QWidget* hit = page->childAt(arrow);
+            ASSERT_NE(hit, nullptr);
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(page.get(), arrow));
+            EXPECT_TRUE(box->view()->isVisible()) << "a click at the arrow opens the list";
+            box->hidePopup();
+            page->hide();
+        }
+    }
 }

@@ -1,3 +1,4 @@
+#include "common/layoutcheck.h"
 #include "common/messagerecorder.h"
 #include "pages/cvaluetextcelledit.h"
 #include "pages/cvaluetextlistctrl.h"
@@ -283,3 +284,34 @@ TEST_F(ValueTextList, BitModeGreysTheCellsABitElementCannotUse)
 }
 
 } // namespace
+
+// Given its least width, the list shows its captions, values and texts whole,
+// a text as far as kLeastTextChars characters: the least width follows the
+// cells as they change.
+TEST(ValueTextListWidth, TheLeastWidthShowsCaptionsValuesAndTextsWhole)
+{
+    const QString eight(CValueTextListCtrl::kLeastTextChars, QChar(0x6C49));
+    const struct {
+        const char* what;
+        QString value, text;
+        int cutLines; // of the text cell
+    } cases[] = {
+        {"empty rows", {}, {}, 0},
+        {"a new text's row", QStringLiteral("0"), QString::fromUtf8("动态文本串"), 0},
+        {"the widest value", QStringLiteral("-2147483648"), QStringLiteral("A"), 0},
+        {"a text of the least width's characters", QStringLiteral("1"), eight, 0},
+        {"a longer text", QStringLiteral("1"), eight + eight, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CValueTextListCtrl list;
+        list.SetUpColumns();
+        list.show();
+        list.SetCellText(3, 1, platform::ToGbk(c.value));
+        list.SetCellText(3, 2, platform::ToGbk(c.text));
+        list.resize(list.minimumSizeHint().width(), 200);
+        QApplication::processEvents();
+        const QStringList cut = layoutcheck::CutColumns(list.horizontalHeader());
+        EXPECT_EQ(cut.size(), c.cutLines) << cut.join('\n').toStdString();
+    }
+}

@@ -2,6 +2,7 @@
 // A project with a small device: a coil group, a word.bit group and two
 // 16-bit word groups, and two screens. Names as long as a device file
 // allows, and a test case run on screens of its own.
+#include "common/ordinarynames.h"
 #include "model/czr24textdoc.h"
 #include "platform/gbk.h"
 
@@ -56,10 +57,10 @@ struct LongNames {
     QString group, element;
     qsizetype elementBytes;
 };
-inline const QString kName32 = QString(32, QChar(0x4FDD)); // 64 bytes
+inline const QString kName32 = ordinarynames::kLongGroup; // 64 bytes
 inline const LongNames kLongNames[] = {
-    {"64-byte names", kName32, QString(32, QChar(0x5BC4)), 64},
-    {"999-byte element name", kName32, QString(499, QChar(0x5BC4)) + QLatin1Char('x'), 999},
+    {"64-byte names", kName32, ordinarynames::kLongElement, 64},
+    {"999-byte element name", kName32, ordinarynames::kLongestElement, 999},
 };
 
 // A group `group` of 16-bit registers (`width` 16) or of coils (0) with one

@@ -3,13 +3,11 @@
 #include "devices/rowselection.h"
 #include "devices/ui/addresscelledit.h"
 #include "platform/gbk.h"
-#include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -145,19 +143,17 @@ void CAddressGridCtrl::FitColumnsToTexts()
             width = std::max(width, TextWidth(m_model->Cell(r, c)) + margins);
         SetColumnWidth(c, width);
     }
-    // The grid holds its columns within its frame, beside the vertical scroll
-    // bar where one may show, so that the last one never ends under the edge,
-    // as far as its window stays on its screen. Columns wider than that
-    // scroll sideways at any width: the grid then opens as wide as the
-    // screen allows and may be made as narrow as its columns as given.
+    // The grid asks to hold its columns within its frame, beside the vertical
+    // scroll bar where one may show, so that the last one never ends under
+    // the edge; given less, its columns scroll sideways, and it may be made
+    // as narrow as its columns as given.
     const int bar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : verticalScrollBar()->sizeHint().width();
-    const int room = WidestOnScreen(), around = 2 * frameWidth() + bar;
-    const int fitted = horizontalHeader()->length() + around;
+    const int around = 2 * frameWidth() + bar;
     int asGiven = around;
     for (int width : m_columnWidths)
         asGiven += width;
-    m_nFittedWidth = std::min(fitted, room);
-    setMinimumWidth(fitted <= room ? fitted : std::min(asGiven, room));
+    m_nFittedWidth = horizontalHeader()->length() + around;
+    setMinimumWidth(std::min(asGiven, m_nFittedWidth));
     updateGeometry();
 }
 
@@ -166,23 +162,15 @@ QSize CAddressGridCtrl::sizeHint() const
     QSize hint = QTableView::sizeHint();
     if (m_bFitsColumns)
         hint.setWidth(std::max(hint.width(), m_nFittedWidth));
+    if (m_nHeightHint > 0)
+        hint.setHeight(m_nHeightHint);
     return hint;
 }
 
-int CAddressGridCtrl::WidestOnScreen() const
+void CAddressGridCtrl::SetHeightHint(int height)
 {
-    // The window's room on its screen less the margins of every widget and
-    // layout between the window and the grid, which spans them.
-    const QWidget* top = window();
-    int room = platform::RoomOnScreen(this).width();
-    for (const QWidget* w = this; w != top; w = w->parentWidget()) {
-        const QWidget* parent = w->parentWidget();
-        QMargins around = parent->contentsMargins();
-        if (const QLayout* layout = parent->layout())
-            around += layout->contentsMargins();
-        room -= around.left() + around.right();
-    }
-    return std::max(room, 0);
+    m_nHeightHint = height;
+    updateGeometry();
 }
 
 int CAddressGridCtrl::ColumnCount() const
@@ -444,7 +432,7 @@ bool CAddressGridCtrl::event(QEvent* e)
         e->accept();
         return true;
     }
-    // Polished as its window is shown, once the window's frame is known.
+    // Polished as its window is shown, in the font and style it shows in.
     if (e->type() == QEvent::Polish && m_bFitsColumns)
         FitColumnsToTexts();
     return QTableView::event(e);

@@ -26,12 +26,15 @@ public:
                     const std::vector<Qt::Alignment>& alignments);
     void SetColumnWidth(int column, int width);
     // Makes each column as wide as its given width, its header and its cells
-    // need to be shown whole, and the grid as wide as its columns, up to the
-    // room its window has on its screen; beyond that it scrolls sideways, and
-    // may be made as narrow as its columns as given.
+    // need to be shown whole, and the grid ask to be as wide as its columns;
+    // given less it scrolls sideways, and it may be made as narrow as its
+    // columns as given.
     void FitColumnsToTexts();
-    // As wide as the fitted columns, within the room on the screen.
+    // As wide as the fitted columns, as high as SetHeightHint asks.
     QSize sizeHint() const override;
+    // The height the grid asks for (its own where not set); it may be given
+    // less.
+    void SetHeightHint(int height);
     int ColumnCount() const;
 
     // Rows.
@@ -122,15 +125,13 @@ private slots:
 private:
     // Paints the owner's selected rows among the visible ones.
     void DrawSelection();
-    // The widest the grid may be while its window stays within the screen it
-    // opens on.
-    int WidestOnScreen() const;
 
     class Model;
     Model* m_model;
     std::vector<int> m_columnWidths; // as given with the columns
     bool m_bFitsColumns = false;     // the columns fit their texts
-    int m_nFittedWidth = 0;          // the width they need, within the screen
+    int m_nFittedWidth = 0;          // the width they need
+    int m_nHeightHint = 0;           // the height asked for, 0 its own
     std::vector<int>* m_pSelectedRows = nullptr;
     int* m_pScrollDown = nullptr;
     int* m_pScrollUp = nullptr;

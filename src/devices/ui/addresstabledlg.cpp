@@ -97,14 +97,10 @@ CAddressTableDlg::CAddressTableDlg(IDeviceHost& host, QWidget* parent)
     }
     layout->setMenuBar(m_menuBar);
 
-    m_tab = new QTabBar(this);
+    // One tab a group, captioned whole; tabs beyond the bar's edge are
+    // scrolled to.
+    m_tab = new platform::NameTabBar(this);
     m_tab->setObjectName(QStringLiteral("1055"));
-    m_tab->setExpanding(false);
-    // The tabs share the grid's width: a long group name shows cut, and
-    // tabs beyond the bar's edge are scrolled to.
-    m_tab->setElideMode(Qt::ElideRight);
-    m_tab->setUsesScrollButtons(true);
-    m_tab->setSizePolicy(QSizePolicy::Ignored, m_tab->sizePolicy().verticalPolicy());
     m_tab->installEventFilter(this);
     layout->addWidget(m_tab);
 

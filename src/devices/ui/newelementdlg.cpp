@@ -58,14 +58,18 @@ CNewElementDlg::CNewElementDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(par
     m_cbGroup->setObjectName(QStringLiteral("1213"));
     platform::MakeNameBox(m_cbGroup);
     groupRow->addWidget(m_cbGroup, 1);
-    layout->addWidget(groupBox);
 
     auto* modeBox = new QGroupBox(QStringLiteral("增加方式"), this);
     auto* modeRow = new QHBoxLayout(modeBox);
     m_checkBatch = new QCheckBox(QStringLiteral("批量新建"), modeBox);
     m_checkBatch->setObjectName(QStringLiteral("1014"));
     modeRow->addWidget(m_checkBatch);
-    layout->addWidget(modeBox);
+    // The group and the way of adding side by side: the window keeps within
+    // a low screen whatever the face.
+    auto* top = new QHBoxLayout;
+    top->addWidget(groupBox, 1);
+    top->addWidget(modeBox);
+    layout->addLayout(top);
 
     auto* elementBox = new QGroupBox(QStringLiteral("元件设置:"), this);
     auto* elementGrid = new QGridLayout(elementBox);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 using platform::FromGbk;
 using platform::ToGbk;
@@ -37,6 +38,61 @@ template <typename W> W* Place(W* w, const char* id, QRect r)
         w->setObjectName(QLatin1String(id));
     w->setGeometry(r);
     return w;
+}
+
+// Makes each control of `dialog` a child of the smallest group box that
+// holds it, as the template places them, so that a group box holds its
+// controls and none lies over another's.
+void IntoGroupBoxes(QWidget* dialog)
+{
+    QList<QWidget*> children;
+    QList<QGroupBox*> groups;
+    for (QObject* child : dialog->children())
+        if (child->isWidgetType()) {
+            children << static_cast<QWidget*>(child);
+            if (auto* group = qobject_cast<QGroupBox*>(child))
+                groups << group;
+        }
+    struct Move {
+        QWidget* w;
+        QGroupBox* holder;
+        QRect within; // its place in the holder
+    };
+    QList<Move> moves;
+    for (QWidget* w : children) {
+        QGroupBox* holder = nullptr;
+        for (QGroupBox* group : groups)
+            if (group != w && group->geometry().contains(w->geometry()) &&
+                (!holder || holder->geometry().contains(group->geometry())))
+                holder = group;
+        if (holder)
+            moves.append({w, holder, w->geometry().translated(-holder->pos())});
+    }
+    for (const Move& m : moves) {
+        m.w->setParent(m.holder);
+        m.w->setGeometry(m.within);
+    }
+}
+
+// Makes `group` as high as its title and frame and the one row of
+// `controls` need, grown down as far as its parent's contents go and up
+// for the rest, and stands the row in its contents.
+void FitRowInGroup(QGroupBox* group, std::initializer_list<QWidget*> controls)
+{
+    int high = 0;
+    for (const QWidget* w : controls)
+        high = std::max({high, w->height(), w->sizeHint().height()});
+    const QMargins frame = group->contentsMargins();
+    QRect r = group->geometry();
+    const int grow = frame.top() + high + frame.bottom() - r.height();
+    if (grow > 0) {
+        const int below = std::clamp(group->parentWidget()->contentsRect().bottom() - r.bottom(), 0, grow);
+        r.adjust(0, below - grow, 0, below);
+        group->setGeometry(r);
+    }
+    const QRect room = group->contentsRect();
+    for (QWidget* w : controls)
+        w->setGeometry(w->x(), room.top() + std::max(room.height() - high, 0) / 2, w->width(), high);
 }
 
 // A caption in `r`, grown about its middle when the dialog's font needs more height.
@@ -72,7 +128,7 @@ CAlarmListDlg::CAlarmListDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(paren
     m_stationSpin = Place(new platform::TextSpinButton(this), "1075", Du(81, 52, 8, 12));
     m_stationSpin->SetBuddy(m_stationEdit);
     m_stationSpin->SetFormat(platform::kUnsignedNumber, 16);
-    Place(new QGroupBox(QStringLiteral("通信口"), this), nullptr, Du(93, 46, 87, 20));
+    auto* ports = Place(new QGroupBox(QStringLiteral("通信口"), this), nullptr, Du(93, 46, 87, 20));
     m_rs232 = Place(new QRadioButton(QStringLiteral("RS232"), this), "1200", Du(101, 55, 35, 10));
     m_rs485 = Place(new QRadioButton(QStringLiteral("RS485"), this), "1018", Du(139, 55, 32, 10));
     m_pGrid = new CAlarmListCtrl(doc.m_addressTable, this);
@@ -80,6 +136,8 @@ CAlarmListDlg::CAlarmListDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(paren
     const platform::DialogButtons okCancel = platform::NewOkCancel(this);
     Place(okCancel.ok, nullptr, Du(18, 260, 33, 13));
     Place(okCancel.cancel, nullptr, Du(133, 260, 33, 13));
+    IntoGroupBoxes(this);
+    FitRowInGroup(ports, {m_rs232, m_rs485});
 
     connect(okCancel.ok, &QPushButton::clicked, this, &CAlarmListDlg::OnOK);
     connect(okCancel.cancel, &QPushButton::clicked, this, &CAlarmListDlg::OnCancel);

@@ -23,7 +23,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -182,7 +181,8 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     dst->addLayout(buttons, 3, 2, 1, 2);
     m_list = platform::Named(new CAddressGridCtrl(target), "1026");
     m_list->SetKeepTab(false); // a list of entries: Tab leads on
-    m_list->setMinimumHeight(140);
+    // Where the screen is lower than the dialog, the list gives up height.
+    m_list->SetHeightHint(140);
     dst->addWidget(m_list, 4, 0, 1, 4);
     body->addWidget(target);
 
@@ -254,31 +254,6 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     connect(m_list, &CAddressGridCtrl::LButtonDown, this, [this](const QPoint& point) { OnLButtonDown(point); });
     OnInitDialog();
     platform::SetReadingTabOrder(this);
-}
-
-void CCopyRegisterDlg::showEvent(QShowEvent* e)
-{
-    // The first show opens the dialog as wide as the list's columns need
-    // within the screen, as the list reckons once the frame is known; a
-    // window's own first size would stop at two thirds of the screen. Where
-    // the screen is lower than the dialog, the list gives up height.
-    const bool first = !m_bOpened;
-    if (first) {
-        m_bOpened = true;
-        const QSize room = platform::RoomOnScreen(this);
-        const int over = minimumSizeHint().height() - room.height();
-        if (over > 0) {
-            m_list->setMinimumHeight(std::max(m_list->minimumHeight() - over, 0));
-            // Every layout from the list's up takes the new height at once.
-            for (QWidget* w = m_list->parentWidget(); w; w = w == this ? nullptr : w->parentWidget())
-                if (QLayout* l = w->layout()) {
-                    l->invalidate();
-                    l->activate();
-                }
-        }
-        resize(std::min(std::max(width(), sizeHint().width()), room.width()), std::min(height(), room.height()));
-    }
-    QDialog::showEvent(e);
 }
 
 int CCopyRegisterDlg::DoModal()

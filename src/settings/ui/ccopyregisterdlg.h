@@ -80,12 +80,10 @@ public:
     int m_nTargetCount = 1;
     TypedNameState m_name; // shared by both start-element boxes
     int m_bInitialised = 0;
-    bool m_bOpened = false; // shown once: sized to the list
 
 protected:
     // Every way out clears the document's selected-row list.
     void done(int result) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     RegisterCopyGroup* CurrentGroup();

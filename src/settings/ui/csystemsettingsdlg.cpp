@@ -140,8 +140,16 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
         platform::MakeNameBox(box);
         box->setMinimumWidth(90);
     }
-    ex->addWidget(Row(exchange, {new QLabel(QStringLiteral("元件组名:")), m_groupBox,
-                                 new QLabel(QStringLiteral("元件名:")), m_elementBox}));
+    // The group above the element, so that both names have the row's room.
+    auto* names = new QWidget(exchange);
+    auto* namesGrid = new QGridLayout(names);
+    namesGrid->setContentsMargins(0, 0, 0, 0);
+    namesGrid->addWidget(new QLabel(QStringLiteral("元件组名:"), names), 0, 0);
+    namesGrid->addWidget(m_groupBox, 0, 1);
+    namesGrid->addWidget(new QLabel(QStringLiteral("元件名:"), names), 1, 0);
+    namesGrid->addWidget(m_elementBox, 1, 1);
+    namesGrid->setColumnStretch(2, 1);
+    ex->addWidget(names);
     m_stationEdit = NumberEdit("1061", exchange);
     m_stationSpin = Spin("1075", m_stationEdit, kMinStation, kMaxStation, exchange);
     m_portGroup = platform::Named(new QGroupBox(QStringLiteral("通信口"), exchange), "1225");
