@@ -6,10 +6,17 @@ PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev \
             fonts-arphic-uming fonts-liberation2 qt6-translations-l10n
 TEST_PACKAGES := fonts-droid-fallback fonts-noto-cjk
-SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+USER_ID := $(shell id -u)
+SUDO := $(if $(filter 0,$(USER_ID)),,sudo)
 JOBS ?= $(shell nproc)
 # A compiler cache speeds rebuilds where one is installed; nothing needs it.
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Root's cache stays in root's home, also where HOME is a user's (`sudo -E`).
+ifeq ($(USER_ID)$(origin CCACHE_DIR),0undefined)
+ifneq ($(shell stat -c %u "$(HOME)" 2>/dev/null),0)
+export CCACHE_DIR := $(shell getent passwd 0 | cut -d: -f6)/.cache/ccache
+endif
+endif
 
 .PHONY: deps test-deps build run install uninstall test bench clean
 
@@ -22,8 +29,11 @@ deps test-deps:
 	fi
 
 # The release build in build/: `make build` and `make run` build the program
-# alone (editor, plug-in, program folder), `make bench` the benchmarks.
-RELEASE := cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) >/dev/null
+# alone (editor, plug-in, program folder), `make bench` the benchmarks. It is
+# configured once: Ninja configures it anew by itself where a CMake file
+# changed, so a build with nothing changed writes nothing.
+RELEASE := { [ -f build/build.ninja ] && [ -f build/CMakeCache.txt ]; } || \
+           cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) >/dev/null
 
 build: deps
 	@$(RELEASE)
@@ -32,16 +42,40 @@ build: deps
 run: build
 	./build/bin/vx4600
 
-# A user's install: the program folder in $(PREFIX)/lib/vx4600/, the command
-# $(PREFIX)/bin/vx4600 linked to it, the desktop entry and the MIME type.
-PREFIX ?= $(HOME)/.local
-install: build
-	@cmake --install build --prefix "$(PREFIX)"
+# The install: the program folder in $(PREFIX)/lib/vx4600/, the command
+# $(PREFIX)/bin/vx4600 linked to it, the desktop entry and the MIME type. A
+# user's goes into ~/.local, root's into /usr/local (also where HOME is a
+# user's, as under `sudo -E`); a PREFIX given is used as it is, an empty one
+# is refused.
+ifeq ($(USER_ID),0)
+PREFIX ?= /usr/local
+else
+PREFIX ?= $(if $(HOME),$(HOME)/.local)
+endif
+HAS_PREFIX = $(if $(strip $(PREFIX)),,$(error make $@: PREFIX is empty; name the prefix (PREFIX=/opt/vx) or give none))
+
+# Root in a build folder of another user (`sudo make install` after the
+# user's `make build`) builds nothing there: it installs what is built, once
+# Ninja finds nothing to do, and gives the install's manifest, as anything of
+# root's in build/, to the build folder's owner.
+install:
+	$(HAS_PREFIX)@folder=build; [ -d build ] || folder=.; owner=$$(stat -c %u:%g $$folder); \
+	if [ $(USER_ID) = 0 ] && [ "$${owner%%:*}" != 0 ]; then \
+	  if ! { [ -f build/build.ninja ] && ninja -C build -n program 2>&1 | grep -q "no work to do"; }; then \
+	    user=$$(stat -c %U $$folder); \
+	    echo "make install: build/ is not up to date, and root builds nothing in $$user's folder: run make build as $$user first" >&2; \
+	    exit 2; \
+	  fi; \
+	  cmake --install build --prefix "$(PREFIX)"; status=$$?; \
+	  chown -R --from=0 "$$owner" build; \
+	  exit $$status; \
+	fi; \
+	$(MAKE) --no-print-directory build && cmake --install build --prefix "$(PREFIX)"
 
 # Removes what the install put under $(PREFIX), by name: it needs no build
 # tree, and leaves the user's folder.
 uninstall:
-	@cmake -DVX_PREFIX="$(PREFIX)" -DVX_DATA="$(CURDIR)/data" -P cmake/uninstall.cmake
+	$(HAS_PREFIX)@cmake -DVX_PREFIX="$(PREFIX)" -DVX_DATA="$(CURDIR)/data" -P cmake/uninstall.cmake
 
 test: test-deps
 	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON $(LAUNCHER) >/dev/null

@@ -2,13 +2,24 @@
 # where their tools are installed: after the install and the uninstall, which
 # add and remove the document type and the desktop entry. A staged install
 # (DESTDIR) leaves them to the target machine.
+#
+# The databases serve every user whatever the caller's umask: the tools run
+# under umask 022, and a folder of the MIME database that an earlier run left
+# closed to the others is opened to them (read and search, no bit taken away).
 if("$ENV{DESTDIR}" STREQUAL "")
   find_program(_vx_update_mime update-mime-database)
   if(_vx_update_mime AND IS_DIRECTORY "${VX_PREFIX}/share/mime")
-    execute_process(COMMAND "${_vx_update_mime}" "${VX_PREFIX}/share/mime")
+    execute_process(COMMAND sh -c "umask 022; exec \"$0\" \"$@\"" "${_vx_update_mime}" "${VX_PREFIX}/share/mime")
+    file(GLOB _vx_mime_folders LIST_DIRECTORIES true "${VX_PREFIX}/share/mime/*")
+    foreach(_vx_folder IN LISTS _vx_mime_folders)
+      if(IS_DIRECTORY "${_vx_folder}" AND NOT IS_SYMLINK "${_vx_folder}")
+        execute_process(COMMAND chmod go+rx "${_vx_folder}")
+      endif()
+    endforeach()
   endif()
   find_program(_vx_update_desktop update-desktop-database)
   if(_vx_update_desktop AND IS_DIRECTORY "${VX_PREFIX}/share/applications")
-    execute_process(COMMAND "${_vx_update_desktop}" "${VX_PREFIX}/share/applications")
+    execute_process(COMMAND sh -c "umask 022; exec \"$0\" \"$@\"" "${_vx_update_desktop}"
+      "${VX_PREFIX}/share/applications")
   endif()
 endif()

@@ -12,25 +12,53 @@
 #
 # Names are kept in CMake lists: a shipped name holds no ";", "[" or "]", and
 # a record holding one is damaged.
+#
+# The guard follows no link: a name is one of the three folders and one file
+# name in it, and where the program folder itself, one of its three folders
+# or Protocol/ is a link, nothing is replaced or removed through it.
 cmake_policy(VERSION 3.25)
 
 set(VX_DATA_FOLDERS Device PreSetDText PreSetReg)
 
-# The shipped files of `data`, relative to it ("Device/xCommunication.add").
+# The shipped files of `data`, relative to it ("Device/xCommunication.add"):
+# each a file directly in its folder.
 function(vx_shipped_files data out)
-  set(globs "")
+  set(files "")
   foreach(folder IN LISTS VX_DATA_FOLDERS)
-    list(APPEND globs "${data}/${folder}/*")
+    file(GLOB found LIST_DIRECTORIES true RELATIVE "${data}" "${data}/${folder}/*")
+    list(APPEND files ${found})
   endforeach()
-  file(GLOB_RECURSE files RELATIVE "${data}" ${globs})
   foreach(file IN LISTS files)
-    if(file MATCHES "[][;]" OR NOT EXISTS "${data}/${file}")
-      message(FATAL_ERROR "Cannot ship ${data}/${file}: a shipped file can be read, and its name "
-        "holds no \";\", \"[\" or \"]\"")
+    if(file MATCHES "[][;]" OR IS_DIRECTORY "${data}/${file}" OR NOT EXISTS "${data}/${file}")
+      message(FATAL_ERROR "Cannot ship ${data}/${file}: a shipped file lies directly in its folder, "
+        "can be read, and its name holds no \";\", \"[\" or \"]\"")
     endif()
   endforeach()
   list(SORT files)
   set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+# `folder` without a trailing "/", into `out`.
+function(_vx_folder_path folder out)
+  string(REGEX REPLACE "(.)/+$" "\\1" folder "${folder}")
+  set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
+# The links among the program folder `folder` and its Device/, PreSetDText/,
+# PreSetReg/ and Protocol/, into `out`: the folder alone where it is one.
+function(vx_linked_folders folder out)
+  _vx_folder_path("${folder}" folder)
+  set(links "")
+  if(IS_SYMLINK "${folder}")
+    set(links "${folder}")
+  else()
+    foreach(dir IN LISTS VX_DATA_FOLDERS ITEMS Protocol)
+      if(IS_SYMLINK "${folder}/${dir}")
+        list(APPEND links "${folder}/${dir}")
+      endif()
+    endforeach()
+  endif()
+  set(${out} "${links}" PARENT_SCOPE)
 endfunction()
 
 # What stands at `path`, into `out`: the SHA-256 of a plain file that can be
@@ -66,7 +94,7 @@ function(_vx_read_record folder record_sum names sums)
   string(REPEAT "[0-9a-f]" 64 hash)
   list(JOIN VX_DATA_FOLDERS "|" folders)
   if(text MATCHES "[][;\\\\]" OR text MATCHES "(/|  )\\.\\.?(/|\n)" OR text MATCHES "//|/\n"
-     OR NOT text MATCHES "^(${hash}  (${folders})/[^\n]+\n)*$")
+     OR NOT text MATCHES "^(${hash}  (${folders})/[^/\n]+\n)*$")
     return()
   endif()
   string(REGEX MATCHALL "[^\n]+" lines "${text}")
@@ -89,7 +117,16 @@ endfunction()
 # or withdrawn); `others`: the paths held by anything else, a data folder or
 # a record that is no plain one included.
 function(vx_sort_program_folder data folder programs stale others)
+  _vx_folder_path("${folder}" folder)
   vx_shipped_files("${data}" shipped)
+  # A program folder that is a link, or no folder, is not the program's.
+  _vx_hash_of("${folder}" what)
+  if(IS_SYMLINK "${folder}" OR (NOT IS_DIRECTORY "${folder}" AND NOT what STREQUAL "none"))
+    set(${programs} "" PARENT_SCOPE)
+    set(${stale} "" PARENT_SCOPE)
+    set(${others} "${folder}" PARENT_SCOPE)
+    return()
+  endif()
   set(theirs "")
   _vx_hash_of("${folder}/shipped.sha256" record_sum)
   if(record_sum STREQUAL "other")
@@ -99,7 +136,7 @@ function(vx_sort_program_folder data folder programs stale others)
   set(names ${shipped} ${received})
   list(REMOVE_DUPLICATES names)
   list(SORT names)
-  foreach(dir IN LISTS VX_DATA_FOLDERS)
+  foreach(dir IN LISTS VX_DATA_FOLDERS ITEMS Protocol)
     if(IS_SYMLINK "${folder}/${dir}" OR NOT IS_DIRECTORY "${folder}/${dir}")
       _vx_hash_of("${folder}/${dir}" what)
       if(NOT what STREQUAL "none")
@@ -143,6 +180,15 @@ endfunction()
 # folder received was; else removes the program's files that do not ship as
 # they are.
 function(vx_clear_program_folder data folder)
+  _vx_folder_path("${folder}" folder)
+  vx_linked_folders("${folder}" links)
+  if(NOT links STREQUAL "")
+    list(JOIN links "\n  " paths)
+    message(FATAL_ERROR "The program folder, or a folder in it, is a link, and this layout follows "
+      "no link:\n  ${paths}\n"
+      "Make it a folder of its own (move what it leads to in its place, or remove the link), then run "
+      "the command again.")
+  endif()
   vx_sort_program_folder("${data}" "${folder}" programs stale others)
   if(NOT others STREQUAL "")
     list(JOIN others "\n  " paths)

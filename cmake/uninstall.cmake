@@ -4,23 +4,37 @@
 # (those the guard of programfolder.cmake finds the program's), the command's
 # link, the desktop entry and the MIME type; then refreshes the desktop's
 # databases as the install does. Every other file stays where it is, named,
-# and a folder goes only when it is empty.
+# and a folder goes only when it is empty. It follows no link: where the
+# program folder, one of its data folders or Protocol/ is a link, it stays,
+# named, and nothing is removed through it.
 #
 # In: VX_PREFIX, the install's prefix; VX_DATA, the shipped data/ folder.
 include("${CMAKE_CURRENT_LIST_DIR}/programfolder.cmake")
 
+if("${VX_PREFIX}" STREQUAL "")
+  message(FATAL_ERROR "The prefix to uninstall from is empty: name it (VX_PREFIX=/opt/vx).")
+endif()
+
 set(removed "")
+set(folders "") # the program's folders, removed where empty, deepest first
 set(folder "${VX_PREFIX}/lib/vx4600")
-if(IS_DIRECTORY "${folder}")
+vx_linked_folders("${folder}" links)
+if(IS_DIRECTORY "${folder}" AND NOT folder IN_LIST links)
   vx_sort_program_folder("${VX_DATA}" "${folder}" programs stale others)
   list(TRANSFORM programs PREPEND "${folder}/")
-  list(APPEND removed ${programs})
-endif()
-foreach(name lib/vx4600/vx4600 "lib/vx4600/Protocol/ModBus Slave.dll"
-        share/applications/vx4600.desktop share/mime/packages/vx4600-project.xml)
-  if(NOT IS_DIRECTORY "${VX_PREFIX}/${name}")
-    list(APPEND removed "${VX_PREFIX}/${name}")
+  list(APPEND removed ${programs} "${folder}/vx4600")
+  if(NOT "${folder}/Protocol" IN_LIST links)
+    list(APPEND removed "${folder}/Protocol/ModBus Slave.dll")
   endif()
+  foreach(dir IN LISTS VX_DATA_FOLDERS ITEMS Protocol)
+    if(NOT "${folder}/${dir}" IN_LIST links)
+      list(APPEND folders "${folder}/${dir}")
+    endif()
+  endforeach()
+  list(APPEND folders "${folder}")
+endif()
+foreach(name share/applications/vx4600.desktop share/mime/packages/vx4600-project.xml)
+  list(APPEND removed "${VX_PREFIX}/${name}")
 endforeach()
 # The command is removed only where it is the install's link.
 if(IS_SYMLINK "${VX_PREFIX}/bin/vx4600")
@@ -32,7 +46,7 @@ endif()
 
 set(gone FALSE)
 foreach(path IN LISTS removed)
-  if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+  if(IS_SYMLINK "${path}" OR (EXISTS "${path}" AND NOT IS_DIRECTORY "${path}"))
     file(REMOVE "${path}")
     message(STATUS "Removed: ${path}")
     set(gone TRUE)
@@ -42,18 +56,16 @@ if(NOT gone)
   message(STATUS "Nothing of the program is installed in ${VX_PREFIX}")
 endif()
 
-if(IS_DIRECTORY "${folder}")
-  list(TRANSFORM VX_DATA_FOLDERS PREPEND "${folder}/" OUTPUT_VARIABLE dirs)
-  foreach(dir IN LISTS dirs ITEMS "${folder}/Protocol" "${folder}")
-    if(NOT IS_SYMLINK "${dir}")
-      execute_process(COMMAND rmdir "${dir}" ERROR_QUIET) # only where it is empty
-    endif()
-  endforeach()
-endif()
-if(IS_DIRECTORY "${folder}")
+foreach(dir IN LISTS folders)
+  execute_process(COMMAND rmdir "${dir}" ERROR_QUIET) # only where it is empty
+endforeach()
+set(left "")
+if(folder IN_LIST links)
+  set(left "  ${folder}\n")
+elseif(IS_DIRECTORY "${folder}")
   execute_process(COMMAND find "${folder}" -mindepth 1 ! -type d -printf "  %p\\n" OUTPUT_VARIABLE left)
-  if(NOT left STREQUAL "")
-    message(STATUS "Left in place, as they are not what the program installed:\n${left}")
-  endif()
+endif()
+if(NOT left STREQUAL "")
+  message(STATUS "Left in place, as they are not what the program installed:\n${left}")
 endif()
 include("${CMAKE_CURRENT_LIST_DIR}/desktopdatabases.cmake")

@@ -30,6 +30,7 @@
 #include <map>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Failures name files and show their first bytes.
@@ -54,17 +55,20 @@ struct InstallRun {
     QStringList manifest;
 };
 
-// Runs `program` with `arguments` to its end, in `env` when one is given: its
-// output, and whether it ended well.
+// Runs `program` with `arguments` to its end, in `env` and `workDir` when
+// given, for up to `ms`: its output, and whether it ended well.
 InstallRun RunCommand(const QString& program, const QStringList& arguments,
-                      const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+                      const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                      const QString& workDir = QString(), int ms = 300000)
 {
     InstallRun run;
     QProcess process;
     process.setProcessEnvironment(env);
+    if (!workDir.isEmpty())
+        process.setWorkingDirectory(workDir);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    run.ok = process.waitForFinished(300000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    run.ok = process.waitForFinished(ms) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     run.output = process.readAll();
     return run;
 }
@@ -79,19 +83,33 @@ QProcessEnvironment WithDestDir(const QString& destDir,
     return env;
 }
 
+// Every install of the build writes the same manifest file into it: installs
+// run one at a time, each holding the build's install lock.
+class InstallLock {
+public:
+    InstallLock() : m_lock(QStringLiteral(VX_BUILD_DIR "/install.lock"))
+    {
+        m_lock.setStaleLockTime(0); // only a lock whose process is gone is stale
+        m_taken = m_lock.tryLock(300000);
+    }
+    bool taken() const { return m_taken; }
+
+private:
+    QLockFile m_lock;
+    bool m_taken = false;
+};
+
 // Installs the build into `prefix`, staged under `destDir` when one is given,
 // all of it or one component, run by `program` with `arguments` before the
-// install's own (as another user). Every install of a build writes the same
-// manifest file: installs run one at a time, and the manifest of an earlier
-// one is removed first.
+// install's own (as another user, or under another umask). The manifest of
+// an earlier install is removed first.
 InstallRun RunInstall(const QString& prefix, const QString& destDir = QString(), const QString& component = QString(),
                       const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
                       const QStringList& runAs = QStringList())
 {
     InstallRun run;
-    QLockFile lock(QStringLiteral(VX_BUILD_DIR "/install.lock"));
-    lock.setStaleLockTime(0); // only a lock whose process is gone is stale
-    if (!lock.tryLock(300000)) {
+    const InstallLock lock;
+    if (!lock.taken()) {
         run.output = "the build's install lock stays taken";
         return run;
     }
@@ -311,40 +329,59 @@ void PutFiles(const QString& folder, const std::map<QString, QByteArray>& files)
     }
 }
 
+// Where a run of cmake finds the scripts of cmake/, the shipped data/ and the
+// build's install script: the source and build trees themselves, or copies
+// of them in a case's own folder (PrivateSources).
+struct Sources {
+    QString source = QStringLiteral(VX_SOURCE_DIR); // holds cmake/ and data/
+    QString installScript;                          // empty: the build's, run by cmake --install
+};
+
 // The runs of cmake that change a program folder, each in a root of a case's
 // own: the build's layout, the install's (staged) and the uninstall, run by
-// `runAs` (another user) where given.
+// `runAs` (another user) where given, in the root.
 struct Door {
     const char* id;
     const char* folder; // the program folder, under the root
     bool laysOut;       // else it removes the program's files
-    InstallRun (*run)(const QString& root, const QProcessEnvironment& env, const QStringList& runAs);
+    InstallRun (*run)(const QString& root, const QProcessEnvironment& env, const QStringList& runAs,
+                      const Sources& sources);
 };
 void PrintTo(const Door& door, std::ostream* os)
 {
     *os << door.id;
 }
 
-InstallRun RunScript(const QStringList& runAs, const QStringList& definitions, const char* script,
-                     const QProcessEnvironment& env)
+InstallRun RunScript(const QString& root, const QStringList& runAs, const Sources& sources,
+                     const QStringList& definitions, const char* script, const QProcessEnvironment& env)
 {
     QStringList command = runAs;
-    command << VX_CMAKE_COMMAND << definitions << "-P" << QStringLiteral(VX_SOURCE_DIR "/cmake/") + script;
-    return RunCommand(command.takeFirst(), command, env);
+    command << VX_CMAKE_COMMAND << definitions << "-P" << sources.source + "/cmake/" + script;
+    return RunCommand(command.takeFirst(), command, env, root);
 }
 const Door kDoors[] = {
     {"Build", "/bin/", true,
-     [](const QString& root, const QProcessEnvironment& env, const QStringList& runAs) {
-         return RunScript(runAs, {"-DVX_DATA=" VX_SOURCE_DIR "/data", "-DVX_FOLDER=" + root + "/bin"}, "layout.cmake",
+     [](const QString& root, const QProcessEnvironment& env, const QStringList& runAs, const Sources& sources) {
+         return RunScript(root, runAs, sources,
+                          {"-DVX_DATA=" + sources.source + "/data", "-DVX_FOLDER=" + root + "/bin"}, "layout.cmake",
                           env);
      }},
     {"Install", "/stage/opt/vx/lib/vx4600/", true,
-     [](const QString& root, const QProcessEnvironment& env, const QStringList& runAs) {
-         return RunInstall("/opt/vx", root + "/stage", "program_folder", env, runAs);
+     [](const QString& root, const QProcessEnvironment& env, const QStringList& runAs, const Sources& sources) {
+         if (sources.installScript.isEmpty())
+             return RunInstall("/opt/vx", root + "/stage", "program_folder", env, runAs);
+         // What cmake --install runs, without the build tree's subfolders.
+         QStringList command = runAs;
+         command << VX_CMAKE_COMMAND << "-DCMAKE_INSTALL_PREFIX=/opt/vx"
+                 << "-DCMAKE_INSTALL_COMPONENT=program_folder"
+                 << "-DCMAKE_INSTALL_LOCAL_ONLY=ON"
+                 << "-P" << sources.installScript;
+         return RunCommand(command.takeFirst(), command, WithDestDir(root + "/stage", env), root);
      }},
     {"Uninstall", "/prefix/lib/vx4600/", false,
-     [](const QString& root, const QProcessEnvironment& env, const QStringList& runAs) {
-         return RunScript(runAs, {"-DVX_PREFIX=" + root + "/prefix", "-DVX_DATA=" VX_SOURCE_DIR "/data"},
+     [](const QString& root, const QProcessEnvironment& env, const QStringList& runAs, const Sources& sources) {
+         return RunScript(root, runAs, sources,
+                          {"-DVX_PREFIX=" + root + "/prefix", "-DVX_DATA=" + sources.source + "/data"},
                           "uninstall.cmake", env);
      }},
 };
@@ -386,6 +423,122 @@ constexpr uid_t kNobody = 65534;
 bool GiveTo(const QString& path, uid_t uid)
 {
     return RunCommand("chown", {"-R", QStringLiteral("%1:%1").arg(uid), path}).ok;
+}
+
+// The command that runs a program at uid `uid`, its group alone.
+QStringList AsUser(uid_t uid)
+{
+    return {"setpriv", QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(uid), "--clear-groups"};
+}
+
+// The template of a case's temporary folder. A child at an unprivileged uid
+// reaches only what every user may enter: its folder lies in /tmp, made for
+// it, never in the build tree or TMPDIR, which may lie in a folder that only
+// their owner enters.
+QString TemporaryTemplate(bool forAnotherUser, const char* name)
+{
+    return (forAnotherUser ? QStringLiteral("/tmp") : QDir::tempPath()) + "/vx-" + name + "-XXXXXX";
+}
+
+// Copies of cmake/, data/ and of the build's install script under `root`, for
+// a child at an unprivileged uid, which may not reach the source and build
+// trees: the install script names the copies and writes its manifest into
+// `root`/build.
+Sources PrivateSources(const QString& root)
+{
+    const Sources sources{root + "/src", root + "/build/cmake_install.cmake"};
+    const QString source = QStringLiteral(VX_SOURCE_DIR "/");
+    for (const char* dir : {"cmake", "data"})
+        for (const auto& [file, bytes] : FilesUnder(source + dir))
+            PutFiles(sources.source + '/' + dir, {{file, bytes}});
+    QByteArray script = Contents(QStringLiteral(VX_BUILD_DIR "/cmake_install.cmake"));
+    EXPECT_TRUE(script.contains(VX_SOURCE_DIR "/cmake/programfolder.cmake")) << script.left(200).constData();
+    script.replace(VX_BUILD_DIR "/", QFile::encodeName(root + "/build/"));
+    script.replace(VX_SOURCE_DIR "/", QFile::encodeName(sources.source + '/'));
+    PutFiles(root + '/', {{"build/cmake_install.cmake", script}});
+    return sources;
+}
+
+// The source tree's Makefile, cmake/ and data/ in `tree`, as a fresh clone
+// holds them, with no build folder.
+void PutSourceTree(const QString& tree)
+{
+    const QString source = QStringLiteral(VX_SOURCE_DIR "/");
+    PutFiles(tree + '/', {{"Makefile", Contents(source + "Makefile")}});
+    for (const char* dir : {"cmake", "data"})
+        for (const auto& [file, bytes] : FilesUnder(source + dir))
+            PutFiles(tree + '/' + dir, {{file, bytes}});
+}
+
+// Runs the Makefile of `tree` with `arguments`, in `env`, by `runAs` where
+// given. The packages are there once the tests run, and no test installs one.
+InstallRun RunMake(const QString& tree, const QStringList& arguments,
+                   QProcessEnvironment env = QProcessEnvironment::systemEnvironment(),
+                   const QStringList& runAs = QStringList())
+{
+    for (const char* outer : {"MAKEFLAGS", "MFLAGS", "MAKELEVEL"}) // of a make that runs the tests
+        env.remove(outer);
+    QStringList command = runAs;
+    command << "make"
+            << "-C" << tree << "--no-print-directory" << arguments << "PACKAGES="
+            << "TEST_PACKAGES=";
+    return RunCommand(command.takeFirst(), command, env);
+}
+
+struct stat StatOf(const QString& path) // of a link itself
+{
+    struct stat status {};
+    EXPECT_EQ(lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status;
+}
+
+// The paths of `root`, itself included, links not followed.
+QStringList PathsUnder(const QString& root)
+{
+    QStringList paths{root};
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    return paths;
+}
+
+// The time a file written now is given: a stamp's, written at `path`. Later
+// writes are seen after it, file times being as coarse as a tick of the clock.
+timespec FileTimeNow(const QString& path)
+{
+    EXPECT_TRUE(WriteContents(path, "stamp"));
+    const timespec now = StatOf(path).st_mtim;
+    QThread::msleep(50);
+    return now;
+}
+
+bool After(const timespec& a, const timespec& b)
+{
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// What under `root` was written, made or changed (its mode or owner
+// included) after `since`.
+QStringList ChangedSince(const QString& root, const timespec& since)
+{
+    QStringList changed;
+    for (const QString& path : PathsUnder(root)) {
+        const struct stat status = StatOf(path);
+        if (After(status.st_mtim, since) || After(status.st_ctim, since))
+            changed << path.mid(root.size());
+    }
+    return changed;
+}
+
+// What under `root` is root's.
+QStringList RootsUnder(const QString& root)
+{
+    QStringList roots;
+    for (const QString& path : PathsUnder(root))
+        if (StatOf(path).st_uid == 0)
+            roots << path.mid(root.size());
+    return roots;
 }
 
 } // namespace
@@ -436,10 +589,15 @@ TEST_P(ProgramFolderGuard, KeepsAndNamesWhatTheFolderDidNotReceive)
                 std::cout << "skipped: running as root without setpriv, no file can be unreadable\n";
                 continue;
             }
-            QTemporaryDir root, home;
+            // Root can read any file: a file is unreadable to a child at
+            // another uid, which gets a folder of its own and its sources.
+            const bool drop = IsRoot() && unreadable;
+            QTemporaryDir root(TemporaryTemplate(drop, "guard")), home(TemporaryTemplate(drop, "home"));
+            ASSERT_TRUE(root.isValid() && home.isValid());
             const QString folder = root.path() + door.folder, outside = root.path() + "/outside.add";
-            const InstallRun laid = RunScript({}, {"-DVX_DATA=" VX_SOURCE_DIR "/data", "-DVX_FOLDER=" + folder},
-                                              "layout.cmake", QProcessEnvironment::systemEnvironment());
+            const InstallRun laid =
+                RunScript(root.path(), {}, Sources(), {"-DVX_DATA=" VX_SOURCE_DIR "/data", "-DVX_FOLDER=" + folder},
+                          "layout.cmake", QProcessEnvironment::systemEnvironment());
             ASSERT_TRUE(laid.ok) << laid.output.constData();
             PutFiles(folder, {{"vx4600", "the program"}, {"Protocol/ModBus Slave.dll", "the plug-in"}});
             PutFiles(root.path() + "/", {{"outside.add", shipped.at(device)}});
@@ -492,15 +650,16 @@ TEST_P(ProgramFolderGuard, KeepsAndNamesWhatTheFolderDidNotReceive)
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("HOME", home.path());
             QStringList runAs;
+            Sources sources;
             if (IsRoot()) {
                 ASSERT_TRUE(GiveTo(home.path(), kNobody)); // another owner's HOME
-                if (unreadable) {
+                if (drop) {
+                    sources = PrivateSources(root.path());
                     ASSERT_TRUE(GiveTo(root.path(), kNobody));
-                    runAs = QStringList{"setpriv", QStringLiteral("--reuid=%1").arg(kNobody),
-                                        QStringLiteral("--regid=%1").arg(kNobody), "--clear-groups"};
+                    runAs = AsUser(kNobody);
                 }
             }
-            const InstallRun run = door.run(root.path(), env, runAs);
+            const InstallRun run = door.run(root.path(), env, runAs, sources);
             EXPECT_EQ(run.ok, !door.laysOut || blocking.isEmpty()) << run.output.constData();
             for (const QString& file : door.laysOut ? blocking : users)
                 EXPECT_TRUE(run.output.contains(QFile::encodeName(folder + file))) << file.toStdString() << '\n'
@@ -531,6 +690,81 @@ TEST_P(ProgramFolderGuard, KeepsAndNamesWhatTheFolderDidNotReceive)
     }
 }
 
+// The guard follows no link. A record's name is one of the three folders and
+// one file name in it: a deeper one damages the record, which is ignored
+// whole, so that nothing it names through a subfolder, linked or not, is
+// removed. Where the program folder itself, a data folder or Protocol/ is a
+// link, the build's layout and the install stop and name it; the uninstall
+// leaves it, names it and removes nothing through it.
+TEST_P(ProgramFolderGuard, FollowsNoLink)
+{
+    const Door& door = GetParam();
+    const std::map<QString, QByteArray> shipped = Shipped();
+    const struct {
+        const char* what;
+        QString at; // under the program folder; "" the folder itself
+        bool link;  // else a folder of the program folder's own
+        bool stops; // the layouts
+    } cases[] = {
+        {"a record line through a linked subfolder", "Device/sub", true, false},
+        {"a record line into a subfolder", "Device/sub", false, false},
+        {"a linked data folder", "Device", true, true},
+        {"a linked Protocol folder", "Protocol", true, true},
+        {"a linked program folder", "", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        const QString folder = root.path() + door.folder, elsewhere = root.path() + "/elsewhere";
+        const InstallRun laid =
+            RunScript(root.path(), {}, Sources(), {"-DVX_DATA=" VX_SOURCE_DIR "/data", "-DVX_FOLDER=" + folder},
+                      "layout.cmake", QProcessEnvironment::systemEnvironment());
+        ASSERT_TRUE(laid.ok) << laid.output.constData();
+        PutFiles(folder, {{"vx4600", "the program"}, {"Protocol/ModBus Slave.dll", "the plug-in"}});
+
+        // What the link leads to: the folder the program folder held there,
+        // or, for a subfolder, a file the record forges.
+        QString at = folder + c.at;
+        at.chop(at.endsWith('/') ? 1 : 0);
+        QString reached = elsewhere; // what lies beyond the link, or in the subfolder
+        if (c.at.startsWith("Device/")) {
+            if (!c.link)
+                reached = at;
+            PutFiles(reached + '/', {{"Mine.add", "the user's"}});
+            ASSERT_TRUE(WriteContents(folder + "shipped.sha256",
+                                      RecordOf(shipped) + RecordLine("the user's", c.at + "/Mine.add")));
+        } else {
+            ASSERT_TRUE(QDir().rename(at, elsewhere));
+        }
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(elsewhere, at));
+        }
+        const std::map<QString, QByteArray> beyond = FilesUnder(reached), before = FilesUnder(root.path());
+        ASSERT_FALSE(beyond.empty());
+
+        const InstallRun run = door.run(root.path(), QProcessEnvironment::systemEnvironment(), {}, Sources());
+        const bool stopped = door.laysOut && c.stops;
+        EXPECT_EQ(run.ok, !stopped) << run.output.constData();
+        const QString named = c.link ? at : at + "/Mine.add";
+        if (stopped || !door.laysOut) {
+            EXPECT_TRUE(run.output.contains(QFile::encodeName(named))) << named.toStdString() << '\n'
+                                                                       << run.output.constData();
+        }
+        EXPECT_EQ(FilesUnder(reached), beyond);
+        if (c.link) {
+            EXPECT_EQ(QFileInfo(at).symLinkTarget(), elsewhere);
+        }
+        if (stopped || (!door.laysOut && c.at.isEmpty())) {
+            EXPECT_EQ(FilesUnder(root.path()), before);
+        } else if (door.laysOut) {
+            EXPECT_EQ(Contents(folder + "shipped.sha256"), RecordOf(shipped)) << "the damaged record stays";
+        } else if (!c.at.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(folder + "vx4600")) << "the program stays";
+            EXPECT_FALSE(QFileInfo::exists(folder + "PreSetReg/ModbusRTUPreSetReg.psd")) << "a shipped file stays";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Doors, ProgramFolderGuard, testing::ValuesIn(kDoors),
                          [](const testing::TestParamInfo<Door>& info) { return std::string(info.param.id); });
 
@@ -538,6 +772,10 @@ INSTANTIATE_TEST_SUITE_P(Doors, ProgramFolderGuard, testing::ValuesIn(kDoors),
 // with: nothing changed, it has no work; a changed, added or withdrawn file
 // arrives at the next build; an edited copy of a shipped file whose shipped
 // version then changes stops the build and stays, until it is taken away.
+// With the program built, `make build` with nothing changed configures
+// nothing and writes nothing into build/; root's `make install` in a build
+// folder of another user installs what is built and leaves nothing of
+// root's there, and where the build is not up to date builds nothing.
 TEST(ProgramFolderBuild, FollowsDataAndStopsAtAnEditedCopy)
 {
     QTemporaryDir root;
@@ -545,11 +783,20 @@ TEST(ProgramFolderBuild, FollowsDataAndStopsAtAnEditedCopy)
     const QString device = "Device/ACommunication.add", added = "Device/BCommunication.add",
                   withdrawn = "PreSetReg/CPreSetReg.psd";
     PutFiles(data, {{device, "a"}, {"PreSetDText/DPreSetDText.psd", "d"}, {withdrawn, "c"}});
-    const InstallRun configured =
-        RunCommand(VX_CMAKE_COMMAND, {"-S", VX_SOURCE_DIR, "-B", build, "-G", "Ninja", "-DVX_DATA_DIR=" + data});
+    // A compiler cache of the test build's own, where one is installed,
+    // spares a later run most of the program's compile.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CCACHE_DIR", QStringLiteral(VX_BUILD_DIR "/ccache-program-folder-build"));
+    env.insert("CCACHE_BASEDIR", root.path());
+    QStringList configure{"-S", VX_SOURCE_DIR, "-B", build, "-G", "Ninja", "-DVX_DATA_DIR=" + data};
+    const QString ccache = QStandardPaths::findExecutable("ccache");
+    if (!ccache.isEmpty())
+        configure << "-DCMAKE_CXX_COMPILER_LAUNCHER=" + ccache;
+    const InstallRun configured = RunCommand(VX_CMAKE_COMMAND, configure, env);
     ASSERT_TRUE(configured.ok) << configured.output.constData();
-    const auto runBuild = [&] {
-        return RunCommand(VX_CMAKE_COMMAND, {"--build", build, "--target", "program_folder"});
+    const auto runBuild = [&](const QString& target = QStringLiteral("program_folder")) {
+        return RunCommand(VX_CMAKE_COMMAND, {"--build", build, "--target", target, "-j", "3"}, env, QString(),
+                          1800000); // the program's compile, without the cache
     };
     // File times may be as coarse as a tick of the clock.
     const auto change = [&](const std::function<void()>& act) {
@@ -595,6 +842,45 @@ TEST(ProgramFolderBuild, FollowsDataAndStopsAtAnEditedCopy)
     const InstallRun again = runBuild();
     ASSERT_TRUE(again.ok) << again.output.constData();
     EXPECT_EQ(DataFiles(folder), DataFiles(data));
+
+    // The program built, and the Makefile beside data/ and build/, as in a
+    // clone.
+    const InstallRun program = runBuild("program");
+    ASSERT_TRUE(program.ok) << program.output.right(4000).constData();
+    PutFiles(root.path() + '/', {{"Makefile", Contents(QStringLiteral(VX_SOURCE_DIR "/Makefile"))}});
+    {
+        SCOPED_TRACE("a make build with nothing changed");
+        const timespec before = FileTimeNow(root.path() + "/stamp");
+        const InstallRun noOp = RunMake(root.path(), {"build"}, env);
+        ASSERT_TRUE(noOp.ok) << noOp.output.constData();
+        EXPECT_EQ(ChangedSince(build, before), QStringList()) << noOp.output.constData();
+    }
+    if (!IsRoot()) {
+        std::cout << "skipped: root's install into a build folder of another user, as the tests do not run as root\n";
+        return;
+    }
+    ASSERT_TRUE(GiveTo(build, kNobody));
+    {
+        SCOPED_TRACE("sudo make install after the user's make build");
+        QTemporaryDir stage;
+        const timespec before = FileTimeNow(root.path() + "/stamp");
+        const InstallRun installed = RunMake(root.path(), {"install", "PREFIX=/opt/vx"}, WithDestDir(stage.path()));
+        ASSERT_TRUE(installed.ok) << installed.output.constData();
+        EXPECT_TRUE(QFileInfo(stage.path() + "/opt/vx/lib/vx4600/vx4600").isFile());
+        EXPECT_EQ(RootsUnder(build), QStringList());
+        EXPECT_EQ(ChangedSince(build, before), (QStringList{"", "/install_manifest.txt"}));
+    }
+    {
+        SCOPED_TRACE("sudo make install where the build is not up to date");
+        change([&] { PutFiles(data, {{device, "a, version 4"}}); });
+        QTemporaryDir stage;
+        const timespec before = FileTimeNow(root.path() + "/stamp");
+        const InstallRun refused = RunMake(root.path(), {"install", "PREFIX=/opt/vx"}, WithDestDir(stage.path()));
+        EXPECT_FALSE(refused.ok);
+        EXPECT_TRUE(refused.output.contains("make build as nobody")) << refused.output.constData();
+        EXPECT_EQ(ChangedSince(build, before), QStringList());
+        EXPECT_TRUE(QDir(stage.path()).isEmpty());
+    }
 }
 
 // `make uninstall` removes what the install put under the prefix, by name,
@@ -605,17 +891,10 @@ TEST(ProgramFolderBuild, FollowsDataAndStopsAtAnEditedCopy)
 TEST(Uninstall, RemovesTheInstallAndLeavesTheUsersFiles)
 {
     QTemporaryDir prefix, tree;
-    const QString source = QStringLiteral(VX_SOURCE_DIR "/");
-    // The source tree's Makefile, cmake/ and data/, and no build folder.
-    PutFiles(tree.path() + "/", {{"Makefile", Contents(source + "Makefile")}});
-    for (const char* dir : {"cmake", "data"})
-        for (const auto& [file, bytes] : FilesUnder(source + dir))
-            PutFiles(tree.path() + "/" + dir, {{file, bytes}});
+    PutSourceTree(tree.path());
     const QString user = UserFolder(), folder = prefix.path() + "/lib/vx4600/";
     PutFiles(user, {{"Device/ACommunication.add", "the user's"}});
-    const auto uninstall = [&] {
-        return RunCommand("make", {"-C", tree.path(), "--no-print-directory", "uninstall", "PREFIX=" + prefix.path()});
-    };
+    const auto uninstall = [&] { return RunMake(tree.path(), {"uninstall", "PREFIX=" + prefix.path()}); };
     InstallRun install;
     for (int round = 1; round <= 2; ++round) { // the second an update
         install = RunInstall(prefix.path());
@@ -666,5 +945,98 @@ TEST(StagedInstall, ListsAllItInstalled)
         QStringList listed = run.manifest;
         listed.sort();
         EXPECT_EQ(listed, staged);
+    }
+}
+
+// Whatever the umask, the install serves every user: its folders are 755,
+// its files 644 and the program 755, the record included, and the desktop's
+// MIME database it refreshes is readable by all. A folder that an earlier
+// install left closed to the others (made under umask 077, and left by the
+// uninstall where it is not empty) is mended, as a closed cache is.
+TEST(InstallModes, ServeEveryUserWhateverTheUmask)
+{
+    const bool mime = !QStandardPaths::findExecutable("update-mime-database").isEmpty();
+    const struct {
+        const char* what;
+        QStringList earlier; // folders under the prefix left 0700
+    } cases[] = {
+        {"into a fresh prefix", {}},
+        {"over the folders of an earlier install under umask 077",
+         {"bin", "lib", "lib/vx4600", "lib/vx4600/Device", "lib/vx4600/Protocol", "share", "share/applications",
+          "share/mime", "share/mime/packages", "share/mime/application"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        const QString prefix = root.path() + "/prefix";
+        if (!c.earlier.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(prefix));
+            ASSERT_EQ(chmod(QFile::encodeName(prefix).constData(), 0755), 0);
+            for (const QString& dir : c.earlier) {
+                ASSERT_TRUE(QDir().mkpath(prefix + '/' + dir));
+                ASSERT_EQ(chmod(QFile::encodeName(prefix + '/' + dir).constData(), 0700), 0);
+            }
+            if (mime) {
+                PutFiles(prefix + '/', {{"share/mime/mime.cache", "an earlier cache"}});
+                ASSERT_EQ(chmod(QFile::encodeName(prefix + "/share/mime/mime.cache").constData(), 0600), 0);
+            }
+        }
+        const InstallRun run = RunInstall(prefix, QString(), QString(), QProcessEnvironment::systemEnvironment(),
+                                          {"sh", "-c", "umask 077; exec \"$0\" \"$@\""});
+        ASSERT_TRUE(run.ok) << run.output.constData();
+
+        ASSERT_TRUE(QFileInfo(prefix + "/lib/vx4600/shipped.sha256").isFile());
+        if (mime) {
+            ASSERT_TRUE(QFileInfo(prefix + "/share/mime/mime.cache").isFile());
+        }
+        for (const QString& path : PathsUnder(prefix)) {
+            const struct stat status = StatOf(path);
+            if (S_ISLNK(status.st_mode))
+                continue;
+            const mode_t expected = S_ISDIR(status.st_mode) || path == prefix + "/lib/vx4600/vx4600" ? 0755 : 0644;
+            EXPECT_EQ(QString::number(status.st_mode & 07777, 8), QString::number(expected, 8))
+                << path.mid(prefix.size()).toStdString();
+        }
+    }
+}
+
+// The Makefile's install goes into ~/.local for a user and /usr/local for
+// root, whatever HOME says: root's, with HOME a folder of another owner (as
+// under sudo -E) and no PREFIX, makes nothing under that HOME, nor under
+// $DESTDIR$HOME. An empty PREFIX is refused by the install and the uninstall
+// alike, with one line.
+TEST(MakeInstall, GoesIntoTheDefaultPrefixOfWhoRunsIt)
+{
+    QTemporaryDir tree, home, stage;
+    PutSourceTree(tree.path());
+    ASSERT_TRUE(QFile::link(QStringLiteral(VX_BUILD_DIR), tree.path() + "/build")); // as the build made it
+    if (IsRoot()) {
+        ASSERT_TRUE(GiveTo(home.path(), kNobody));
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.remove("PREFIX");
+    const QString prefix = IsRoot() ? QStringLiteral("/usr/local") : home.path() + "/.local";
+    {
+        const InstallLock lock;
+        ASSERT_TRUE(lock.taken());
+        const InstallRun run = RunMake(tree.path(), {"install"}, WithDestDir(stage.path(), env));
+        ASSERT_TRUE(run.ok) << run.output.constData();
+    }
+    EXPECT_TRUE(QFileInfo(stage.path() + prefix + "/lib/vx4600/vx4600").isFile()) << prefix.toStdString();
+    EXPECT_TRUE(QFileInfo(stage.path() + prefix + "/bin/vx4600").isSymLink()) << prefix.toStdString();
+    if (IsRoot()) {
+        EXPECT_FALSE(QFileInfo::exists(stage.path() + home.path())) << "installed under $DESTDIR$HOME";
+    }
+    EXPECT_EQ(PathsUnder(home.path()), QStringList{home.path()}) << "made something under HOME";
+
+    for (const char* target : {"install", "uninstall"}) {
+        SCOPED_TRACE(target);
+        QTemporaryDir nowhere;
+        const InstallRun refused = RunMake(tree.path(), {target, "PREFIX="}, WithDestDir(nowhere.path(), env));
+        EXPECT_FALSE(refused.ok);
+        EXPECT_TRUE(refused.output.contains("PREFIX is empty")) << refused.output.constData();
+        EXPECT_EQ(refused.output.count('\n'), 1) << refused.output.constData();
+        EXPECT_TRUE(QDir(nowhere.path()).isEmpty());
     }
 }
