@@ -783,21 +783,10 @@ TEST(ProgramFolderBuild, FollowsDataAndStopsAtAnEditedCopy)
     const QString device = "Device/ACommunication.add", added = "Device/BCommunication.add",
                   withdrawn = "PreSetReg/CPreSetReg.psd";
     PutFiles(data, {{device, "a"}, {"PreSetDText/DPreSetDText.psd", "d"}, {withdrawn, "c"}});
-    // A compiler cache of the test build's own, where one is installed,
-    // spares a later run most of the program's compile.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("CCACHE_DIR", QStringLiteral(VX_BUILD_DIR "/ccache-program-folder-build"));
-    env.insert("CCACHE_BASEDIR", root.path());
-    QStringList configure{"-S", VX_SOURCE_DIR, "-B", build, "-G", "Ninja", "-DVX_DATA_DIR=" + data};
-    const QString ccache = QStandardPaths::findExecutable("ccache");
-    if (!ccache.isEmpty())
-        configure << "-DCMAKE_CXX_COMPILER_LAUNCHER=" + ccache;
-    const InstallRun configured = RunCommand(VX_CMAKE_COMMAND, configure, env);
+    const InstallRun configured =
+        RunCommand(VX_CMAKE_COMMAND, {"-S", VX_SOURCE_DIR, "-B", build, "-G", "Ninja", "-DVX_DATA_DIR=" + data});
     ASSERT_TRUE(configured.ok) << configured.output.constData();
-    const auto runBuild = [&](const QString& target = QStringLiteral("program_folder")) {
-        return RunCommand(VX_CMAKE_COMMAND, {"--build", build, "--target", target, "-j", "3"}, env, QString(),
-                          1800000); // the program's compile, without the cache
-    };
+    const auto runBuild = [&] { return RunCommand(VX_CMAKE_COMMAND, {"--build", build, "--target", "program_folder"}); };
     // File times may be as coarse as a tick of the clock.
     const auto change = [&](const std::function<void()>& act) {
         QThread::msleep(50);
@@ -842,16 +831,34 @@ TEST(ProgramFolderBuild, FollowsDataAndStopsAtAnEditedCopy)
     const InstallRun again = runBuild();
     ASSERT_TRUE(again.ok) << again.output.constData();
     EXPECT_EQ(DataFiles(folder), DataFiles(data));
+}
 
-    // The program built, and the Makefile beside data/ and build/, as in a
-    // clone.
-    const InstallRun program = runBuild("program");
-    ASSERT_TRUE(program.ok) << program.output.right(4000).constData();
-    PutFiles(root.path() + '/', {{"Makefile", Contents(QStringLiteral(VX_SOURCE_DIR "/Makefile"))}});
+// The Makefile over a build of its own, whose program is one file made from
+// a source: `make build` configures once, and with nothing changed writes
+// nothing into build/. Root's install in a user's build folder, as `sudo make
+// install` after the user's `make build`, builds nothing there and leaves
+// nothing there that the user could not replace; where the build is not up
+// to date it stops and says so.
+TEST(MakeBuild, WritesNothingWithNothingChanged)
+{
+    QTemporaryDir root;
+    const QString build = root.path() + "/build";
+    PutFiles(root.path() + '/', {{"Makefile", Contents(QStringLiteral(VX_SOURCE_DIR "/Makefile"))},
+                                 {"program.txt", "the program"},
+                                 {"CMakeLists.txt", R"(cmake_minimum_required(VERSION 3.25)
+project(program NONE)
+add_custom_command(OUTPUT vx4600 DEPENDS program.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/program.txt vx4600)
+add_custom_target(program DEPENDS vx4600)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/vx4600 DESTINATION lib/vx4600)
+)"}});
+    const InstallRun first = RunMake(root.path(), {"build"});
+    ASSERT_TRUE(first.ok) << first.output.constData();
+    ASSERT_EQ(Contents(build + "/vx4600"), "the program");
     {
         SCOPED_TRACE("a make build with nothing changed");
         const timespec before = FileTimeNow(root.path() + "/stamp");
-        const InstallRun noOp = RunMake(root.path(), {"build"}, env);
+        const InstallRun noOp = RunMake(root.path(), {"build"});
         ASSERT_TRUE(noOp.ok) << noOp.output.constData();
         EXPECT_EQ(ChangedSince(build, before), QStringList()) << noOp.output.constData();
     }
@@ -859,20 +866,21 @@ TEST(ProgramFolderBuild, FollowsDataAndStopsAtAnEditedCopy)
         std::cout << "skipped: root's install into a build folder of another user, as the tests do not run as root\n";
         return;
     }
-    ASSERT_TRUE(GiveTo(build, kNobody));
+    ASSERT_TRUE(GiveTo(root.path(), kNobody));
     {
         SCOPED_TRACE("sudo make install after the user's make build");
         QTemporaryDir stage;
         const timespec before = FileTimeNow(root.path() + "/stamp");
         const InstallRun installed = RunMake(root.path(), {"install", "PREFIX=/opt/vx"}, WithDestDir(stage.path()));
         ASSERT_TRUE(installed.ok) << installed.output.constData();
-        EXPECT_TRUE(QFileInfo(stage.path() + "/opt/vx/lib/vx4600/vx4600").isFile());
+        EXPECT_EQ(Contents(stage.path() + "/opt/vx/lib/vx4600/vx4600"), "the program");
         EXPECT_EQ(RootsUnder(build), QStringList());
         EXPECT_EQ(ChangedSince(build, before), (QStringList{"", "/install_manifest.txt"}));
     }
     {
         SCOPED_TRACE("sudo make install where the build is not up to date");
-        change([&] { PutFiles(data, {{device, "a, version 4"}}); });
+        QThread::msleep(50);
+        PutFiles(root.path() + '/', {{"program.txt", "the program, version 2"}});
         QTemporaryDir stage;
         const timespec before = FileTimeNow(root.path() + "/stamp");
         const InstallRun refused = RunMake(root.path(), {"install", "PREFIX=/opt/vx"}, WithDestDir(stage.path()));
