@@ -6,16 +6,13 @@
 # The databases serve every user whatever the caller's umask: the tools run
 # under umask 022, and a folder of the MIME database that an earlier run left
 # closed to the others is opened to them (read and search, no bit taken away).
+include("${CMAKE_CURRENT_LIST_DIR}/installfolders.cmake")
 if("$ENV{DESTDIR}" STREQUAL "")
   find_program(_vx_update_mime update-mime-database)
   if(_vx_update_mime AND IS_DIRECTORY "${VX_PREFIX}/share/mime")
     execute_process(COMMAND sh -c "umask 022; exec \"$0\" \"$@\"" "${_vx_update_mime}" "${VX_PREFIX}/share/mime")
-    file(GLOB _vx_mime_folders LIST_DIRECTORIES true "${VX_PREFIX}/share/mime/*")
-    foreach(_vx_folder IN LISTS _vx_mime_folders)
-      if(IS_DIRECTORY "${_vx_folder}" AND NOT IS_SYMLINK "${_vx_folder}")
-        execute_process(COMMAND chmod go+rx "${_vx_folder}")
-      endif()
-    endforeach()
+    file(GLOB _vx_mime_folders LIST_DIRECTORIES true RELATIVE "${VX_PREFIX}/share/mime" "${VX_PREFIX}/share/mime/*")
+    vx_open_folders("${VX_PREFIX}/share/mime" ${_vx_mime_folders})
   endif()
   find_program(_vx_update_desktop update-desktop-database)
   if(_vx_update_desktop AND IS_DIRECTORY "${VX_PREFIX}/share/applications")
