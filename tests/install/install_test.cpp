@@ -541,6 +541,19 @@ QStringList RootsUnder(const QString& root)
     return roots;
 }
 
+// Lays out the program folder `folder` under `root` as the build does, the
+// program and its plug-in beside what ships: true once it is.
+bool LayOutProgramFolder(const QString& root, const QString& folder)
+{
+    const InstallRun laid =
+        RunScript(root, {}, Sources(), {"-DVX_DATA=" VX_SOURCE_DIR "/data", "-DVX_FOLDER=" + folder}, "layout.cmake",
+                  QProcessEnvironment::systemEnvironment());
+    EXPECT_TRUE(laid.ok) << laid.output.constData();
+    if (laid.ok)
+        PutFiles(folder, {{"vx4600", "the program"}, {"Protocol/ModBus Slave.dll", "the plug-in"}});
+    return laid.ok;
+}
+
 } // namespace
 
 // The guard of the build's layout, the install's and the uninstall: a file of
@@ -595,11 +608,7 @@ TEST_P(ProgramFolderGuard, KeepsAndNamesWhatTheFolderDidNotReceive)
             QTemporaryDir root(TemporaryTemplate(drop, "guard")), home(TemporaryTemplate(drop, "home"));
             ASSERT_TRUE(root.isValid() && home.isValid());
             const QString folder = root.path() + door.folder, outside = root.path() + "/outside.add";
-            const InstallRun laid =
-                RunScript(root.path(), {}, Sources(), {"-DVX_DATA=" VX_SOURCE_DIR "/data", "-DVX_FOLDER=" + folder},
-                          "layout.cmake", QProcessEnvironment::systemEnvironment());
-            ASSERT_TRUE(laid.ok) << laid.output.constData();
-            PutFiles(folder, {{"vx4600", "the program"}, {"Protocol/ModBus Slave.dll", "the plug-in"}});
+            ASSERT_TRUE(LayOutProgramFolder(root.path(), folder));
             PutFiles(root.path() + "/", {{"outside.add", shipped.at(device)}});
 
             std::map<QString, QByteArray> received = shipped;
@@ -716,11 +725,7 @@ TEST_P(ProgramFolderGuard, FollowsNoLink)
         SCOPED_TRACE(c.what);
         QTemporaryDir root;
         const QString folder = root.path() + door.folder, elsewhere = root.path() + "/elsewhere";
-        const InstallRun laid =
-            RunScript(root.path(), {}, Sources(), {"-DVX_DATA=" VX_SOURCE_DIR "/data", "-DVX_FOLDER=" + folder},
-                      "layout.cmake", QProcessEnvironment::systemEnvironment());
-        ASSERT_TRUE(laid.ok) << laid.output.constData();
-        PutFiles(folder, {{"vx4600", "the program"}, {"Protocol/ModBus Slave.dll", "the plug-in"}});
+        ASSERT_TRUE(LayOutProgramFolder(root.path(), folder));
 
         // What the link leads to: the folder the program folder held there,
         // or, for a subfolder, a file the record forges.
