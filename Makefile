@@ -1,11 +1,14 @@
 # Two entry points set up a fresh Debian 12 machine: `make run` and `make test`.
 # The tests draw with the fonts of tests/fonts/fonts.conf only, whatever else is
 # installed; the layout checks run once more with each other Chinese face a
-# desktop is likely to have (TEST_PACKAGES, which only `make test` installs).
+# desktop is likely to have, and with a desktop's own font set (TEST_PACKAGES,
+# which only `make test` installs, with the tools the save's tests set ACLs
+# and attributes with).
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev \
+            libacl1-dev libattr1-dev \
             fonts-arphic-uming fonts-liberation2 qt6-translations-l10n
-TEST_PACKAGES := fonts-droid-fallback fonts-noto-cjk
+TEST_PACKAGES := fonts-droid-fallback fonts-noto-cjk fonts-dejavu-core acl attr
 USER_ID := $(shell id -u)
 SUDO := $(if $(filter 0,$(USER_ID)),,sudo)
 JOBS ?= $(shell nproc)
@@ -46,13 +49,15 @@ run: build
 # $(PREFIX)/bin/vx4600 linked to it, the desktop entry and the MIME type. A
 # user's goes into ~/.local, root's into /usr/local (also where HOME is a
 # user's, as under `sudo -E`); a PREFIX given is used as it is, an empty one
-# is refused.
+# is refused, as no PREFIX is where a user's HOME is not set.
 ifeq ($(USER_ID),0)
-PREFIX ?= /usr/local
+DEFAULT_PREFIX := /usr/local
 else
-PREFIX ?= $(if $(HOME),$(HOME)/.local)
+DEFAULT_PREFIX := $(if $(HOME),$(HOME)/.local)
 endif
-HAS_PREFIX = $(if $(strip $(PREFIX)),,$(error make $@: PREFIX is empty; name the prefix (PREFIX=/opt/vx) or give none))
+PREFIX ?= $(DEFAULT_PREFIX)
+HAS_PREFIX = $(if $(strip $(PREFIX)),,$(error make $@: $(if $(filter file,$(origin PREFIX)),HOME is not set: \
+  there is no default prefix (~/.local),PREFIX is empty); name the prefix (PREFIX=/opt/vx)$(if $(DEFAULT_PREFIX), or give none)))
 
 # Root in a build folder of another user (`sudo make install` after the
 # user's `make build`) builds nothing there: it installs what is built, once
@@ -72,8 +77,9 @@ install:
 	fi; \
 	$(MAKE) --no-print-directory build && cmake --install build --prefix "$(PREFIX)"
 
-# Removes what the install put under $(PREFIX), by name: it needs no build
-# tree, and leaves the user's folder.
+# Removes what the install put under $(PREFIX), by name, and the folders it
+# made there once they are empty: it needs no build tree, and leaves the
+# user's folder.
 uninstall:
 	$(HAS_PREFIX)@cmake -DVX_PREFIX="$(PREFIX)" -DVX_DATA="$(CURDIR)/data" -P cmake/uninstall.cmake
 

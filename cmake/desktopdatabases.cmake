@@ -4,8 +4,9 @@
 # (DESTDIR) leaves them to the target machine.
 #
 # The databases serve every user whatever the caller's umask: the tools run
-# under umask 022, and a folder of the MIME database that an earlier run left
-# closed to the others is opened to them (read and search, no bit taken away).
+# under umask 022, and where root runs them a folder of the MIME database that
+# an earlier run left closed to the others is opened to them (read and
+# search, no bit taken away).
 include("${CMAKE_CURRENT_LIST_DIR}/installfolders.cmake")
 if("$ENV{DESTDIR}" STREQUAL "")
   find_program(_vx_update_mime update-mime-database)

@@ -5,9 +5,10 @@
 # lists the paths on the target machine, without DESTDIR.
 #
 # It serves every user whatever the umask: the folders it makes are 755
-# (installfolders.cmake), its files 644 and the program 755, the record
-# included; a folder it installs into that an earlier install left closed to
-# the others is opened to them.
+# (installfolders.cmake), its files 644 and the program 755, the records
+# included. Root's install also opens to every user each folder it installs
+# into that an earlier install left closed to them; a user's changes no
+# folder it did not make.
 set(VX_INSTALL_DIR lib/vx4600)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -28,7 +29,16 @@ install(CODE "if(\"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"\")
   foreach(_dir IN LISTS VX_DATA_FOLDERS)
     vx_make_folders(\"${VX_INSTALLED_FOLDER}/\${_dir}\")
   endforeach()" COMPONENT program_folder)
-install(DIRECTORY ${VX_DATA_FOLDER_PATHS} DESTINATION ${VX_INSTALL_DIR} COMPONENT program_folder)
+# File by file: install(DIRECTORY) would set the mode of a folder that is
+# there already.
+foreach(_dir IN LISTS VX_DATA_FOLDERS)
+  set(_files ${VX_SHIPPED})
+  list(FILTER _files INCLUDE REGEX "^${_dir}/")
+  list(TRANSFORM _files PREPEND ${VX_DATA_DIR}/)
+  if(_files)
+    install(FILES ${_files} DESTINATION ${VX_INSTALL_DIR}/${_dir} COMPONENT program_folder)
+  endif()
+endforeach()
 install(CODE "vx_write_record([[${VX_DATA_DIR}]] \"${VX_INSTALLED_FOLDER}\")
   file(CHMOD \"${VX_INSTALLED_FOLDER}/shipped.sha256\" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/${VX_INSTALL_DIR}/shipped.sha256\")
@@ -58,9 +68,15 @@ install(CODE [[
 install(FILES ${PROJECT_SOURCE_DIR}/data/shell/vx4600.desktop DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/shell/vx4600-project.xml DESTINATION share/mime/packages)
 
-# The folders the install put a file into, and those between them and the
-# prefix (the prefix, named by hand, stays as it is).
+# Root's install opens the folders it put a file into, and those between
+# them and the prefix (the prefix, named by hand, stays as it is). The record
+# of the folders it made outside the program folder is for the uninstall on
+# this machine: a staged install writes none.
 install(CODE "vx_open_folders(\"${VX_INSTALL_ROOT}\" bin lib ${VX_INSTALL_DIR} ${VX_INSTALL_DIR}/Protocol
     share share/applications share/mime share/mime/packages)
+  if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
+    vx_write_folder_record(\"\${CMAKE_INSTALL_PREFIX}\" \"\${CMAKE_INSTALL_PREFIX}/${VX_INSTALL_DIR}/made-folders\")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/${VX_INSTALL_DIR}/made-folders\")
+  endif()
   set(VX_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
   include([[${PROJECT_SOURCE_DIR}/cmake/desktopdatabases.cmake]])")

@@ -8,8 +8,39 @@
 # program folder, one of its data folders or Protocol/ is a link, it stays,
 # named, and nothing is removed through it.
 #
+# Once the program folder is gone, so are the folders outside it that the
+# install made (its record made-folders names them, and stays while the
+# program folder holds anything else), each once it is empty: with the
+# desktop's caches the refresh wrote there, where they are all such a folder
+# holds, so that a database that still serves another program stays.
+#
 # In: VX_PREFIX, the install's prefix; VX_DATA, the shipped data/ folder.
 include("${CMAKE_CURRENT_LIST_DIR}/programfolder.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/installfolders.cmake")
+
+# Removes the files `ARGN` that the desktop's tools write into `folder`, and
+# the folders they leave empty there, where these plain files are all the
+# folder holds.
+function(_vx_remove_generated folder)
+  execute_process(COMMAND find "${folder}" -mindepth 1 ! -type d -printf "%y %P\\n"
+    OUTPUT_VARIABLE found RESULT_VARIABLE failed)
+  if(failed OR found MATCHES ";")
+    return()
+  endif()
+  set(generated ${ARGN})
+  list(TRANSFORM generated PREPEND "f ") # a plain file of that name
+  string(REGEX MATCHALL "[^\n]+" entries "${found}")
+  foreach(entry IN LISTS entries)
+    if(NOT entry IN_LIST generated)
+      return()
+    endif()
+  endforeach()
+  foreach(entry IN LISTS entries)
+    string(SUBSTRING "${entry}" 2 -1 name)
+    file(REMOVE "${folder}/${name}")
+  endforeach()
+  execute_process(COMMAND find "${folder}" -mindepth 1 -type d -empty -delete)
+endfunction()
 
 if("${VX_PREFIX}" STREQUAL "")
   message(FATAL_ERROR "The prefix to uninstall from is empty: name it (VX_PREFIX=/opt/vx).")
@@ -18,8 +49,11 @@ endif()
 set(removed "")
 set(folders "") # the program's folders, removed where empty, deepest first
 set(folder "${VX_PREFIX}/lib/vx4600")
+set(record "${folder}/made-folders")
+set(made "")
 vx_linked_folders("${folder}" links)
 if(IS_DIRECTORY "${folder}" AND NOT folder IN_LIST links)
+  vx_read_folder_record("${record}" made)
   vx_sort_program_folder("${VX_DATA}" "${folder}" programs stale others)
   list(TRANSFORM programs PREPEND "${folder}/")
   list(APPEND removed ${programs} "${folder}/vx4600")
@@ -31,7 +65,6 @@ if(IS_DIRECTORY "${folder}" AND NOT folder IN_LIST links)
       list(APPEND folders "${folder}/${dir}")
     endif()
   endforeach()
-  list(APPEND folders "${folder}")
 endif()
 foreach(name share/applications/vx4600.desktop share/mime/packages/vx4600-project.xml)
   list(APPEND removed "${VX_PREFIX}/${name}")
@@ -64,8 +97,29 @@ if(folder IN_LIST links)
   set(left "  ${folder}\n")
 elseif(IS_DIRECTORY "${folder}")
   execute_process(COMMAND find "${folder}" -mindepth 1 ! -type d -printf "  %p\\n" OUTPUT_VARIABLE left)
+  string(REPLACE "  ${record}\n" "" left "${left}")
+  if(left STREQUAL "")
+    file(REMOVE "${record}")
+    execute_process(COMMAND rmdir "${folder}" ERROR_QUIET)
+  endif()
 endif()
 if(NOT left STREQUAL "")
   message(STATUS "Left in place, as they are not what the program installed:\n${left}")
 endif()
 include("${CMAKE_CURRENT_LIST_DIR}/desktopdatabases.cmake")
+
+if(NOT EXISTS "${folder}" AND NOT IS_SYMLINK "${folder}")
+  if("share/applications" IN_LIST made)
+    _vx_remove_generated("${VX_PREFIX}/share/applications" mimeinfo.cache)
+  endif()
+  if("share/mime" IN_LIST made)
+    _vx_remove_generated("${VX_PREFIX}/share/mime" XMLnamespaces aliases generic-icons globs globs2 icons magic
+      mime.cache subclasses treemagic types version)
+  endif()
+  list(TRANSFORM made PREPEND "${VX_PREFIX}/")
+  list(TRANSFORM made REPLACE "/\\.$" "") # the prefix itself
+  list(REVERSE made)
+  foreach(dir IN LISTS made)
+    execute_process(COMMAND rmdir "${dir}" ERROR_QUIET)
+  endforeach()
+endif()

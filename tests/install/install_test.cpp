@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -99,28 +100,47 @@ private:
     bool m_taken = false;
 };
 
-// Installs the build into `prefix`, staged under `destDir` when one is given,
-// all of it or one component, run by `program` with `arguments` before the
-// install's own (as another user, or under another umask). The manifest of
-// an earlier install is removed first.
+// Where a run of cmake finds the scripts of cmake/, the shipped data/ and the
+// build's install script: the source and build trees themselves, or copies
+// of them in a case's own folder (PrivateSources).
+struct Sources {
+    QString source = QStringLiteral(VX_SOURCE_DIR); // holds cmake/ and data/
+    QString installScript;                          // empty: the build's, run by cmake --install
+};
+
+// Installs the build, or the copy of its install script in `sources`, into
+// `prefix`, staged under `destDir` when one is given, all of it or one
+// component, run by `runAs` before the install's own command (as another
+// user, or under another umask). The manifest of an earlier install is
+// removed first.
 InstallRun RunInstall(const QString& prefix, const QString& destDir = QString(), const QString& component = QString(),
                       const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-                      const QStringList& runAs = QStringList())
+                      const QStringList& runAs = QStringList(), const Sources& sources = Sources())
 {
     InstallRun run;
-    const InstallLock lock;
-    if (!lock.taken()) {
+    const bool ownScript = !sources.installScript.isEmpty();
+    std::optional<InstallLock> lock; // a copy's manifest is its own
+    if (!ownScript && !lock.emplace().taken()) {
         run.output = "the build's install lock stays taken";
         return run;
     }
-    const QString manifest =
-        QStringLiteral(VX_BUILD_DIR "/install_manifest") + (component.isEmpty() ? QString() : '_' + component) + ".txt";
+    const QString manifest = (ownScript ? QFileInfo(sources.installScript).path() : QStringLiteral(VX_BUILD_DIR)) +
+                             "/install_manifest" + (component.isEmpty() ? QString() : '_' + component) + ".txt";
     QFile::remove(manifest);
     QStringList command = runAs;
-    command << VX_CMAKE_COMMAND << "--install" << VX_BUILD_DIR << "--prefix" << prefix;
-    if (!component.isEmpty())
-        command << "--component" << component;
-    run = RunCommand(command.takeFirst(), command, WithDestDir(destDir, env));
+    if (ownScript) {
+        // What cmake --install runs, without the build tree's subfolders.
+        command << VX_CMAKE_COMMAND << "-DCMAKE_INSTALL_PREFIX=" + prefix << "-DCMAKE_INSTALL_LOCAL_ONLY=ON";
+        if (!component.isEmpty())
+            command << "-DCMAKE_INSTALL_COMPONENT=" + component;
+        command << "-P" << sources.installScript;
+    } else {
+        command << VX_CMAKE_COMMAND << "--install" << VX_BUILD_DIR << "--prefix" << prefix;
+        if (!component.isEmpty())
+            command << "--component" << component;
+    }
+    run = RunCommand(command.takeFirst(), command, WithDestDir(destDir, env),
+                     ownScript ? QFileInfo(sources.installScript).path() : QString());
     QFile file(manifest);
     if (file.open(QIODevice::ReadOnly))
         run.manifest = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -329,14 +349,6 @@ void PutFiles(const QString& folder, const std::map<QString, QByteArray>& files)
     }
 }
 
-// Where a run of cmake finds the scripts of cmake/, the shipped data/ and the
-// build's install script: the source and build trees themselves, or copies
-// of them in a case's own folder (PrivateSources).
-struct Sources {
-    QString source = QStringLiteral(VX_SOURCE_DIR); // holds cmake/ and data/
-    QString installScript;                          // empty: the build's, run by cmake --install
-};
-
 // The runs of cmake that change a program folder, each in a root of a case's
 // own: the build's layout, the install's (staged) and the uninstall, run by
 // `runAs` (another user) where given, in the root.
@@ -368,15 +380,7 @@ const Door kDoors[] = {
      }},
     {"Install", "/stage/opt/vx/lib/vx4600/", true,
      [](const QString& root, const QProcessEnvironment& env, const QStringList& runAs, const Sources& sources) {
-         if (sources.installScript.isEmpty())
-             return RunInstall("/opt/vx", root + "/stage", "program_folder", env, runAs);
-         // What cmake --install runs, without the build tree's subfolders.
-         QStringList command = runAs;
-         command << VX_CMAKE_COMMAND << "-DCMAKE_INSTALL_PREFIX=/opt/vx"
-                 << "-DCMAKE_INSTALL_COMPONENT=program_folder"
-                 << "-DCMAKE_INSTALL_LOCAL_ONLY=ON"
-                 << "-P" << sources.installScript;
-         return RunCommand(command.takeFirst(), command, WithDestDir(root + "/stage", env), root);
+         return RunInstall("/opt/vx", root + "/stage", "program_folder", env, runAs, sources);
      }},
     {"Uninstall", "/prefix/lib/vx4600/", false,
      [](const QString& root, const QProcessEnvironment& env, const QStringList& runAs, const Sources& sources) {
@@ -442,8 +446,8 @@ QString TemporaryTemplate(bool forAnotherUser, const char* name)
 
 // Copies of cmake/, data/ and of the build's install script under `root`, for
 // a child at an unprivileged uid, which may not reach the source and build
-// trees: the install script names the copies and writes its manifest into
-// `root`/build.
+// trees: the install script names the copies, installs a stand-in for the
+// program and its plug-in and writes its manifest into `root`/build.
 Sources PrivateSources(const QString& root)
 {
     const Sources sources{root + "/src", root + "/build/cmake_install.cmake"};
@@ -451,6 +455,7 @@ Sources PrivateSources(const QString& root)
     for (const char* dir : {"cmake", "data"})
         for (const auto& [file, bytes] : FilesUnder(source + dir))
             PutFiles(sources.source + '/' + dir, {{file, bytes}});
+    PutFiles(root + "/build/bin/", {{"vx4600", "the program"}, {"Protocol/ModBus Slave.dll", "the plug-in"}});
     QByteArray script = Contents(QStringLiteral(VX_BUILD_DIR "/cmake_install.cmake"));
     EXPECT_TRUE(script.contains(VX_SOURCE_DIR "/cmake/programfolder.cmake")) << script.left(200).constData();
     script.replace(VX_BUILD_DIR "/", QFile::encodeName(root + "/build/"));
@@ -899,42 +904,99 @@ install(PROGRAMS ${CMAKE_BINARY_DIR}/vx4600 DESTINATION lib/vx4600)
 // `make uninstall` removes what the install put under the prefix, by name,
 // from a source tree without a build folder, as after `make clean` or in a
 // fresh clone, also after an update: nothing of the install is left but a
-// file of the user's in the program folder, which it names; the user's folder
-// stays as it was. A second uninstall finds nothing of the program.
+// file of the user's in the program folder, which it names, and beside it
+// the install's record of the folders it made; the user's folder stays as it
+// was. A second uninstall finds nothing of the program. Once the user's file
+// is gone, the uninstall leaves the prefix as it was before the install, but
+// for another program's desktop files, the folders that hold them and the
+// databases refreshed for them, which know nothing of the program.
 TEST(Uninstall, RemovesTheInstallAndLeavesTheUsersFiles)
 {
-    QTemporaryDir prefix, tree;
-    PutSourceTree(tree.path());
-    const QString user = UserFolder(), folder = prefix.path() + "/lib/vx4600/";
+    const std::map<QString, QByteArray> others{
+        {"share/applications/other.desktop",
+         "[Desktop Entry]\nType=Application\nName=Other\nExec=other %f\nMimeType=application/x-other;\n"},
+        {"share/mime/packages/other.xml",
+         R"(<?xml version="1.0" encoding="UTF-8"?>
+<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
+  <mime-type type="application/x-other"><comment>Other</comment><glob pattern="*.other"/></mime-type>
+</mime-info>
+)"}};
+    const struct {
+        const char* what;
+        bool prefixThere;
+        std::map<QString, QByteArray> before, after; // another program's files, there before or put after the install
+    } cases[] = {
+        {"from a prefix the install made", false, {}, {}},
+        {"from an empty prefix", true, {}, {}},
+        {"from a prefix where another program's desktop files are", true, others, {}},
+        {"where another program installed into the folders the install made", false, {}, others},
+    };
+    const QString user = UserFolder();
     PutFiles(user, {{"Device/ACommunication.add", "the user's"}});
-    const auto uninstall = [&] { return RunMake(tree.path(), {"uninstall", "PREFIX=" + prefix.path()}); };
-    InstallRun install;
-    for (int round = 1; round <= 2; ++round) { // the second an update
-        install = RunInstall(prefix.path());
-        ASSERT_TRUE(install.ok) << install.output.constData();
-    }
-    PutFiles(folder, {{"project.tdcf", "a project saved here"}});
-    const InstallRun removed = uninstall();
-    ASSERT_TRUE(removed.ok) << removed.output.constData();
-    for (const QString& file : install.manifest)
-        EXPECT_FALSE(QFileInfo(file).exists() || QFileInfo(file).isSymLink()) << file.toStdString();
-    EXPECT_EQ(FilesUnder(folder), (std::map<QString, QByteArray>{{"project.tdcf", "a project saved here"}}));
-    EXPECT_TRUE(removed.output.contains(QFile::encodeName("  " + folder + "project.tdcf")))
-        << removed.output.constData();
-    // What may stay is the desktop's databases, refreshed without the entry.
-    for (const auto& [file, bytes] : FilesUnder(prefix.path())) {
-        if (!file.startsWith("/lib/vx4600/")) {
-            EXPECT_FALSE(file.contains("vx4600") || bytes.contains("vx4600") || bytes.contains("tdcf"))
-                << file.toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root, tree;
+        PutSourceTree(tree.path());
+        const QString prefix = root.path() + "/prefix", folder = prefix + "/lib/vx4600/";
+        if (c.prefixThere) {
+            ASSERT_TRUE(QDir().mkpath(prefix));
         }
-    }
-    EXPECT_EQ(FilesUnder(user), (std::map<QString, QByteArray>{{"Device/ACommunication.add", "the user's"}}));
+        PutFiles(prefix + '/', c.before);
+        const QStringList before = PathsUnder(root.path());
+        const auto uninstall = [&] { return RunMake(tree.path(), {"uninstall", "PREFIX=" + prefix}); };
+        InstallRun install;
+        for (int round = 1; round <= 2; ++round) { // the second an update
+            install = RunInstall(prefix);
+            ASSERT_TRUE(install.ok) << install.output.constData();
+        }
+        PutFiles(prefix + '/', c.after);
+        PutFiles(folder, {{"project.tdcf", "a project saved here"}});
+        const InstallRun removed = uninstall();
+        ASSERT_TRUE(removed.ok) << removed.output.constData();
+        for (const QString& file : install.manifest) {
+            if (file != folder + "made-folders") {
+                EXPECT_FALSE(QFileInfo(file).exists() || QFileInfo(file).isSymLink()) << file.toStdString();
+            }
+        }
+        std::map<QString, QByteArray> kept = FilesUnder(folder);
+        EXPECT_EQ(kept.erase("made-folders"), 1u) << "the record went before the user's file";
+        EXPECT_EQ(kept, (std::map<QString, QByteArray>{{"project.tdcf", "a project saved here"}}));
+        EXPECT_TRUE(removed.output.contains(QFile::encodeName("  " + folder + "project.tdcf")))
+            << removed.output.constData();
+        EXPECT_FALSE(removed.output.contains("made-folders")) << removed.output.constData();
+        EXPECT_EQ(FilesUnder(user), (std::map<QString, QByteArray>{{"Device/ACommunication.add", "the user's"}}));
 
-    const InstallRun second = uninstall();
-    ASSERT_TRUE(second.ok) << second.output.constData();
-    EXPECT_TRUE(second.output.contains(QFile::encodeName("Nothing of the program is installed in " + prefix.path())))
-        << second.output.constData();
-    EXPECT_EQ(FilesUnder(folder), (std::map<QString, QByteArray>{{"project.tdcf", "a project saved here"}}));
+        const InstallRun second = uninstall();
+        ASSERT_TRUE(second.ok) << second.output.constData();
+        EXPECT_TRUE(second.output.contains(QFile::encodeName("Nothing of the program is installed in " + prefix)))
+            << second.output.constData();
+        EXPECT_EQ(Contents(folder + "project.tdcf"), "a project saved here");
+
+        ASSERT_TRUE(QFile::remove(folder + "project.tdcf"));
+        const InstallRun last = uninstall();
+        ASSERT_TRUE(last.ok) << last.output.constData();
+        std::map<QString, QByteArray> theirs = c.before;
+        theirs.insert(c.after.begin(), c.after.end());
+        const auto holdsTheirs = [&](const char* folderName) {
+            return std::any_of(theirs.begin(), theirs.end(),
+                               [&](const auto& file) { return file.first.startsWith(folderName); });
+        };
+        for (const QString& path : before)
+            EXPECT_TRUE(QFileInfo::exists(path)) << path.mid(root.path().size()).toStdString();
+        for (const QString& path : PathsUnder(root.path())) {
+            const QString name = path.mid(prefix.size() + 1);
+            const bool theirsOrAbove = std::any_of(theirs.begin(), theirs.end(), [&](const auto& file) {
+                return path == prefix + '/' + file.first || (prefix + '/' + file.first).startsWith(path + '/');
+            });
+            const bool database = (name.startsWith("share/mime/") && holdsTheirs("share/mime/packages/")) ||
+                                  (name == "share/applications/mimeinfo.cache" && holdsTheirs("share/applications/"));
+            EXPECT_TRUE(before.contains(path) || theirsOrAbove || database) << "left: " << name.toStdString();
+        }
+        for (const auto& [file, bytes] : theirs)
+            EXPECT_EQ(Contents(prefix + '/' + file), bytes) << file.toStdString();
+        for (const auto& [file, bytes] : FilesUnder(prefix))
+            EXPECT_FALSE(bytes.contains("vx4600") || bytes.contains("tdcf")) << file.toStdString();
+    }
 }
 
 // A staged install (DESTDIR) leaves the desktop's databases to the target
@@ -961,41 +1023,76 @@ TEST(StagedInstall, ListsAllItInstalled)
     }
 }
 
-// Whatever the umask, the install serves every user: its folders are 755,
-// its files 644 and the program 755, the record included, and the desktop's
-// MIME database it refreshes is readable by all. A folder that an earlier
-// install left closed to the others (made under umask 077, and left by the
-// uninstall where it is not empty) is mended, as a closed cache is.
+// Whatever the umask, the install serves every user: the folders it makes
+// are 755, its files 644 and the program 755, the records included, and the
+// desktop's MIME database it refreshes is readable by all. Root's install
+// opens each folder it uses that an earlier install left closed to the others
+// (made under umask 077, and left by the uninstall where it is not empty),
+// as a closed cache is mended. A user's install, with PREFIX=$HOME (at uid
+// 65534 where the tests run as root), changes no folder it did not make: a
+// 0700 HOME, ~/bin or ~/share, shared with every other program, stays so.
 TEST(InstallModes, ServeEveryUserWhateverTheUmask)
 {
     const bool mime = !QStandardPaths::findExecutable("update-mime-database").isEmpty();
+    const QStringList earlierInstall{"bin",
+                                     "lib",
+                                     "lib/vx4600",
+                                     "lib/vx4600/Device",
+                                     "lib/vx4600/Protocol",
+                                     "share",
+                                     "share/applications",
+                                     "share/mime",
+                                     "share/mime/packages",
+                                     "share/mime/application"};
     const struct {
         const char* what;
-        QStringList earlier; // folders under the prefix left 0700
+        bool user;           // a user's into a HOME of its own, else an install by the tests' user (root's in CI)
+        QStringList earlier; // folders under the prefix there before, 0700, the prefix 0700 for a user and else 755
     } cases[] = {
-        {"into a fresh prefix", {}},
-        {"over the folders of an earlier install under umask 077",
-         {"bin", "lib", "lib/vx4600", "lib/vx4600/Device", "lib/vx4600/Protocol", "share", "share/applications",
-          "share/mime", "share/mime/packages", "share/mime/application"}},
+        {"into a fresh prefix", false, {}},
+        {"root's, over the folders of an earlier install under umask 077", false, earlierInstall},
+        {"a user's with PREFIX=$HOME, over a 0700 bin and share", true, {"bin", "share"}},
+        {"a user's, over the folders of an earlier install of theirs under umask 077", true, earlierInstall},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir root;
-        const QString prefix = root.path() + "/prefix";
+        if (!c.user && !c.earlier.isEmpty() && !IsRoot()) {
+            std::cout << "skipped: root's install, as the tests do not run as root\n";
+            continue;
+        }
+        const bool drop = c.user && IsRoot();
+        if (drop && QStandardPaths::findExecutable("setpriv").isEmpty()) {
+            std::cout << "skipped: a user's install, as the tests run as root without setpriv\n";
+            continue;
+        }
+        QTemporaryDir root(TemporaryTemplate(drop, "modes"));
+        ASSERT_TRUE(root.isValid());
+        const QString prefix = root.path() + (c.user ? "/home" : "/prefix");
+        const mode_t prefixMode = c.user ? 0700 : 0755;
         if (!c.earlier.isEmpty()) {
             ASSERT_TRUE(QDir().mkpath(prefix));
-            ASSERT_EQ(chmod(QFile::encodeName(prefix).constData(), 0755), 0);
+            ASSERT_EQ(chmod(QFile::encodeName(prefix).constData(), prefixMode), 0);
             for (const QString& dir : c.earlier) {
                 ASSERT_TRUE(QDir().mkpath(prefix + '/' + dir));
                 ASSERT_EQ(chmod(QFile::encodeName(prefix + '/' + dir).constData(), 0700), 0);
             }
-            if (mime) {
+            if (mime && c.earlier.contains("share/mime")) {
                 PutFiles(prefix + '/', {{"share/mime/mime.cache", "an earlier cache"}});
                 ASSERT_EQ(chmod(QFile::encodeName(prefix + "/share/mime/mime.cache").constData(), 0600), 0);
             }
         }
-        const InstallRun run = RunInstall(prefix, QString(), QString(), QProcessEnvironment::systemEnvironment(),
-                                          {"sh", "-c", "umask 077; exec \"$0\" \"$@\""});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QStringList runAs;
+        Sources sources;
+        if (c.user)
+            env.insert("HOME", prefix);
+        if (drop) {
+            sources = PrivateSources(root.path());
+            ASSERT_TRUE(GiveTo(root.path(), kNobody));
+            runAs = AsUser(kNobody);
+        }
+        runAs += QStringList{"sh", "-c", "umask 077; exec \"$0\" \"$@\""};
+        const InstallRun run = RunInstall(prefix, QString(), QString(), env, runAs, sources);
         ASSERT_TRUE(run.ok) << run.output.constData();
 
         ASSERT_TRUE(QFileInfo(prefix + "/lib/vx4600/shipped.sha256").isFile());
@@ -1006,7 +1103,12 @@ TEST(InstallModes, ServeEveryUserWhateverTheUmask)
             const struct stat status = StatOf(path);
             if (S_ISLNK(status.st_mode))
                 continue;
-            const mode_t expected = S_ISDIR(status.st_mode) || path == prefix + "/lib/vx4600/vx4600" ? 0755 : 0644;
+            const QString name = path.mid(prefix.size() + 1);
+            mode_t expected = path == prefix + "/lib/vx4600/vx4600" ? 0755 : 0644;
+            if (S_ISDIR(status.st_mode))
+                expected = path == prefix && !c.earlier.isEmpty() ? prefixMode
+                           : c.user && c.earlier.contains(name)   ? 0700
+                                                                  : 0755;
             EXPECT_EQ(QString::number(status.st_mode & 07777, 8), QString::number(expected, 8))
                 << path.mid(prefix.size()).toStdString();
         }
@@ -1017,7 +1119,8 @@ TEST(InstallModes, ServeEveryUserWhateverTheUmask)
 // root, whatever HOME says: root's, with HOME a folder of another owner (as
 // under sudo -E) and no PREFIX, makes nothing under that HOME, nor under
 // $DESTDIR$HOME. An empty PREFIX is refused by the install and the uninstall
-// alike, with one line.
+// alike, with one line, as is no PREFIX where a user's HOME is not set; the
+// line offers to give none only where that names a prefix.
 TEST(MakeInstall, GoesIntoTheDefaultPrefixOfWhoRunsIt)
 {
     QTemporaryDir tree, home, stage;
@@ -1043,13 +1146,43 @@ TEST(MakeInstall, GoesIntoTheDefaultPrefixOfWhoRunsIt)
     }
     EXPECT_EQ(PathsUnder(home.path()), QStringList{home.path()}) << "made something under HOME";
 
-    for (const char* target : {"install", "uninstall"}) {
-        SCOPED_TRACE(target);
-        QTemporaryDir nowhere;
-        const InstallRun refused = RunMake(tree.path(), {target, "PREFIX="}, WithDestDir(nowhere.path(), env));
-        EXPECT_FALSE(refused.ok);
-        EXPECT_TRUE(refused.output.contains("PREFIX is empty")) << refused.output.constData();
-        EXPECT_EQ(refused.output.count('\n'), 1) << refused.output.constData();
-        EXPECT_TRUE(QDir(nowhere.path()).isEmpty());
+    // A user without HOME: uid 65534, in a tree it can read, where the tests
+    // run as root.
+    const bool drop = IsRoot();
+    QTemporaryDir userTree(TemporaryTemplate(drop, "tree"));
+    PutFiles(userTree.path() + '/', {{"Makefile", Contents(QStringLiteral(VX_SOURCE_DIR "/Makefile"))}});
+    QProcessEnvironment noHome = env;
+    noHome.remove("HOME");
+    const bool canDrop =
+        !drop || (!QStandardPaths::findExecutable("setpriv").isEmpty() && GiveTo(userTree.path(), kNobody));
+    const struct {
+        const char* what;
+        bool withoutHome; // a user's make without HOME, else the tests' user's with HOME
+        QStringList prefix;
+        const char* says;
+        bool offersNone;
+    } cases[] = {
+        {"an empty PREFIX", false, {"PREFIX="}, "PREFIX is empty", true},
+        {"an empty PREFIX without HOME", true, {"PREFIX="}, "PREFIX is empty", false},
+        {"no PREFIX without HOME", true, {}, "HOME is not set", false},
+    };
+    for (const auto& c : cases) {
+        if (c.withoutHome && !canDrop) {
+            std::cout << "skipped: a user's make without HOME, as the tests run as root without setpriv\n";
+            continue;
+        }
+        for (const char* target : {"install", "uninstall"}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", make " << target);
+            QTemporaryDir nowhere;
+            const InstallRun refused =
+                RunMake(c.withoutHome ? userTree.path() : tree.path(), QStringList{target} + c.prefix,
+                        WithDestDir(nowhere.path(), c.withoutHome ? noHome : env),
+                        c.withoutHome && drop ? AsUser(kNobody) : QStringList());
+            EXPECT_FALSE(refused.ok);
+            EXPECT_TRUE(refused.output.contains(c.says)) << refused.output.constData();
+            EXPECT_EQ(refused.output.contains("or give none"), c.offersNone) << refused.output.constData();
+            EXPECT_EQ(refused.output.count('\n'), 1) << refused.output.constData();
+            EXPECT_TRUE(QDir(nowhere.path()).isEmpty());
+        }
     }
 }
