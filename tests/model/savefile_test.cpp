@@ -2,7 +2,8 @@
 // place of the old one, or fails and leaves the old file byte for byte: on a
 // full disk too, whether the new file fits Qt's 16 KiB write buffer or not, in
 // a folder that takes no new file, for a file of two names, and where the sync
-// or the close fails. A saved file keeps its owner, group, mode and names.
+// or the close fails. A saved file keeps its owner, group, mode, names, ACL
+// and attributes.
 //
 // A case for a user without rights runs its saves in a child process of uid
 // 65534 where the tests run as root; otherwise the folder's or the file's
@@ -16,8 +17,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -26,6 +29,7 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -75,10 +79,11 @@ bool AsUser(const std::function<bool()>& save)
 }
 
 // Where the file a save writes lies, made so while a SaveSite lives: a folder
-// the user may write; one that takes no new file, the file the user's; a
-// second name of the file in another folder; a folder the user may write,
-// holding the user's file of mode 444.
-enum class Site { OwnFolder, ClosedFolder, SecondName, ReadOnlyFile };
+// the user may write; the user's folder, the file the user's; one that takes
+// no new file, the file the user's; one the user may write but not read, the
+// file the user's; a second name of the file in another folder; a folder the
+// user may write, holding the user's file of mode 444.
+enum class Site { OwnFolder, UsersFolder, ClosedFolder, UnlistedFolder, SecondName, ReadOnlyFile };
 
 class SaveSite {
 public:
@@ -88,11 +93,18 @@ public:
         switch (site) {
         case Site::OwnFolder:
             break;
+        case Site::UsersFolder:
+            if (kRoot) {
+                EXPECT_EQ(::chown(QFile::encodeName(m_folder).constData(), kUser, kUser), 0);
+                EXPECT_EQ(::chown(QFile::encodeName(path).constData(), kUser, kUser), 0);
+            }
+            break;
         case Site::ClosedFolder:
+        case Site::UnlistedFolder:
             if (kRoot) {
                 EXPECT_EQ(::chown(QFile::encodeName(path).constData(), kUser, kUser), 0);
             }
-            Chmod(m_folder, 0555);
+            Chmod(m_folder, site == Site::ClosedFolder ? 0555 : 0333);
             break;
         case Site::SecondName:
             m_link = otherFolder + "/second";
@@ -134,17 +146,40 @@ private:
 
 const char* Name(Site site)
 {
-    const char* const names[] = {"in a folder of its own", "in a folder that takes no new file", "with a second name",
+    const char* const names[] = {"in a folder of its own",
+                                 "in the user's folder",
+                                 "in a folder that takes no new file",
+                                 "in a folder the user may not read",
+                                 "with a second name",
                                  "that the user may not write"};
     return names[int(site)];
 }
 
 // The test's own folder, which the user of a child process may enter: under
-// /tmp, since the build's folder or TMPDIR may lie in a folder only root
-// may enter.
+// /var/tmp, since the build's folder or TMPDIR may lie in a folder only root
+// may enter, and /tmp may be a tmpfs, which takes no user attribute.
 struct OpenTemporaryDir : QTemporaryDir {
-    OpenTemporaryDir() : QTemporaryDir(QStringLiteral("/tmp/vx-save-XXXXXX")) { Chmod(path(), 0755); }
+    OpenTemporaryDir() : QTemporaryDir(QStringLiteral("/var/tmp/vx-save-XXXXXX")) { Chmod(path(), 0755); }
 };
+
+// Gives the file at `path` an ACL of a named user, a named group and a mask,
+// and the attribute user.x: false where its file system takes none.
+bool Decorate(const QString& path)
+{
+    return QProcess::execute("setfacl", {"-m", "u:12345:rw-,g:23456:r--,m::rw-", path}) == 0 &&
+           QProcess::execute("setfattr", {"-n", "user.x", "-v", "y", path}) == 0;
+}
+
+// The file's access ACL as getfacl writes it, and its attribute user.x.
+QByteArray AclAndAttribute(const QString& path)
+{
+    QProcess getfacl;
+    getfacl.start("getfacl", {"-cnp", path});
+    getfacl.waitForFinished();
+    char value[16] = {};
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), "user.x", value, sizeof value);
+    return getfacl.readAllStandardOutput() + "user.x=" + QByteArray(value, size > 0 ? int(size) : 0);
+}
 
 // A table of one word group whose device file is about `bytes` long.
 AddressTable TableOfSize(int bytes)
@@ -259,24 +294,54 @@ TEST(SaveOnAFullDisk, FailsAndKeepsTheOldFile)
     }
 }
 
-// A save keeps what the file was: its owner, group, mode and names. Where
-// the folder takes a new file, a whole new file replaces the old one at once;
-// elsewhere the file is written in place. A file the user may not write stays
-// as it is, though its folder would take a new file.
+namespace {
+
+int NoAclCopy(const char*, int, const char*, int, error_context*)
+{
+    errno = ENOTSUP;
+    return -1;
+}
+
+int NoAttributeCopy(const char*, int, const char*, int, int (*)(const char*, error_context*), error_context*)
+{
+    errno = EPERM;
+    return -1;
+}
+
+} // namespace
+
+// A save keeps what the file was: its owner, group, mode, names, ACL (its
+// entries and mask) and attributes, saved by root or by the user. Where the
+// folder takes a new file and the new file takes all that, a whole new file
+// replaces the old one at once; elsewhere the file is written in place. A
+// file the user may not write stays as it is, though its folder would take a
+// new file.
 TEST(Save, KeepsWhatTheFileWas)
 {
+    {
+        OpenTemporaryDir probe;
+        if (!SaveFileBytes(probe.filePath("p.tdcf"), "") || !Decorate(probe.filePath("p.tdcf")))
+            GTEST_SKIP() << "the file system of /var/tmp takes no ACL or user attribute";
+    }
     const struct {
         const char* what;
         Site site;
         mode_t mode;
         bool saved;
         bool replaced; // by a new file
+        decltype(SaveFileCalls::copyAcl) copyAcl = ::perm_copy_fd;
+        decltype(SaveFileCalls::copyAttributes) copyAttributes = ::attr_copy_fd;
     } cases[] = {
         // As root, the file is another user's, of the group nogroup.
         {"a file of another owner and group", Site::OwnFolder, 0640, true, true},
+        {"the user's file in the user's folder", Site::UsersFolder, 0640, true, true},
         {"a file in a folder that takes no new file", Site::ClosedFolder, 0664, true, false},
+        {"a file in a folder the user may not read", Site::UnlistedFolder, 0640, true, true},
         {"a file with a second name", Site::SecondName, 0600, true, false},
-        {"a file the user may not write", Site::ReadOnlyFile, 0444, false, false},
+        {"a file the user may not write", Site::ReadOnlyFile, 0644, false, false}, // made 444 by the site
+        {"a file whose ACL cannot be copied", Site::OwnFolder, 0640, true, false, NoAclCopy},
+        {"a file whose attributes cannot be copied", Site::OwnFolder, 0640, true, false, ::perm_copy_fd,
+         NoAttributeCopy},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,23 +352,34 @@ TEST(Save, KeepsWhatTheFileWas)
         if (kRoot && c.site == Site::OwnFolder) {
             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kUser, kUser), 0);
         }
-        const SaveSite at(c.site, path, links.path());
-        const struct stat before = Stat(path);
-        EXPECT_EQ(at.Save([&] { return SaveFileBytes(path, "new"); }), c.saved);
-        const struct stat after = Stat(path);
-        EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
-        EXPECT_EQ(after.st_uid, before.st_uid);
-        EXPECT_EQ(after.st_gid, before.st_gid);
-        EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(after.st_nlink, before.st_nlink);
-        for (const QString& name : at.Names())
-            EXPECT_EQ(Contents(name), c.saved ? "new" : "the old bytes") << qPrintable(name);
+        ASSERT_TRUE(Decorate(path));
+        {
+            const SaveSite at(c.site, path, links.path());
+            const struct stat before = Stat(path);
+            const QByteArray extras = AclAndAttribute(path);
+            SaveFileCalls calls;
+            calls.copyAcl = c.copyAcl;
+            calls.copyAttributes = c.copyAttributes;
+            SetSaveFileCalls(&calls);
+            EXPECT_EQ(at.Save([&] { return SaveFileBytes(path, "new"); }), c.saved);
+            SetSaveFileCalls(nullptr);
+            const struct stat after = Stat(path);
+            EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+            EXPECT_EQ(after.st_uid, before.st_uid);
+            EXPECT_EQ(after.st_gid, before.st_gid);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_nlink, before.st_nlink);
+            EXPECT_EQ(AclAndAttribute(path), extras);
+            for (const QString& name : at.Names())
+                EXPECT_EQ(Contents(name), c.saved ? "new" : "the old bytes") << qPrintable(name);
+        }
         EXPECT_EQ(FilesIn(dir.path()), QStringList{"p.tdcf"});
     }
 }
 
-// A new file takes the mode the umask leaves of 666, as any file created; a
-// link stays a link, and the file it leads to is saved.
+// A new file takes the mode the umask leaves of 666, as any file created,
+// also in a folder the user may write but not read; a link stays a link, and
+// the file it leads to is saved.
 TEST(Save, MakesANewFileAsAnyAndSavesThroughALink)
 {
     QTemporaryDir dir;
@@ -312,6 +388,13 @@ TEST(Save, MakesANewFileAsAnyAndSavesThroughALink)
     EXPECT_TRUE(SaveFileBytes(path, "new"));
     ::umask(umask);
     EXPECT_EQ(Stat(path).st_mode & 07777, 0640u);
+
+    OpenTemporaryDir unread;
+    Chmod(unread.path(), 0333);
+    EXPECT_TRUE(AsUser([&] { return SaveFileBytes(unread.filePath("new.tdcf"), "new"); }));
+    Chmod(unread.path(), 0755);
+    EXPECT_EQ(Contents(unread.filePath("new.tdcf")), "new");
+    EXPECT_EQ(FilesIn(unread.path()), QStringList{"new.tdcf"});
 
     const QString link = dir.filePath("link.tdcf");
     ASSERT_TRUE(QFile::link(path, link));
@@ -545,18 +628,28 @@ int WatchedFolderSync(int fd)
     return ::fsync(fd);
 }
 
+int g_folderSyncError = 0; // what the folder's sync answers
+
 int FailingFolderSync(int)
 {
-    errno = EIO;
+    errno = g_folderSyncError;
     return -1;
+}
+
+// Renames the watched folder while the file is written.
+int RenamingSync(int fd)
+{
+    EXPECT_EQ(::rename(QFile::encodeName(g_folder).constData(), QFile::encodeName(g_folder + "-moved").constData()), 0);
+    return ::fdatasync(fd);
 }
 
 } // namespace
 
 // While a save of a device is under way, the file beside it has a short
 // hidden name holding nothing of the device's, and the device list shows the
-// device once. Once renamed into place, the folder is synced, and a failed
-// sync fails the save.
+// device once. Once renamed into place, the folder the file went into is
+// synced, though renamed meanwhile, and a failed sync fails the save; one
+// answered EINVAL says that the file system syncs no folders.
 TEST(Save, LeavesNoNameToListAndSyncsTheFolder)
 {
     OpenTemporaryDir data, program;
@@ -592,30 +685,73 @@ TEST(Save, LeavesNoNameToListAndSyncsTheFolder)
 
     SaveFileCalls failing;
     failing.syncFolder = FailingFolderSync;
-    SetSaveFileCalls(&failing);
-    EXPECT_NE(WriteDeviceFile(device, info, TableOfSize(400)), 0);
-    EXPECT_FALSE(SaveFileBytes(g_folder + "/new.tdcf", "new"));
+    for (const auto& [error, saved] : {std::pair{EIO, false}, std::pair{EINVAL, true}}) {
+        SCOPED_TRACE(std::strerror(error));
+        g_folderSyncError = error;
+        SetSaveFileCalls(&failing);
+        EXPECT_EQ(WriteDeviceFile(device, info, TableOfSize(400)) == 0, saved);
+        EXPECT_EQ(SaveFileBytes(g_folder + "/new.tdcf", "new"), saved);
+        SetSaveFileCalls(nullptr);
+        for (const QString& file : FilesIn(g_folder))
+            EXPECT_FALSE(file.startsWith('.')) << "a temporary is left: " << qPrintable(file);
+    }
+
+    OpenTemporaryDir moving;
+    g_folder = moving.filePath("folder");
+    ASSERT_TRUE(QDir(moving.path()).mkdir("folder"));
+    SaveFileCalls renaming;
+    renaming.sync = RenamingSync;
+    renaming.syncFolder = WatchedFolderSync;
+    SetSaveFileCalls(&renaming);
+    g_synced.clear();
+    EXPECT_TRUE(SaveFileBytes(g_folder + "/p.tdcf", "new"));
     SetSaveFileCalls(nullptr);
-    for (const QString& file : FilesIn(g_folder))
-        EXPECT_FALSE(file.startsWith('.')) << "a temporary is left: " << qPrintable(file);
+    EXPECT_EQ(Contents(g_folder + "-moved/p.tdcf"), "new");
+    EXPECT_EQ(g_synced, std::vector<ino_t>{Stat(g_folder + "-moved").st_ino});
 }
 
-// A setuid or setgid file saved by its owner, who is no root, keeps the bit.
+// A setuid or setgid file saved by its owner, who is no root, keeps the bit,
+// beside as in place, and a failed save leaves it. A setgid bit that the
+// system keeps for no owner outside the file's group is no failure: the file
+// is saved without it.
 TEST(Save, KeepsASetuidBit)
 {
-    for (const mode_t mode : {04755, 02755, 06750}) {
-        SCOPED_TRACE(testing::Message() << std::oct << mode);
-        OpenTemporaryDir dir;
+    constexpr gid_t kUsers = 100; // a group the user is not in
+    const struct {
+        mode_t mode;
+        Site site;
+        gid_t group;    // of the file, as root only
+        bool syncFails; // and with it the save
+        mode_t after;   // the file's mode
+    } cases[] = {
+        {04755, Site::UsersFolder, kUser, false, 04755},
+        {02755, Site::UsersFolder, kUser, false, 02755},
+        {06750, Site::UsersFolder, kUser, false, 06750},
+        {06750, Site::ClosedFolder, kUser, false, 06750},
+        {06750, Site::ClosedFolder, kUser, true, 06750},
+        {02775, Site::UsersFolder, kUsers, false, 0775},
+    };
+    for (const auto& c : cases) {
+        if (c.group != kUser && !kRoot)
+            continue;
+        SCOPED_TRACE(testing::Message() << std::oct << c.mode << " of group " << std::dec << c.group << " "
+                                        << Name(c.site) << (c.syncFails ? ", the sync failing" : ""));
+        OpenTemporaryDir dir, links;
         const QString path = dir.filePath("p.tdcf");
         ASSERT_TRUE(SaveFileBytes(path, "the old bytes"));
+        const SaveSite at(c.site, path, links.path());
         if (kRoot) {
-            ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), kUser, kUser), 0);
-            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kUser, kUser), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kUser, c.group), 0);
         }
-        Chmod(path, mode);
-        // As its owner, whose folder takes the new file beside it.
-        EXPECT_TRUE(AsUser([&] { return SaveFileBytes(path, "new"); }));
-        EXPECT_EQ(Contents(path), "new");
-        EXPECT_EQ(Stat(path).st_mode & 07777, mode);
+        Chmod(path, c.mode);
+        {
+            SaveFileCalls calls;
+            if (c.syncFails)
+                calls.sync = FailingSync;
+            const FailingDisk disk(calls);
+            EXPECT_EQ(at.Save([&] { return SaveFileBytes(path, "new"); }), !c.syncFails);
+        }
+        EXPECT_EQ(Contents(path), c.syncFails ? "the old bytes" : "new");
+        EXPECT_EQ(Stat(path).st_mode & 07777, c.after);
     }
 }
