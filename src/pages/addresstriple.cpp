@@ -2,9 +2,11 @@
 
 #include "model/czr24textdoc.h"
 #include "pages/ieditorcontext.h"
+#include "pages/namechoices.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/screenroom.h"
 #include "res/stringtable.h"
 
 #include <QLineEdit>
@@ -29,6 +31,7 @@ AddressTriple::AddressTriple(IEditorContext& editor, platform::EventComboBox* ty
     : m_editor(editor), m_modified(std::move(modified)), m_type(type), m_group(group), m_element(element),
       m_rules(rules)
 {
+    OfferNameChoices();
 }
 
 void AddressTriple::SetModified()
@@ -72,6 +75,13 @@ void AddressTriple::FillGroups(int width)
     for (const ElementGroup& g : m_editor.Document().m_addressTable)
         if (g.width == width)
             m_group->addItem(FromGbk(g.name));
+    OfferNameChoices();
+}
+
+void AddressTriple::OfferNameChoices()
+{
+    if (!m_rules.nameWidths.isEmpty())
+        ::OfferNameChoices(NameChoicesOf(m_editor.Document().m_addressTable, m_rules.nameWidths), m_group, m_element);
 }
 
 bool AddressTriple::FirstName(const QByteArray& group, QByteArray& name) const

@@ -43,6 +43,11 @@ public:
         // A typed name is stored when the list closes on it, not at once; a
         // close-up that takes nothing shows the element's name again.
         bool takeTypedOnCloseUp = false;
+        // The data widths (0 bit, 16, 32) the owner may give its element:
+        // the group box asks to be as wide as every group of these widths
+        // needs, the element box as every element of them, so that a name
+        // picked later reads whole. None: the boxes ask for what they list.
+        QList<int> nameWidths;
     };
 
     // `modified` runs on each change of a bound field; none marks the
@@ -88,7 +93,12 @@ public:
     static int WidthOfType(const QByteArray& typeText);
 
 private:
+    // Fills the group box with the groups of `width`; the boxes are offered
+    // the names of the table again.
     void FillGroups(int width);
+    // Gives the group and element boxes the names of the groups of the
+    // rules' widths as their choices.
+    void OfferNameChoices();
     // First element name of the first group named `group`; false when it has none.
     bool FirstName(const QByteArray& group, QByteArray& name) const;
     bool IsNameOfGroup(const QByteArray& name) const;

@@ -87,8 +87,9 @@ CChartPage::CChartPage(IEditorContext& editor, QWidget* parent, chart::Kind kind
     modeBox->addWidget(m_checkSigned);
     m_modeColumn = AddColumn(m_frame, {mode});
 
-    m_address =
-        std::make_unique<AddressTriple>(editor, m_comboType, m_comboGroup, m_comboElement, AddressTriple::Rules{});
+    AddressTriple::Rules rules;
+    rules.nameWidths = {16, 32};
+    m_address = std::make_unique<AddressTriple>(editor, m_comboType, m_comboGroup, m_comboElement, rules);
 
     OnEditChanged(m_editWidth, &CChartPage::OnChangeWidth);
     OnEditChanged(m_editHeight, &CChartPage::OnChangeHeight);

@@ -77,6 +77,7 @@ CDynamicTextPage::CDynamicTextPage(IEditorContext& editor, QWidget* parent) : CA
 
     AddressTriple::Rules rules;
     rules.protocolWarning = false;
+    rules.nameWidths = {0, 16};
     m_address = std::make_unique<AddressTriple>(editor, m_comboType, group, element, rules);
 
     connect(m_checkDouble, &QCheckBox::clicked, this, &CDynamicTextPage::OnDoubleSize);

@@ -48,6 +48,8 @@ CFunctionKeyPage::CFunctionKeyPage(IEditorContext& editor, QWidget* parent) : CA
     CreateControls();
     AddressTriple::Rules rules;
     rules.zeroFirstForInternalGroups = true;
+    // A key sets a coil or a register.
+    rules.nameWidths = {0, 16, 32};
     m_address = std::make_unique<AddressTriple>(editor, m_fields->type, m_fields->group, m_fields->element, rules);
     // A key writing two registers takes only a name whose second register
     // the group holds.
@@ -221,8 +223,7 @@ void CFunctionKeyPage::ClampValues(bool defaultLimit)
     CFunctionKeyElement* key = ElementOfPage();
     const auto format = NumberFormat(Format());
     const int bits = Bits();
-    functionkey::ValueTexts texts =
-        functionkey::ClampToBits({m_strParameter, m_strStep, m_strLimit}, format, bits);
+    functionkey::ValueTexts texts = functionkey::ClampToBits({m_strParameter, m_strStep, m_strLimit}, format, bits);
     if (defaultLimit)
         texts.limit = functionkey::DefaultLimit(key->GetFunction(), format, bits);
     m_strParameter = texts.parameter;
@@ -254,7 +255,7 @@ void CFunctionKeyPage::LoadFromElement()
     m_nCoilAction = action >= 0 && action <= 3 ? action : 4;
     m_nJumpScreen = key->m_nJumpScreen;
     m_fields->format->setCurrentIndex(key->GetDataFormat() >= 0 && key->GetDataFormat() <= 2 ? key->GetDataFormat()
-                                                                                          : -1);
+                                                                                             : -1);
     RefreshPosition();
     LoadAddressCombos();
     m_strRegisterCount = QByteArray::number(key->m_nRegisterCount);
@@ -283,8 +284,7 @@ void CFunctionKeyPage::FillKeyList()
     if (!key)
         return;
     CZR24TextDoc& doc = Document();
-    const std::vector<int> keys =
-        functionkey::AvailableKeys(doc.GetElementList(), key, !doc.m_alarmRecords.empty());
+    const std::vector<int> keys = functionkey::AvailableKeys(doc.GetElementList(), key, !doc.m_alarmRecords.empty());
     const QSignalBlocker block(m_comboKey);
     m_comboKey->clear();
     int selected = -1;
@@ -695,9 +695,9 @@ void CFunctionKeyPage::OnChangeRegisterCount()
     }
     // The leading blanks go from the text as shown too.
     m_strRegisterCount = platform::WithoutLeadingBlanks(m_strRegisterCount);
-    const int count = functionkey::RegisterCountOf(
-        m_strRegisterCount, key->m_nDataWidth,
-        HasSecondRegister(Document().m_addressTable, key->m_strGroup, key->m_strElement));
+    const int count =
+        functionkey::RegisterCountOf(m_strRegisterCount, key->m_nDataWidth,
+                                     HasSecondRegister(Document().m_addressTable, key->m_strGroup, key->m_strElement));
     const bool changed = count != 0 && count != key->m_nRegisterCount;
     if (count != 0) {
         key->m_nRegisterCount = count;

@@ -50,6 +50,7 @@ CIndicatorLampPage::CIndicatorLampPage(IEditorContext& editor, QWidget* parent) 
     AddressTriple::Rules rules;
     rules.keepNameOnEmptyGroup = true;
     rules.zrmZeroEntry = true;
+    rules.nameWidths = {0};
     m_address = std::make_unique<AddressTriple>(editor, type, group, element, rules);
 
     OnEditChanged(m_editStation, &CIndicatorLampPage::OnChangeStation);

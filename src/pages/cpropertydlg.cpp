@@ -153,8 +153,6 @@ platform::EventComboBox* CPropertyDlg::NewNameCombo(int id, bool editable)
 {
     platform::EventComboBox* combo = platform::NewCombo(this, id, editable);
     platform::MakeNameBox(combo);
-    // Short names read whole however narrow the page; a long one shows cut.
-    platform::FitComboToEntries(combo, combo->sizeHint().width());
     return combo;
 }
 

@@ -107,9 +107,8 @@ protected:
     QCheckBox* NewCheck(int id, const QString& text);
     // A combo as wide as its longest entry, whatever it is filled with.
     platform::EventComboBox* NewCombo(int id, bool editable = false);
-    // A combo of group or element names, of a width of its own whatever the
-    // names (a name box: platform::MakeNameBox), and at least as wide as its
-    // longest entry needs up to that width.
+    // A combo of group or element names (a name box: platform::MakeNameBox);
+    // its address triple tells it the names it may list.
     platform::EventComboBox* NewNameCombo(int id, bool editable = false);
     // Makes `edit` as wide as the widest of `texts` needs, and no wider.
     static void FitEdit(QLineEdit* edit, const QStringList& texts);

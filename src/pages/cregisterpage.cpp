@@ -4,8 +4,8 @@
 #include "model/cfunctionkeyelement.h"
 #include "model/cregisterelement.h"
 #include "model/czr24textdoc.h"
-#include "model/panelrecords.h"
 #include "model/panelkeys.h"
+#include "model/panelrecords.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/eventcombobox.h"
@@ -139,6 +139,7 @@ CRegisterPage::CRegisterPage(IEditorContext& editor, QWidget* parent) : CAddress
 
     AddressTriple::Rules rules;
     rules.keepNameOnEmptyGroup = true;
+    rules.nameWidths = {16, 32};
     m_address = std::make_unique<AddressTriple>(editor, m_comboType, m_comboGroup, m_comboElement, rules);
 
     OnEditChanged(m_editDigits, &CRegisterPage::OnChangeDigits);

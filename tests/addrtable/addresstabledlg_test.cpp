@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -281,6 +282,42 @@ TEST_F(AddressTableDlgTest, TabChangeReadsRowsBackAndOkWritesWhatTheReaderReads)
     ASSERT_EQ(ReadAddressTable(DevicePath("Dev"), read), 0);
     ExpectSameTable(read, host.doc.m_addressTable);
     EXPECT_TRUE(Messages().isEmpty());
+}
+
+// The keys a desktop's dialog changes its tab with, from the grid with the
+// focus and from its open cell editor: each passes the check a click on a
+// tab passes, the rows and the edit read back into their group.
+TEST_F(AddressTableDlgTest, CtrlTabAndCtrlPageKeysChangeTheTabFromTheGrid)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int shown; // of the three tabs, from the first
+    };
+    const Case cases[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+        {Qt::Key_PageDown, Qt::ControlModifier, 1},
+        {Qt::Key_PageUp, Qt::ControlModifier, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        auto dlg = Open();
+        ASSERT_TRUE(dlg->m_grid->hasFocus());
+        dlg->m_grid->SetItemText(2, 1, "Renamed");
+        QTest::keyClick(dlg->m_grid, c.key, c.modifiers);
+        EXPECT_EQ(dlg->m_tab->currentIndex(), c.shown);
+        EXPECT_EQ(host.doc.m_nEditGroupIndex, c.shown);
+        EXPECT_EQ(Names(dlg->m_editTable[0].elements), "M0 M1 Renamed M3 M4 M5 M6 M7 M8 M9");
+    }
+    auto dlg = Open();
+    ClickCell(dlg->m_grid, 3, 1);
+    ASSERT_NE(dlg->m_grid->m_pEditor, nullptr);
+    QTest::keyClicks(dlg->m_grid->m_pEditor, "x");
+    QTest::keyClick(dlg->m_grid->m_pEditor, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(dlg->m_tab->currentIndex(), 1);
+    EXPECT_EQ(dlg->m_grid->m_pEditor, nullptr);
+    EXPECT_EQ(Names(dlg->m_editTable[0].elements), "M0 M1 M2 x M4 M5 M6 M7 M8 M9");
 }
 
 TEST_F(AddressTableDlgTest, SaveAsksAndSaveAsWritesUnderTheNewName)

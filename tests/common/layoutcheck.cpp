@@ -6,21 +6,27 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
+#include <QToolTip>
+#include <algorithm>
 
 namespace layoutcheck {
 namespace {
@@ -41,34 +47,118 @@ QRect VisiblePart(const QWidget* w)
     return part;
 }
 
-// The width `combo` needs to show `text` whole: its own width plus what the
-// text lacks in the field the style draws it in.
-int ComboWidthFor(const QComboBox* combo, const QString& text)
+// How the rooms below are found. A drop-down list draws its text with the
+// style's CE_ComboBoxLabel, clipped to what the style takes off its edit
+// field (SC_ComboBoxEditField), which no QStyle call reports: the box is
+// drawn, with its own style option, once with a text longer than any room
+// and once with none, and the room is the span of columns the text takes.
+// An edit field scrolls a text that does not fit, so that the caret at its
+// end stands in view: in an edit like the box's own (its style, font, frame,
+// contents and text margins, size) holding such a text, the caret travels
+// from the text's start to its end over the widest text shown whole. A text
+// reads whole where it is no wider than that room. Both are what Qt does with
+// the widget's own rectangles, not a reckoning of the program's, so that a
+// wrong room in the program does not pass here too.
+
+// The style option a combo box paints itself with.
+struct ComboOption : QComboBox {
+    using QComboBox::initStyleOption;
+};
+QStyleOptionComboBox OptionOf(const QComboBox* combo)
 {
     QStyleOptionComboBox opt;
-    opt.initFrom(combo);
-    opt.editable = combo->isEditable();
-    opt.frame = combo->hasFrame();
-    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
-    // A list draws its text one pixel in from each side; an editable box's
-    // edit keeps two each side and one for the caret.
-    const int room = field.width() - (combo->isEditable() ? 5 : 2);
-    return combo->width() + qMax(0, combo->fontMetrics().horizontalAdvance(text) - room);
+    (combo->*&ComboOption::initStyleOption)(&opt);
+    return opt;
 }
 
-// The same for an edit: the contents rectangle less the text margins, two
-// pixels each side and the caret.
-int EditWidthFor(const QLineEdit* edit, const QString& text)
+// A text wider than `w`, of glyphs that join into one band.
+QString LongerThan(const QWidget* w)
 {
-    QStyleOptionFrame opt;
-    opt.initFrom(edit);
-    opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
-    opt.midLineWidth = 0;
-    opt.state |= QStyle::State_Sunken;
-    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
-    const QMargins tm = edit->textMargins();
-    const int room = contents.width() - tm.left() - tm.right() - 4 - 2;
-    return edit->width() + qMax(0, edit->fontMetrics().horizontalAdvance(text) - room);
+    QString text(8, QLatin1Char('_'));
+    while (w->fontMetrics().horizontalAdvance(text) <= 2 * w->width())
+        text += text;
+    return text;
+}
+
+// The drop-down list `combo` as it paints itself, showing `text`.
+QImage ListDrawn(const QComboBox* combo, const QString& text)
+{
+    QStyleOptionComboBox opt = OptionOf(combo);
+    opt.currentText = text;
+    QImage image(combo->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setFont(combo->font());
+    painter.setPen(combo->palette().color(QPalette::Text));
+    combo->style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &painter, combo);
+    combo->style()->drawControl(QStyle::CE_ComboBoxLabel, &opt, &painter, combo);
+    return image;
+}
+
+// The width of the columns in which `a` and `b` differ, from the first to
+// the last.
+int DifferingSpan(const QImage& a, const QImage& b)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < a.width(); ++x)
+        for (int y = 0; y < a.height(); ++y)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// An edit with the looks and the size of `edit`, holding a text too long for
+// it.
+class StandInEdit : public QLineEdit {
+public:
+    explicit StandInEdit(const QLineEdit* edit)
+    {
+        if (edit->style() != QApplication::style())
+            setStyle(edit->style());
+        setFont(edit->font());
+        setFrame(edit->hasFrame());
+        setContentsMargins(edit->contentsMargins());
+        setTextMargins(edit->textMargins());
+        setAlignment(edit->alignment());
+        resize(edit->size());
+        setText(LongerThan(edit));
+    }
+
+    // How far the caret travels from the text's start, painted there, to its
+    // end, painted there (the edit scrolls only as it paints).
+    int CaretTravel()
+    {
+        home(false);
+        Paint();
+        const int start = cursorRect().left();
+        end(false);
+        Paint();
+        return cursorRect().left() - start;
+    }
+
+private:
+    void Paint()
+    {
+        QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+        render(&image);
+    }
+};
+
+// The widest text `edit` shows whole.
+int EditTextRoom(const QLineEdit* edit)
+{
+    return StandInEdit(edit).CaretTravel();
+}
+
+// The width `w` needs to show `text` whole in a room of `room` px at its
+// width: its own width plus what the text lacks of the room.
+int WidthFor(const QWidget* w, const QString& text, int room)
+{
+    return w->width() + std::max(0, w->fontMetrics().horizontalAdvance(text) - room);
 }
 
 // Parts of a compound control, and cell editors, which take their cell's size.
@@ -105,27 +195,51 @@ QString Describe(const QWidget* w, const QString& text)
     return QStringLiteral("%1 %2 \"%3\"").arg(path, QString::fromLatin1(w->metaObject()->className()), text);
 }
 
-// The room the style gives a combo's shown text: its edit field less the
-// margins the text keeps (see ComboWidthFor).
-int ComboTextRoom(const QComboBox* combo)
-{
-    QStyleOptionComboBox opt;
-    opt.initFrom(combo);
-    opt.editable = combo->isEditable();
-    opt.frame = combo->hasFrame();
-    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
-    return field.width() - (combo->isEditable() ? 5 : 2);
-}
-
 // A tab bar's own measure of a tab with its whole caption.
 struct TabBarMeasure : QTabBar {
     using QTabBar::tabSizeHint;
 };
 
-// Whether `tip` carries the whole of `text` (a mnemonic's ampersand aside).
-bool CarriesWhole(const QString& tip, const QString& text)
+// `text` as a label shows it: a mnemonic's ampersand dropped, a doubled one
+// shown once.
+QString WithoutMnemonic(const QString& text)
 {
-    return tip.contains(text) || tip.contains(QString(text).remove(QLatin1Char('&')));
+    QString shown;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+// Hides the tooltip shown, at once (QToolTip::hideText() lets it linger).
+void HideTip()
+{
+    QToolTip::hideText();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("qtooltip_label"))
+            top->hide();
+}
+
+// What a hover at `at`, in `w`'s coordinates, shows: the tooltip's text, a
+// null string where none shows. The tooltip event goes to the widget under
+// the point within `w` (an editable box's edit field), as the mouse's does,
+// and on to its parents where that one takes none.
+QString HoverTip(QWidget* w, const QPoint& at)
+{
+    HideTip();
+    QWidget* window = w->window();
+    const QPoint inWindow = w->mapTo(window, at);
+    QWidget* hit = window->childAt(inWindow);
+    if (!hit || (hit != w && !w->isAncestorOf(hit)))
+        hit = w;
+    const QPoint pos = hit->mapFrom(window, inWindow);
+    QHelpEvent hover(QEvent::ToolTip, pos, hit->mapToGlobal(pos));
+    QApplication::sendEvent(hit, &hover);
+    const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+    HideTip();
+    return shown;
 }
 
 // The controls whose place the group check looks at.
@@ -270,8 +384,9 @@ QStringList CutControls(QWidget* root, const LongestText& longestText)
             for (int i = 0; i < combo->count(); ++i)
                 entries << combo->itemText(i);
             entries << combo->currentText();
+            const int room = TextRoom(combo);
             for (const QString& entry : entries) {
-                const int n = ComboWidthFor(combo, entry);
+                const int n = WidthFor(combo, entry, room);
                 if (n > needed) {
                     needed = n;
                     text = entry;
@@ -283,7 +398,7 @@ QStringList CutControls(QWidget* root, const LongestText& longestText)
                 cut << Describe(w, QString()) + QStringLiteral(": longest accepted text unknown");
                 continue;
             }
-            needed = EditWidthFor(edit, text);
+            needed = WidthFor(edit, text, EditTextRoom(edit));
         } else if (auto* spin = qobject_cast<platform::TextSpinButton*>(w)) {
             // A spin stands against its edit's right edge, as high as the edit.
             const QLineEdit* buddy = spin->Buddy();
@@ -369,11 +484,7 @@ QStringList OutsideGroups(QWidget* root)
         }
         // A combo's arrow is its own to click.
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            QStyleOptionComboBox opt;
-            opt.initFrom(combo);
-            opt.editable = combo->isEditable();
-            opt.frame = combo->hasFrame();
-            opt.subControls = QStyle::SC_All;
+            const QStyleOptionComboBox opt = OptionOf(combo);
             const QRect arrow =
                 combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, combo);
             const QRect arrowInRoot = arrow.translated(combo->mapTo(root, QPoint()));
@@ -394,55 +505,66 @@ QStringList OutsideGroups(QWidget* root)
     return outside;
 }
 
-QStringList CutNamesWithoutTip(QWidget* root)
+QStringList WrongHoverTips(QWidget* root)
 {
     SettleLayouts();
-    QList<QWidget*> widgets = root->findChildren<QWidget*>();
-    widgets.prepend(root);
-    QStringList untipped;
+    // A tooltip is a window of its own under the window it is shown for,
+    // made anew and deleted as it comes and goes.
+    QList<QPointer<QWidget>> widgets{root};
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (!w->isWindow())
+            widgets << w;
+    QStringList wrong;
+    // Each name hovered at `at` shows its whole text where it is cut, nothing
+    // where it reads whole.
+    const auto hover = [&wrong](QWidget* w, const QPoint& at, const QString& text, bool cut, const QString& measure) {
+        const QString tip = HoverTip(w, at);
+        if (cut && tip != text && tip != WithoutMnemonic(text))
+            wrong << Describe(w, text) + QStringLiteral(": cut (%1), its hover shows \"%2\"").arg(measure, tip);
+        else if (!cut && !tip.isEmpty())
+            wrong << Describe(w, text) + QStringLiteral(": whole (%1), its hover shows \"%2\"").arg(measure, tip);
+    };
+    const auto measure = [](int needed, int has) { return QStringLiteral("needs %1 px, has %2").arg(needed).arg(has); };
     for (QWidget* w : widgets) {
-        if (!w->isVisible() || IsInnerPart(w))
+        if (!w || !w->isVisible() || IsInnerPart(w))
+            continue;
+        const QRect shown = VisiblePart(w);
+        if (shown.isEmpty())
             continue;
         if (auto* label = qobject_cast<QLabel*>(w)) {
             const QString text = label->text();
             const bool rich = label->textFormat() == Qt::RichText ||
                               (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
-            if (text.isEmpty() || rich || label->wordWrap())
+            if (text.isEmpty() || rich || label->wordWrap() || text.contains(QLatin1Char('\n')))
                 continue;
             // The label's whole text as a plain label measures it, whatever
             // the label asks for itself.
             const int needed = label->QLabel::sizeHint().width();
-            if (label->width() < needed && !CarriesWhole(label->toolTip(), text))
-                untipped << Describe(w, text) + QStringLiteral(": cut (needs %1 px, has %2), its tooltip \"%3\"")
-                                                    .arg(needed)
-                                                    .arg(label->width())
-                                                    .arg(label->toolTip());
+            hover(w, shown.center(), text, label->width() < needed, measure(needed, label->width()));
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             const QString text = combo->currentText();
-            const int needed = combo->fontMetrics().horizontalAdvance(text), room = ComboTextRoom(combo);
-            if (needed > room && !CarriesWhole(combo->toolTip(), text))
-                untipped << Describe(w, text) +
-                                QStringLiteral(": shown text cut (needs %1 px, has %2), its tooltip \"%3\"")
-                                    .arg(needed)
-                                    .arg(room)
-                                    .arg(combo->toolTip());
+            const int needed = combo->fontMetrics().horizontalAdvance(text), room = TextRoom(combo);
+            hover(w, shown.center(), text, needed > room, measure(needed, room));
         } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
             const auto hint = &TabBarMeasure::tabSizeHint;
             for (int i = 0; i < bar->count(); ++i) {
-                if (!bar->isTabVisible(i))
-                    continue;
+                const QRect tab = bar->tabRect(i) & shown;
+                if (!bar->isTabVisible(i) || tab.isEmpty() || bar->childAt(tab.center()))
+                    continue; // scrolled out of view, or under a scroll button
                 const int needed = (bar->*hint)(i).width(), has = bar->tabRect(i).width();
-                if (has < needed && !CarriesWhole(bar->tabToolTip(i), bar->tabText(i)))
-                    untipped << Describe(w, bar->tabText(i)) +
-                                    QStringLiteral(": tab %1 cut (needs %2 px, has %3), its tooltip \"%4\"")
-                                        .arg(i)
-                                        .arg(needed)
-                                        .arg(has)
-                                        .arg(bar->tabToolTip(i));
+                hover(w, tab.center(), bar->tabText(i), has < needed,
+                      QStringLiteral("tab %1, ").arg(i) + measure(needed, has));
             }
         }
     }
-    return untipped;
+    return wrong;
+}
+
+int TextRoom(const QComboBox* combo)
+{
+    if (const QLineEdit* edit = combo->lineEdit())
+        return EditTextRoom(edit);
+    return DifferingSpan(ListDrawn(combo, LongerThan(combo)), ListDrawn(combo, QString()));
 }
 
 } // namespace layoutcheck

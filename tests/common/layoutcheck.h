@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class QComboBox;
 class QHeaderView;
 class QLineEdit;
 class QWidget;
@@ -40,10 +41,21 @@ QStringList CutColumns(const QHeaderView* header);
 // only against the group boxes within the viewport.
 QStringList OutsideGroups(QWidget* root);
 
-// The cut names under `root` (itself included) that do not carry their whole
-// text as their tooltip, one line each: a shown one-line label, a combo box's
-// shown text (its current text) or a tab narrower than its text needs.
-QStringList CutNamesWithoutTip(QWidget* root);
+// The names under `root` (itself included) whose hover shows the wrong
+// thing, one line each: each shown one-line label, combo box (its current
+// text) and tab of a tab bar is hovered, a real tooltip event sent at the
+// middle of its part in view (of a tab's rectangle) to the widget under that
+// point, as the mouse's goes; a line where one shown cut (a label narrower
+// than its plain text needs, a combo text wider than TextRoom, a tab
+// narrower than its whole caption needs) shows anything but its whole text
+// (a mnemonic's ampersand aside), and where one shown whole shows a tooltip.
+// Each tooltip is hidden again after its hover.
+QStringList WrongHoverTips(QWidget* root);
+
+// The widest text `combo` shows whole, in px: the room the style gives a
+// drop-down list's label, found by drawing it; the room an editable box's
+// edit field shows a text in without scrolling it, found in an edit like it.
+int TextRoom(const QComboBox* combo);
 
 // Lets the layouts settle: a layout that grows asks its parent's layout in
 // turn, one request a step.

@@ -14,8 +14,13 @@
 // Plant: a group of 11 characters whose elements have 12 and differ only at
 // their end, so that a name cut to its first characters names none of them.
 // Typical: nine groups of 5 or 6 characters, as a PLC's manual names them,
-// several alike in their first characters. The long names: a group of 64
-// bytes with elements of 64, and one with an element of 999 bytes.
+// several alike in their first characters. Line: three groups of each kind
+// (coils, words) of 17 characters and elements of 17 to 19, alike but for
+// their end, tags and Chinese mixed as a plant engineer writes them: more
+// characters than a name box's least holds, yet no wider than Plant's names
+// in any of the tests' fonts, so that a window has room for them. The long
+// names: a group of 64 bytes with elements of 64, and one with an element of
+// 999 bytes.
 #include "model/addresstable.h"
 #include "platform/gbk.h"
 
@@ -44,8 +49,8 @@ inline QString U(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-// The twelve-character names of Plant's elements, alike but for the end.
-inline QStringList PlantElements(const char* stem, std::initializer_list<const char*> ends)
+// Names alike but for the end, as Plant's and Line's elements are.
+inline QStringList AlikeButTheEnd(const char* stem, std::initializer_list<const char*> ends)
 {
     QStringList names;
     for (const char* end : ends)
@@ -56,8 +61,20 @@ inline QStringList PlantElements(const char* stem, std::initializer_list<const c
 inline const Device kPlant = {
     "Plant",
     {
-        {U("一号冷却水泵站运行信号"), PlantElements("一号冷却水泵出口阀门", {"开启", "关闭", "故障"}), 0},
-        {U("一号冷却水泵站运行参数"), PlantElements("一号冷却水泵出口压力", {"上限", "下限", "设定", "实测"}), 16},
+        {U("一号冷却水泵站运行信号"), AlikeButTheEnd("一号冷却水泵出口阀门", {"开启", "关闭", "故障"}), 0},
+        {U("一号冷却水泵站运行参数"), AlikeButTheEnd("一号冷却水泵出口压力", {"上限", "下限", "设定", "实测"}), 16},
+    },
+    true};
+
+inline const Device kLine = {
+    "Line",
+    {
+        {U("L2-FILL-A-M1-运行信号"), AlikeButTheEnd("L2-FILL-A-M1-", {"Q0.0正转", "Q0.1反转", "I0.2过载"}), 0},
+        {U("L2-CAP-B-YV3-气缸动作"), AlikeButTheEnd("L2-CAP-B-YV3-", {"SQ1伸出", "SQ2缩回"}), 0},
+        {U("L2-LBL-C-PE3-4-光电"), AlikeButTheEnd("L2-LBL-C-", {"PE3-I1.3缺标", "PE4-I1.4堵标"}), 0},
+        {U("L2-FILL-A-VFD1-参数"), AlikeButTheEnd("L2-FILL-A-VFD1-", {"频率设定", "频率实际", "电流实际"}), 16},
+        {U("L2-FILL-B-FV12-计量"), AlikeButTheEnd("L2-FILL-B-", {"FV1-定量设定", "FV2-定量设定"}), 16},
+        {U("L2-LBL-C-SV1-伺服参数"), AlikeButTheEnd("L2-LBL-C-SV1-", {"速度设定", "位置偏差"}), 16},
     },
     true};
 
@@ -92,9 +109,9 @@ inline const Device kLong64 = LongDevice("64-byte names", kLongElement);
 inline const Device kLong999 = LongDevice("999-byte element name", kLongestElement);
 
 // Every device of names a test runs its windows with.
-inline const Device kDevices[] = {kPlant, kTypical, kLong64, kLong999};
+inline const Device kDevices[] = {kPlant, kTypical, kLine, kLong64, kLong999};
 // Only the ordinary ones, whose names read whole where a window fits.
-inline const Device kOrdinaryDevices[] = {kPlant, kTypical};
+inline const Device kOrdinaryDevices[] = {kPlant, kTypical, kLine};
 
 // The device's groups, as the model holds them; the elements of each at
 // addresses from 0x40.

@@ -13,6 +13,7 @@
 #include "pages/cpropertydlg.h"
 #include "pages/cvaluetextcelledit.h"
 #include "pages/cvaluetextlistctrl.h"
+#include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 #include "settings/ui/calarmcelledit.h"
 #include "settings/ui/calarmlistctrl.h"
@@ -290,6 +291,17 @@ bool HasFocusIn(const Stop& stop)
                                 [focus](QWidget* w) { return w == focus || w->isAncestorOf(focus); });
 }
 
+// Where Ctrl+Tab leads from a control that keeps Tab: to `neighbour`, or in
+// a window of tabs with another tab to select, to the tabs, which a change of
+// tab gives the focus; Tab leads on from there.
+Stop CtrlTabStop(QWidget* window, const Stop& neighbour)
+{
+    for (platform::NameTabBar* bar : window->findChildren<platform::NameTabBar*>())
+        if (bar->isVisible() && bar->count() > 1)
+            return Stop{{bar}};
+    return neighbour;
+}
+
 // How each stop of `window` is left for its neighbour in reading order,
 // forwards or backwards: by Tab, or where the control keeps Tab (its name is
 // listed) by Ctrl+Tab. A stop that neither key takes to its neighbour adds
@@ -303,12 +315,14 @@ QStringList LeaveEachStop(QWidget* window, bool backward)
         const Stop& neighbour = stops[(i + (backward ? stops.size() - 1 : 1)) % stops.size()];
         stops[i].Target()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, shift);
+        Stop next = neighbour;
         if (HasFocusIn(stops[i])) {
             found << stops[i].Name();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, shift | Qt::ControlModifier);
+            next = CtrlTabStop(window, neighbour);
         }
-        if (!HasFocusIn(neighbour))
-            found << QStringLiteral("!") + stops[i].Name() + QLatin1Char('>') + Reached(neighbour);
+        if (!HasFocusIn(next))
+            found << QStringLiteral("!") + stops[i].Name() + QLatin1Char('>') + Reached(next);
     }
     return found;
 }
@@ -530,8 +544,9 @@ TEST_F(TabOrderTest, TabLeavesTheValueTextAndCopyToLists)
 // Where a control keeps Tab by its own rules (the canvas, the address grid
 // and its cell editor, the value/text and alarm cell editors), plain Tab stays
 // with it; Ctrl+Tab and Ctrl+Shift+Tab lead on to the next and the previous
-// control in a dialog, to the next and the previous pane in the main window,
-// and an open cell editor ends its edit on the way.
+// control in a dialog (in the address table, which changes its tab with them,
+// to the tabs), to the next and the previous pane in the main window, and an
+// open cell editor ends its edit on the way.
 TEST_F(TabOrderTest, CtrlTabLeadsOnWhereTabIsKept)
 {
     ASSERT_NO_FATAL_FAILURE(ShowDynamicTextPage());
@@ -578,7 +593,7 @@ TEST_F(TabOrderTest, CtrlTabLeadsOnWhereTabIsKept)
             QWidget* focus = QApplication::focusWidget();
             EXPECT_TRUE(focus == control || control->isAncestorOf(focus)) << backward;
             QTest::keyClick(focus, Qt::Key_Tab, shift | Qt::ControlModifier);
-            const Stop& next = backward ? neighbours.first : neighbours.second;
+            const Stop next = CtrlTabStop(window, backward ? neighbours.first : neighbours.second);
             EXPECT_EQ(Reached(next).toStdString(), next.Name().toStdString()) << backward;
             if (c.cell) {
                 EXPECT_TRUE(!part || !part->isVisible()) << "the cell editor has closed";

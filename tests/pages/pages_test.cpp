@@ -7,13 +7,18 @@
 #include "model/cpictureelement.h"
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
+#include "pages/cbargraphpage.h"
+#include "pages/cdynamictextpage.h"
 #include "pages/cfunctionkeypage.h"
 #include "pages/cindicatorlamppage.h"
 #include "pages/cpicturepage.h"
+#include "pages/cregisterpage.h"
 #include "pages/cscreenpage.h"
 #include "pages/cstatictextpage.h"
+#include "pages/ctrendchartpage.h"
 #include "platform/gbk.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/screenroom.h"
 #include "platform/ui/textspinbutton.h"
 
 #include <QCheckBox>
@@ -21,6 +26,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -421,6 +428,76 @@ TEST(IndicatorLampPage, AddressTripleOffersBitGroupsAndTheirNames)
     name->hidePopup();
     EXPECT_EQ(lamp.m_strElement, "X10");
     EXPECT_EQ(Items(name), QStringList{"X10"});
+}
+
+// Each page's name boxes ask for the widest name of the kinds of element the
+// page may give its element, whichever group they show: the group box for
+// every group of those kinds, the element box for every element of them; a
+// device change gives them the new device's names.
+TEST(Pages, NameBoxesAskForEveryNameOfTheirKinds)
+{
+    // A short group of each width first, then a group of each width whose
+    // name and element's name have lengths of their own.
+    const int widths[] = {0, 16, 32};
+    const int groupChars[] = {22, 28, 25}, elementChars[] = {30, 24, 27};
+    const auto group = [](const QByteArray& name, const QByteArray& element, int width) {
+        return ElementGroup{{{element, 0, 0}}, name, width == 0 ? 1 : 0, width, width == 32 ? 2 : 0};
+    };
+    AddressTable table;
+    for (int w : widths)
+        table.push_back(group("A" + QByteArray::number(w), "A0", w));
+    for (int i = 0; i < 3; ++i)
+        table.push_back(group(QByteArray(groupChars[i], 'g'), QByteArray(elementChars[i], 'e'), widths[i]));
+    // The width a name box with the entries of `like` asks for to show
+    // `names` too.
+    const auto asked = [](QComboBox* like, const QStringList& names) {
+        platform::EventComboBox box(like->isEditable());
+        platform::MakeNameBox(&box);
+        box.addItems(Items(like));
+        platform::SetNameChoices(&box, names);
+        return box.sizeHint().width();
+    };
+    const struct {
+        const char* page;
+        std::function<std::unique_ptr<CAddressPage>(IEditorContext&)> make;
+        int group, element;
+        QList<int> kinds; // indices in `widths`
+    } cases[] = {
+        {"function key",
+         [](IEditorContext& e) { return std::make_unique<CFunctionKeyPage>(e); },
+         1089,
+         1211,
+         {0, 1, 2}},
+        {"bar graph", [](IEditorContext& e) { return std::make_unique<CBarGraphPage>(e); }, 1065, 1212, {1, 2}},
+        {"dynamic text", [](IEditorContext& e) { return std::make_unique<CDynamicTextPage>(e); }, 1021, 1212, {0, 1}},
+        {"indicator lamp", [](IEditorContext& e) { return std::make_unique<CIndicatorLampPage>(e); }, 1013, 1212, {0}},
+        {"register", [](IEditorContext& e) { return std::make_unique<CRegisterPage>(e); }, 1089, 1212, {1, 2}},
+        {"trend chart", [](IEditorContext& e) { return std::make_unique<CTrendChartPage>(e); }, 1089, 1212, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        CZR24TextDoc doc;
+        TestEditorContext editor(doc);
+        doc.m_addressTable = table;
+        const std::unique_ptr<CAddressPage> page = c.make(editor);
+        page->ResetAddressCombos(widths[c.kinds.front()]);
+        int groupLength = 0, elementLength = 0;
+        for (int kind : c.kinds) {
+            groupLength = std::max(groupLength, groupChars[kind]);
+            elementLength = std::max(elementLength, elementChars[kind]);
+        }
+        auto* groups = page->findChild<QComboBox*>(QString::number(c.group));
+        auto* elements = page->findChild<QComboBox*>(QString::number(c.element));
+        ASSERT_TRUE(groups && elements);
+        ASSERT_EQ(groups->currentText(), "A" + QString::number(widths[c.kinds.front()]));
+        EXPECT_EQ(groups->sizeHint().width(), asked(groups, {QString(groupLength, 'g')}));
+        EXPECT_EQ(elements->sizeHint().width(), asked(elements, {QString(elementLength, 'e')}));
+        // Another device: only its own short names.
+        doc.m_addressTable.resize(3);
+        page->ResetAddressCombos(widths[c.kinds.front()]);
+        EXPECT_EQ(groups->sizeHint().width(), asked(groups, {}));
+        EXPECT_EQ(elements->sizeHint().width(), asked(elements, {}));
+    }
 }
 
 TEST(Pages, LoadingRunsNoHandlerAndMarksNothing)

@@ -579,7 +579,7 @@ TEST_F(RegisterPageTest, NamesHoldTheirGroupsAtEverySize)
             page->resize(least ? page->minimumSizeHint() : page->sizeHint());
             page->show();
             QApplication::processEvents();
-            QStringList faults = layoutcheck::OutsideGroups(page.get()) + layoutcheck::CutNamesWithoutTip(page.get());
+            QStringList faults = layoutcheck::OutsideGroups(page.get()) + layoutcheck::WrongHoverTips(page.get());
             if (!least)
                 for (const QString& line :
                      layoutcheck::CutControls(page.get(), [](const QLineEdit* e) { return e->text(); }))

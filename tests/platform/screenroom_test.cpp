@@ -4,17 +4,24 @@
 // window manager leave it.
 #include "platform/ui/screenroom.h"
 
+#include "platform/ui/eventcombobox.h"
+#include "platform/ui/taborder.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QMoveEvent>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+using platform::EventComboBox;
 using platform::LeastFrame;
 
 namespace {
@@ -51,6 +58,40 @@ void Settle()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+// A keeper for `window` that reckons with `frame` always, as if the window
+// manager had framed it so from the start.
+platform::ScreenKeeper* KeepFramed(QWidget& window, const QMargins& frame)
+{
+    platform::ScreenKeeper* keeper = platform::KeepWithinScreen(&window);
+    keeper->SetAssumedFrame(frame);
+    keeper->SetFrameReader([frame](const QWidget*) { return frame; });
+    return keeper;
+}
+
+// The tip a hover over `widget` at `pos` (its middle where not given)
+// shows, "" where none shows.
+QString HoverTip(QWidget* widget, std::optional<QPoint> pos = std::nullopt)
+{
+    // No tip from before, also none fading out.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("qtooltip_label"))
+            top->hide();
+    // To the control under the pointer (a box's edit field), as a hover
+    // comes; it goes on up from a control without a tip.
+    const QPoint at = pos.value_or(widget->rect().center());
+    QWidget* under = widget->childAt(at) ? widget->childAt(at) : widget;
+    QHelpEvent hover(QEvent::ToolTip, under->mapFrom(widget, at), widget->mapToGlobal(at));
+    QApplication::sendEvent(under, &hover);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+EventComboBox* NewNameBox(bool editable = false)
+{
+    auto* box = new EventComboBox(editable);
+    platform::MakeNameBox(box);
+    return box;
 }
 
 } // namespace
@@ -245,19 +286,184 @@ TEST(ScreenKeeper, AfterItsFirstFrameTheWindowStaysAsLeft)
     }
 }
 
-// A name box asks for its longest entry as its entries change, may be given
-// as little as a name of 16 characters, shows a name cut only where it is
-// given less than the name needs, the whole name then its tooltip, and
-// keeps the place it is given, in a layout or placed by hand.
-TEST(NameBox, AsksForItsLongestEntryAndKeepsThePlaceGivenIt)
+// Each time a window shows it is fitted to the first real frame the window
+// manager gives it, however late that comes; after that it stays as left.
+TEST(ScreenKeeper, AWindowShownAgainFollowsItsLateFrame)
 {
-    const QString longName(30, QChar(0x4FDD)), shortName = QStringLiteral("D0");
+    const QMargins assumed(2, 2, 2, 2), real(4, 40, 4, 10);
+    QWidget parent;
+    const QRect desk = parent.screen()->availableGeometry();
+    parent.setGeometry(QRect(desk.bottomRight() - QPoint(300, 200), QSize(300, 200)));
+    parent.show();
+    QDialog d(&parent);
+    d.resize(500, 400);
+    std::optional<QMargins> frame;
+    platform::ScreenKeeper* keeper = platform::KeepWithinScreen(&d);
+    keeper->SetAssumedFrame(assumed);
+    keeper->SetFrameReader([&frame](const QWidget*) { return frame; });
+    for (const char* showing : {"shown", "shown again", "shown once more"}) {
+        SCOPED_TRACE(showing);
+        frame.reset(); // not framed yet
+        d.show();
+        Settle();
+        EXPECT_EQ(d.geometry().marginsAdded(assumed).bottom(), desk.bottom()) << "against the bottom";
+        frame = real; // late
+        Framed(d);
+        EXPECT_TRUE(desk.contains(d.geometry().marginsAdded(real))) << Where(d.geometry()).toStdString();
+        // After that the user owns it.
+        d.move(d.x(), desk.bottom() - 50);
+        const QRect moved = d.geometry();
+        Framed(d);
+        EXPECT_EQ(d.geometry(), moved);
+        d.hide();
+        Settle();
+    }
+}
+
+// A widget whose natural size is set from outside, as names change.
+class Growing : public QWidget {
+public:
+    void SetNatural(QSize natural)
+    {
+        m_natural = natural;
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return m_natural; }
+    QSize minimumSizeHint() const override { return QSize(50, 50); }
+
+private:
+    QSize m_natural{300, 200};
+};
+
+// A window that grows takes its natural size within its room whenever that
+// grows while it is shown, and never shrinks, also after a maximize and a
+// restore; one the user has sized, or one that does not grow, stays as it
+// is.
+TEST(ScreenKeeper, AGrowingWindowFollowsItsNaturalSizeUntilTheUserSizesIt)
+{
+    // Offscreen, the window reports a frame thinner than a desktop's.
+    const QMargins frame = LeastFrame();
+    const struct {
+        const char* name;
+        bool grows, follows;
+        std::function<void(QDialog&)> change; // after it opens
+    } cases[] = {
+        {"grows", true, true, [](QDialog&) {}},
+        {"maximized and restored", true, true,
+         [](QDialog& d) {
+             d.showMaximized();
+             Settle();
+             d.showNormal();
+         }},
+        {"does not grow", false, false, [](QDialog&) {}},
+        {"sized by the user", true, false, [](QDialog& d) { d.resize(d.width() - 20, d.height() + 10); }},
+    };
+    QWidget parent;
+    parent.show();
+    const QRect desk = parent.screen()->availableGeometry();
+    const QSize room = desk.size() - Outside(frame);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog d(&parent);
+        auto* names = new Growing;
+        (new QVBoxLayout(&d))->addWidget(names);
+        platform::KeepWithinScreen(&d)->SetGrows(c.grows);
+        d.show();
+        Settle();
+        c.change(d);
+        Settle();
+        const QSize opened = d.size();
+        for (const QSize natural : {QSize(500, 300), desk.size() * 1.5, QSize(200, 100)}) {
+            SCOPED_TRACE(Where(QRect(QPoint(), natural)).toStdString());
+            const QSize before = d.size();
+            names->SetNatural(natural);
+            Settle();
+            if (c.follows) {
+                EXPECT_EQ(d.size(), d.sizeHint().boundedTo(room).expandedTo(before)) << "grown, never shrunk";
+            } else {
+                EXPECT_EQ(d.size(), opened);
+            }
+            EXPECT_TRUE(desk.contains(d.geometry().marginsAdded(frame))) << Where(d.geometry()).toStdString();
+        }
+    }
+}
+
+// At its whole room a window's name labels keep their whole widest text and
+// its name boxes give way, down to their least; a label that cannot fit the
+// room even so yields as the boxes do.
+TEST(ScreenKeeper, AtItsRoomTheNameLabelsReadWholeAndTheNameBoxesGiveWay)
+{
+    QWidget parent;
+    parent.show();
+    const int deskWidth = parent.screen()->availableGeometry().width();
+    const struct {
+        const char* name;
+        int labelChars;
+        bool whole;
+    } cases[] = {
+        {"a label that fits", 12, true},
+        {"a label wider than the screen", 200, false},
+    };
+    for (const auto& c : cases)
+        for (const bool nested : {false, true}) {
+            SCOPED_TRACE(c.name);
+            // A row of a layout measures what it holds again only when told.
+            SCOPED_TRACE(nested ? "in a row nested in the window's layout" : "in the window's layout");
+            QDialog d(&parent);
+            auto* row = new QHBoxLayout;
+            if (nested)
+                (new QVBoxLayout(&d))->addLayout(row);
+            else
+                d.setLayout(row);
+            auto* label = new platform::NameLabel;
+            label->setText(QStringLiteral("D0"));
+            label->SetNameChoices({QString(c.labelChars, QChar(0x5BC4))});
+            row->addWidget(label);
+            QList<EventComboBox*> boxes;
+            for (int i = 0; i < 2; ++i) {
+                boxes << NewNameBox();
+                boxes.back()->addItem(QString(30, QChar(0x4FDD)));
+                row->addWidget(boxes.back());
+            }
+            // Room for the label whole and the boxes at their least, not for all
+            // at their hints.
+            label->KeepWhole(true);
+            const int room = std::min(d.minimumSizeHint().width() + 20, deskWidth - 8);
+            label->KeepWhole(false);
+            ASSERT_LT(room, d.sizeHint().width());
+            const int side = (deskWidth - room) / 2;
+            KeepFramed(d, QMargins(side, 30, deskWidth - room - side, 4));
+            d.show();
+            Settle();
+            EXPECT_LE(d.width(), room);
+            for (EventComboBox* box : boxes) {
+                EXPECT_LT(box->width(), box->sizeHint().width()) << "gives way";
+                EXPECT_GE(box->width(), box->minimumSizeHint().width());
+            }
+            label->setText(QString(c.labelChars, QChar(0x5BC4))); // picked in the open window
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            if (c.whole) {
+                EXPECT_EQ(label->width(), label->sizeHint().width());
+                EXPECT_FALSE(label->IsCut());
+            } else {
+                EXPECT_LT(label->width(), label->sizeHint().width());
+                EXPECT_EQ(label->minimumSizeHint().width(), label->NameWidth());
+            }
+        }
+}
+
+// A name box asks for the longest of its entries and its name choices, as
+// either changes, may be given as little as a name of 16 characters, and
+// keeps the place it is given, in a layout or placed by hand; at its hint it
+// shows its names whole, at its least a long one cut.
+TEST(NameBox, AsksForItsLongestEntryOrChoiceAndKeepsThePlaceGivenIt)
+{
+    const QString longName(30, QChar(0x4FDD)), longer(34, QChar(0x4FDD)), shortName = QStringLiteral("D0");
     QWidget window;
-    auto* placed = new QComboBox(&window);
-    platform::MakeNameBox(placed);
+    EventComboBox* placed = NewNameBox();
+    placed->setParent(&window);
     placed->setGeometry(10, 10, 120, placed->sizeHint().height());
-    auto* inLayout = new QComboBox;
-    platform::MakeNameBox(inLayout);
+    EventComboBox* inLayout = NewNameBox(true);
     auto* row = new QHBoxLayout;
     row->addWidget(inLayout);
     row->addStretch();
@@ -267,50 +473,323 @@ TEST(NameBox, AsksForItsLongestEntryAndKeepsThePlaceGivenIt)
     window.resize(800, 200);
     window.show();
     const int least = platform::NameTextWidth(placed);
-    for (QComboBox* box : {placed, inLayout}) {
-        SCOPED_TRACE(box == placed ? "placed" : "in a layout");
+    const struct {
+        const char* name;
+        QString entry;
+        QStringList choices;
+        QString widest;
+    } cases[] = {
+        {"a long entry", longName, {}, longName},
+        {"a short entry", shortName, {}, QString()},
+        {"a short entry, a long choice", shortName, {shortName, longName}, longName},
+        {"a long entry, a longer choice", longName, {longer}, longer},
+        {"choices set again, shorter", longName, {shortName}, longName},
+        {"choices set again, none", shortName, {}, QString()},
+    };
+    for (EventComboBox* box : {placed, inLayout}) {
+        SCOPED_TRACE(box == placed ? "placed" : "in a layout, editable");
         const int given = box->minimumSizeHint().width(); // whatever the entries
         EXPECT_GE(given, least);
-        for (const QString& name : {longName, shortName, longName}) {
-            SCOPED_TRACE(name.size());
+        std::optional<int> shortHint; // with only short names
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
             box->clear();
-            box->addItems({shortName, name});
+            box->addItems({shortName, c.entry});
             box->setCurrentIndex(1);
+            platform::SetNameChoices(box, c.choices);
             QTest::qWait(50); // a box adjusting to its contents resizes itself after 20 ms
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            const int needed = box->fontMetrics().horizontalAdvance(name);
-            EXPECT_GT(box->sizeHint().width(), std::max(needed, least)) << "asks for its longest entry";
+            const int needed = box->fontMetrics().horizontalAdvance(c.widest);
+            if (c.widest.isEmpty()) {
+                EXPECT_EQ(box->sizeHint().width(), shortHint.value_or(box->sizeHint().width()));
+                shortHint = box->sizeHint().width();
+            } else {
+                EXPECT_GT(box->sizeHint().width(), std::max(needed, least)) << "asks for its longest name";
+            }
             EXPECT_EQ(box->minimumSizeHint().width(), given);
             if (box == placed) {
                 EXPECT_EQ(box->width(), 120) << "keeps the width it is placed at";
-                EXPECT_EQ(box->toolTip(), needed > 100 ? name : QString());
             } else {
                 EXPECT_EQ(box->width(), box->sizeHint().width()) << "given its hint by the layout";
-                EXPECT_EQ(box->toolTip(), QString());
+                // Whatever it may list reads whole at its hint.
+                box->ShowKept(c.widest);
+                EXPECT_EQ(HoverTip(box), QString());
+                box->setFixedWidth(given);
+                EXPECT_EQ(HoverTip(box), c.widest == longName || c.widest == longer ? c.widest : QString());
+                box->setMinimumWidth(0);
+                box->setMaximumWidth(QWIDGETSIZE_MAX);
             }
         }
     }
 }
 
-// A name label asks for its whole text and may be given as little as a name
-// box's name; a text cut to the width it is given has its whole text as its
-// tooltip, one shown whole none.
-TEST(NameLabel, AsksForItsWholeTextAndCarriesACutOneAsItsTooltip)
+// A name label asks for the widest of its text and its choices and may be
+// given as little as a name box's name, or its whole hint while its keeper
+// keeps it whole.
+TEST(NameLabel, AsksForItsWidestTextAndMayBeKeptWhole)
 {
     platform::NameLabel label;
-    const QString longText(30, QChar(0x5BC4)), shortText = QStringLiteral("D0");
+    const QString longText(30, QChar(0x5BC4)), longer(36, QChar(0x5BC4)), shortText = QStringLiteral("D0");
     const int least = label.NameWidth();
-    for (const QString& text : {longText, shortText, longText}) {
-        SCOPED_TRACE(text.size());
-        label.setText(text);
+    const struct {
+        const char* name;
+        QString text;
+        QStringList choices;
+        QString widest;
+    } cases[] = {
+        {"a long text", longText, {}, longText},
+        {"a short text", shortText, {}, shortText},
+        {"a short text, a long choice", shortText, {shortText, longText}, longText},
+        {"a long text, a longer choice", longText, {longer}, longer},
+        {"choices set again, none", longText, {}, longText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        label.setText(c.widest);
+        const int widest = label.QLabel::sizeHint().width();
+        label.setText(c.text);
         const int whole = label.QLabel::sizeHint().width();
-        EXPECT_EQ(label.sizeHint().width(), whole);
+        label.SetNameChoices(c.choices);
+        EXPECT_EQ(label.sizeHint().width(), widest);
         EXPECT_EQ(label.minimumSizeHint().width(), std::min(whole, least));
-        for (const int width : {whole, std::min(whole, least)}) {
-            label.resize(width, label.sizeHint().height());
-            label.show();
-            QCoreApplication::processEvents();
-            EXPECT_EQ(label.toolTip(), width < whole ? text : QString()) << width;
+        label.KeepWhole(true);
+        EXPECT_EQ(label.minimumSizeHint().width(), widest);
+        label.KeepWhole(false);
+    }
+}
+
+// A hover over a name shows its whole text where the widget shows it cut,
+// and none where it shows it whole, however the text came there: set from
+// code with the signals blocked, a refill of the list, typed, or the widget
+// resized.
+TEST(NameHover, ShowsACutNameWholeAndAWholeOneNone)
+{
+    const QString longName(30, QChar(0x4FDD)), shortName = QStringLiteral("D0");
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    EventComboBox* box = NewNameBox();
+    EventComboBox* editable = NewNameBox(true);
+    auto* label = new platform::NameLabel;
+    auto* bar = new platform::NameTabBar;
+    bar->addTab(shortName);
+    bar->addTab(shortName);
+    for (QWidget* w : std::initializer_list<QWidget*>{box, editable, label, bar})
+        column->addWidget(w, 0, Qt::AlignLeft);
+    column->addStretch();
+    window.resize(700, 300);
+    window.show();
+    struct Case {
+        const char* name;
+        QWidget* widget;
+        std::function<void(const QString&)> show;
+    };
+    const auto kept = [&](EventComboBox* b) {
+        return [&, b](const QString& name) {
+            const QSignalBlocker block(b);
+            b->clear();
+            b->addItems({shortName, longName});
+            b->ShowKept(name);
+        };
+    };
+    const auto only = [](EventComboBox* b) { return [b](const QString& name) { b->SetOnly(name); }; };
+    const Case cases[] = {
+        {"a list selected from code", box, kept(box)},
+        {"a list refilled", box, only(box)},
+        {"an edit field set from code", editable, kept(editable)},
+        {"an edit field refilled", editable, only(editable)},
+        {"an edit field typed into", editable,
+         [&](const QString& name) {
+             editable->lineEdit()->clear();
+             for (const QChar ch : name)
+                 QTest::sendKeyEvent(QTest::Click, editable->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+         }},
+        {"a label", label, [&](const QString& name) { label->setText(name); }},
+        {"a tab", bar, [&](const QString& name) { bar->setTabText(0, name); }},
+    };
+    const int narrow = 150, wide = 650;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto hover = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return HoverTip(c.widget, c.widget == bar ? std::optional<QPoint>(bar->tabRect(0).center()) : std::nullopt);
+        };
+        c.widget->setFixedWidth(narrow);
+        for (const QString& name : {longName, shortName, longName}) {
+            c.show(name);
+            EXPECT_EQ(hover(), name == longName ? name : QString()) << name.size();
         }
+        c.widget->setFixedWidth(wide);
+        EXPECT_EQ(hover(), QString()) << "made wide";
+        c.widget->setFixedWidth(narrow);
+        EXPECT_EQ(hover(), longName) << "made narrow";
+    }
+    bar->setCurrentIndex(1); // scrolled to
+    EXPECT_EQ(HoverTip(bar, bar->tabRect(1).center()), QString()) << "another tab";
+}
+
+// A name tab bar asks for every tab whole and may be made narrow; narrower
+// than its tabs it scrolls them, a caption cut only where its tab alone is
+// wider than the bar.
+TEST(NameTabBar, AsksForEveryTabAndCutsOnlyATabWiderThanTheBar)
+{
+    struct Bar : platform::NameTabBar {
+        using QTabBar::tabSizeHint;
+    } bar;
+    for (int i = 0; i < 8; ++i)
+        bar.addTab(QString(12, QChar(0x4FDD + i)));
+    int all = 0;
+    for (int i = 0; i < bar.count(); ++i)
+        all += bar.tabSizeHint(i).width();
+    EXPECT_GE(bar.sizeHint().width(), all);
+    EXPECT_LT(bar.minimumSizeHint().width(), bar.tabSizeHint(0).width() * 2) << "the window may be made narrow";
+    const struct {
+        const char* name;
+        int width;
+        bool cut;
+    } cases[] = {
+        {"at its hint", bar.sizeHint().width(), false},
+        {"half as wide", bar.sizeHint().width() / 2, false},
+        {"narrower than a tab", bar.tabSizeHint(0).width() / 2, true},
+    };
+    bar.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar.resize(c.width, bar.sizeHint().height());
+        Settle();
+        for (int i = 0; i < bar.count(); ++i)
+            EXPECT_EQ(bar.IsCut(i), c.cut) << i;
+        const QRect current = bar.tabRect(bar.currentIndex());
+        EXPECT_EQ(HoverTip(&bar, current.center()), c.cut ? bar.tabText(bar.currentIndex()) : QString());
+    }
+}
+
+// A control that takes every key it gets as its own, as a grid does.
+class KeyEater : public QWidget {
+public:
+    KeyEater() { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { e->accept(); }
+};
+
+// A control that keeps Tab and every other key, and leads on by Ctrl+Tab,
+// as the address grid does.
+class TabKeeper : public KeyEater {
+protected:
+    bool event(QEvent* e) override { return platform::LeaveByCtrlTab(this, e) || KeyEater::event(e); }
+};
+
+// An editor that keeps every Ctrl key for itself and hands Ctrl+Tab on up
+// from its owner, as a grid's cell editor does.
+class CellLike : public QLineEdit {
+public:
+    explicit CellLike(QWidget* owner) : QLineEdit(owner), m_owner(owner) {}
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ShortcutOverride && (static_cast<QKeyEvent*>(e)->modifiers() & Qt::ControlModifier)) {
+            e->accept();
+            return true;
+        }
+        if (platform::LeaveByCtrlTab(m_owner, e))
+            return true;
+        return QLineEdit::event(e);
+    }
+
+private:
+    QWidget* m_owner;
+};
+
+// Refuses every key press on the widget it filters.
+class KeyRefuser : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::KeyPress; }
+};
+
+// Ctrl+Tab and Ctrl+PgDn select the next tab, Ctrl+Shift+Tab and Ctrl+PgUp
+// the one before, round from the last to the first, from any control of the
+// bar's window, one that takes every key included; a filter on the bar may
+// refuse the change.
+TEST(NameTabBar, CtrlTabAndCtrlPageKeysChangeTheTabFromAnywhereInTheWindow)
+{
+    QDialog d;
+    auto* column = new QVBoxLayout(&d);
+    auto* bar = new platform::NameTabBar;
+    for (const char* caption : {"HR0", "HR1", "HR2"})
+        bar->addTab(QString::fromLatin1(caption));
+    auto* grid = new KeyEater;
+    column->addWidget(bar);
+    column->addWidget(grid);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int from, to;
+    } cases[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 0, 1},
+        {"Ctrl+Tab on the last", Qt::Key_Tab, Qt::ControlModifier, 2, 0},
+        {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier, 1, 2},
+        {"Ctrl+Shift+Tab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 1, 0},
+        {"Ctrl+Shift+Tab on the first", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 0, 2},
+        {"Ctrl+Shift+Backtab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2, 1},
+        {"Ctrl+PgUp on the first", Qt::Key_PageUp, Qt::ControlModifier, 0, 2},
+        {"PgDn", Qt::Key_PageDown, Qt::NoModifier, 0, 0},
+    };
+    KeyRefuser refuser;
+    for (QWidget* focus : std::initializer_list<QWidget*>{grid, bar}) {
+        SCOPED_TRACE(focus == grid ? "from a grid" : "from the bar");
+        focus->setFocus();
+        for (const bool refused : {false, true}) {
+            SCOPED_TRACE(refused ? "refused" : "");
+            if (refused)
+                bar->installEventFilter(&refuser);
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.name);
+                bar->setCurrentIndex(c.from);
+                QTest::keyClick(focus, c.key, c.modifiers);
+                EXPECT_EQ(bar->currentIndex(), refused ? c.from : c.to);
+                EXPECT_EQ(QApplication::focusWidget(), focus);
+            }
+            bar->removeEventFilter(&refuser);
+        }
+    }
+    // A cell editor ends its edit on Ctrl+Tab, the tab changing; it keeps
+    // Ctrl+PgDn.
+    auto* cell = new CellLike(grid);
+    cell->show();
+    cell->setFocus();
+    bar->setCurrentIndex(0);
+    QTest::keyClick(cell, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(bar->currentIndex(), 0);
+    QTest::keyClick(cell, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(bar->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+
+    // With no other tab to select, Ctrl+Tab leads on from a control that
+    // keeps Tab, and from its cell editor, as in a window without tabs: the
+    // keyboard is never held there.
+    delete cell;
+    auto* keeper = new TabKeeper;
+    auto* next = new QLineEdit;
+    column->addWidget(keeper);
+    column->addWidget(next);
+    keeper->show();
+    next->show();
+    while (bar->count() > 1)
+        bar->removeTab(1);
+    for (const bool inCell : {false, true}) {
+        SCOPED_TRACE(inCell ? "from its cell editor" : "from a control that keeps Tab");
+        QWidget* focus = keeper;
+        if (inCell) {
+            focus = new CellLike(keeper);
+            focus->show();
+        }
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), next);
     }
 }

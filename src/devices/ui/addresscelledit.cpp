@@ -4,7 +4,9 @@
 #include "devices/ui/addressgridctrl.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/screenroom.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 
 CAddressCellEdit::CAddressCellEdit(CAddressGridCtrl* grid, int row, int column, const QByteArray& initialText)
@@ -14,6 +16,15 @@ CAddressCellEdit::CAddressCellEdit(CAddressGridCtrl* grid, int row, int column, 
     SetByteLimit(kMaxCellBytes);
     SetGrowWithText(true);
     connect(this, &platform::CellEdit::CellChanged, this, &CAddressCellEdit::OnTyped);
+}
+
+bool CAddressCellEdit::event(QEvent* e)
+{
+    // Not taken ahead of a shortcut: where none takes it, the key comes as
+    // a key press, which the cell handles as before.
+    if (e->type() == QEvent::ShortcutOverride && platform::TabChangeStep(*static_cast<QKeyEvent*>(e)) != 0)
+        return QLineEdit::event(e);
+    return platform::CellEdit::event(e);
 }
 
 QString CAddressCellEdit::Filter(const QString& typed, const QString& previous)

@@ -11,6 +11,8 @@ class CAddressGridCtrl;
 // reports it to the address-table editor, moves to neighbouring cells with
 // Up, Down, PgUp, PgDn and Tab, and refuses to give up a name or address that
 // another row of its column holds when the user clicks elsewhere in the grid.
+// The keys that change a dialog's tab are not its own: they reach the tabs
+// of its window, where there are any.
 class CAddressCellEdit : public platform::CellEdit {
     Q_OBJECT
 public:
@@ -21,6 +23,7 @@ signals:
     void AddressCellChanged(const QByteArray& text, int row);
 
 protected:
+    bool event(QEvent* e) override;
     QString Filter(const QString& typed, const QString& previous) override;
     QString CommitText() const override { return text().trimmed(); }
     void OnArrow(int delta) override;

@@ -5,6 +5,7 @@
 #include "devices/newelements.h"
 #include "devices/newgroup.h"
 #include "devices/rowselection.h"
+#include "devices/ui/addresscelledit.h"
 #include "devices/ui/addressgridctrl.h"
 #include "devices/ui/devicenamedlg.h"
 #include "devices/ui/newelementdlg.h"
@@ -44,7 +45,9 @@ CAddressTableDlg::CAddressTableDlg(IDeviceHost& host, QWidget* parent)
     setObjectName(QStringLiteral("142"));
     setWindowTitle(QStringLiteral("地址表"));
     platform::SelectFirstEditOnOpen(this);
-    platform::KeepWithinScreen(this);
+    // Its tabs are the groups of the table being edited, which may gain new
+    // names: the window grows to show them.
+    platform::KeepWithinScreen(this)->SetGrows(true);
     auto* layout = new QVBoxLayout(this);
 
     m_menuBar = new QMenuBar(this);
@@ -323,9 +326,14 @@ bool CAddressTableDlg::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Wheel:
             return true;
         case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
+            const auto* press = static_cast<QKeyEvent*>(event);
+            const int key = press->key();
             if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End ||
                 key == Qt::Key_Up || key == Qt::Key_Down)
+                return true;
+            // The keys that change the tab, which the bar takes from anywhere
+            // in the dialog.
+            if (platform::TabChangeStep(*press) != 0 && m_tab->count() > 1 && !OnSelchangingTab())
                 return true;
             break;
         }

@@ -6,6 +6,7 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
+#include "platform/ui/eventcombobox.h"
 #include "platform/ui/gbkvalidator.h"
 #include "platform/ui/openingfocus.h"
 #include "platform/ui/screenroom.h"
@@ -15,7 +16,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -54,7 +54,7 @@ CNewElementDlg::CNewElementDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog(par
     auto* groupBox = new QGroupBox(QStringLiteral("元件组设置:"), this);
     auto* groupRow = new QHBoxLayout(groupBox);
     groupRow->addWidget(new QLabel(QStringLiteral("元件组名:"), groupBox));
-    m_cbGroup = new QComboBox(groupBox);
+    m_cbGroup = new platform::EventComboBox(false, groupBox);
     m_cbGroup->setObjectName(QStringLiteral("1213"));
     platform::MakeNameBox(m_cbGroup);
     groupRow->addWidget(m_cbGroup, 1);

@@ -8,15 +8,15 @@
 class CZR24TextDoc;
 class QButtonGroup;
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 
 namespace platform {
+class EventComboBox;
 class TextSpinButton;
-}
+} // namespace platform
 
 // "新建元件": the target group, the name (in batch mode without its number),
 // the start address, and for a batch the numbering base, start number, count
@@ -36,7 +36,7 @@ public:
     platform::TextSpinButton* m_spinPosition;
     QCheckBox* m_checkBatch;
     QLabel* m_note;
-    QComboBox* m_cbGroup;
+    platform::EventComboBox* m_cbGroup; // a name box of every group
     platform::TextSpinButton* m_spinInterval;
     QByteArray m_strName; // GBK
     int m_nCount = 0;

@@ -54,7 +54,7 @@ CPresetDynTextDlg::CPresetDynTextDlg(IEditorContext& editor, QWidget* parent) : 
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_selector = new PresetElementSelector(
-        editor, m_cbElementType, m_cbGroup, m_cbElement,
+        editor, m_cbElementType, m_cbGroup, m_cbElement, {0, 16},
         [this](const QByteArray& g, const QByteArray& e) { StorePreset(g, e); }, [this] { FillList(); }, this);
     connect(m_cbElementType, &EventComboBox::activated, this, &CPresetDynTextDlg::OnSelchangeElementType);
     connect(m_cbValueType, &EventComboBox::activated, this, &CPresetDynTextDlg::OnSelchangeValueType);

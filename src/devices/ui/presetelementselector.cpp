@@ -8,20 +8,21 @@
 using platform::ToGbk;
 
 namespace {
-AddressTriple::Rules SelectorRules()
+AddressTriple::Rules SelectorRules(const QList<int>& widths)
 {
     AddressTriple::Rules rules;
     rules.keepNameOnEmptyGroup = true;
     rules.protocolWarning = false;
+    rules.nameWidths = widths;
     return rules;
 }
 } // namespace
 
 PresetElementSelector::PresetElementSelector(IEditorContext& editor, platform::EventComboBox* type,
                                              platform::EventComboBox* group, platform::EventComboBox* element,
-                                             StoreStep store, ShowStep show, QObject* parent)
+                                             const QList<int>& widths, StoreStep store, ShowStep show, QObject* parent)
     : QObject(parent), m_type(type), m_group(group), m_element(element),
-      m_triple(editor, type, group, element, SelectorRules()), m_store(std::move(store)), m_show(std::move(show))
+      m_triple(editor, type, group, element, SelectorRules(widths)), m_store(std::move(store)), m_show(std::move(show))
 {
     m_triple.Bind({&m_strType, &m_strGroupName, &m_strElementName, &m_nWidth});
     // A pick in an open list sets its index once the list has closed: the

@@ -17,7 +17,8 @@ class EventComboBox;
 // shown element, the chosen one becomes the shown one and the show step runs.
 // A typed element name is completed on an exact match and taken when the
 // list closes. The boxes are handled by the shared address triple; the
-// element-type box belongs to the dialog.
+// element-type box belongs to the dialog. The boxes ask for the widest name
+// of the groups of `widths`, the data widths of the dialog's types.
 class PresetElementSelector : public QObject {
     Q_OBJECT
 public:
@@ -25,7 +26,8 @@ public:
     using ShowStep = std::function<void()>;
 
     PresetElementSelector(IEditorContext& editor, platform::EventComboBox* type, platform::EventComboBox* group,
-                          platform::EventComboBox* element, StoreStep store, ShowStep show, QObject* parent = nullptr);
+                          platform::EventComboBox* element, const QList<int>& widths, StoreStep store, ShowStep show,
+                          QObject* parent = nullptr);
 
     // The opening step: the type box gets `typeIds` with entry `typeIndex`
     // selected, the group box the groups of `width`; the first group and its

@@ -88,7 +88,7 @@ CPresetRegisterDlg::CPresetRegisterDlg(IEditorContext& editor, QWidget* parent) 
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_selector = new PresetElementSelector(
-        editor, m_cbElementType, m_cbGroup, m_cbElement,
+        editor, m_cbElementType, m_cbGroup, m_cbElement, {16, 32},
         [this](const QByteArray& g, const QByteArray& e) { StorePreset(g, e); }, [this] { ShowPreset(); }, this);
     connect(m_cbElementType, &EventComboBox::activated, this, &CPresetRegisterDlg::OnSelchangeElementType);
     connect(m_cbValueType, &EventComboBox::activated, this, &CPresetRegisterDlg::OnSelchangeValueType);

@@ -8,7 +8,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -91,6 +94,38 @@ EventComboBox::EventComboBox(bool editable, QWidget* parent) : QComboBox(parent)
         else if (!m_bDropped)
             emit SelChange(false);
     });
+}
+
+void EventComboBox::SetHintTexts(const QStringList& texts)
+{
+    m_hintTexts = texts;
+    m_hintWidth.reset();
+    updateGeometry();
+}
+
+QSize EventComboBox::sizeHint() const
+{
+    QSize hint = QComboBox::sizeHint();
+    const QFontMetrics fm = fontMetrics();
+    if (!m_hintTexts.isEmpty()) {
+        if (!m_hintWidth || m_hintFont != font()) {
+            // As the box measures its entries, or their advance where wider.
+            int widest = 0;
+            for (const QString& text : m_hintTexts)
+                widest = std::max({widest, fm.boundingRect(text).width(), fm.horizontalAdvance(text)});
+            QStyleOptionComboBox option;
+            initStyleOption(&option);
+            const QSize content(widest, std::max(fm.height(), 14) + 2);
+            m_hintWidth = style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, this).width();
+            m_hintFont = font();
+        }
+        hint.setWidth(std::max(hint.width(), *m_hintWidth));
+    }
+    // An edit field lays out a text as whole only with room for the caret
+    // after it and the font's bearings beside it.
+    if (isEditable())
+        hint.rwidth() += 1 + std::max(0, -fm.minLeftBearing()) + std::max(0, -fm.minRightBearing());
+    return hint;
 }
 
 void EventComboBox::focusOutEvent(QFocusEvent* event)

@@ -1,5 +1,8 @@
 #pragma once
 #include <QComboBox>
+#include <QFont>
+#include <QStringList>
+#include <optional>
 
 namespace platform {
 
@@ -29,6 +32,11 @@ public:
     explicit EventComboBox(bool editable = false, QWidget* parent = nullptr);
 
     bool IsDroppedDown() const { return m_bDropped; }
+    // Asks, as its size hint, to be as wide as the widest of its entries and
+    // `texts` (names it may list later); an edit field asks for room to lay
+    // out the widest whole.
+    void SetHintTexts(const QStringList& texts);
+    QSize sizeHint() const override;
     void showPopup() override;
     void hidePopup() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +75,9 @@ private:
     bool m_bPicking = false; // the list's event under way may pick an entry
     bool m_bCloseUpDue = false;
     bool m_bHiding = false; // the box is being hidden
+    QStringList m_hintTexts;
+    mutable std::optional<int> m_hintWidth; // the box's width for the widest of them
+    mutable QFont m_hintFont;               // in this font
 };
 
 } // namespace platform

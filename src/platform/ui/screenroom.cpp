@@ -1,15 +1,26 @@
 #include "platform/ui/screenroom.h"
 
+#include "platform/ui/eventcombobox.h"
+#include "platform/ui/textwidth.h"
+
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 #include <QWindow>
 
@@ -93,59 +104,76 @@ private:
     QComboBox* m_box;
 };
 
-// The width a box gives the text it shows: its edit field less the label's
-// 1 px each side, or less a line edit's 2 px margins and its caret.
-int ShownTextRoom(const QComboBox* box)
+// Whether `box` shows its text cut, as its style and its edit field draw
+// it: a drop-down list draws it in its edit field less 1 px each side; an
+// edit field lays it out within its contents less its text margins and a
+// line edit's 2 px each side, with its caret after it. (A text that leaves
+// no room for the font's bearings beside it as well is laid out from where
+// the field last was: whole, with no more than a bearing to spare.)
+bool ShowsCut(const QComboBox* box)
 {
+    if (const QLineEdit* edit = box->lineEdit()) {
+        QStyleOptionFrame option; // as the edit makes its own
+        option.initFrom(edit);
+        option.rect = edit->contentsRect();
+        option.lineWidth =
+            edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        option.state |= QStyle::State_Sunken;
+        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        const int room = contents.marginsRemoved(edit->textMargins()).width() - 2 * 2;
+        return edit->fontMetrics().horizontalAdvance(edit->text()) + 1 > room;
+    }
     QStyleOptionComboBox option;
     option.initFrom(box);
-    option.editable = box->isEditable();
     option.frame = box->hasFrame();
     option.subControls = QStyle::SC_All;
     const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
-    return field.width() - (box->isEditable() ? 5 : 2);
+    return box->fontMetrics().horizontalAdvance(box->currentText()) > field.width() - 2;
 }
 
-// Gives a name box its whole text as its tool tip while the box shows the
-// text cut, and none while it shows it whole.
-class NameBoxTip : public QObject {
-public:
-    explicit NameBoxTip(QComboBox* box) : QObject(box), m_box(box)
-    {
-        box->installEventFilter(this);
-        connect(box, &QComboBox::currentTextChanged, this, &NameBoxTip::Update);
-        connect(box, &QComboBox::editTextChanged, this, &NameBoxTip::Update);
-        Update();
+// The whole text of the name `widget` (a name box, a name label or a name
+// tab bar) shows cut at `pos`, "" where it shows it whole; `area` is set to
+// the part of the widget that shows it.
+QString CutName(const QWidget* widget, const QPoint& pos, QRect* area)
+{
+    *area = widget->rect();
+    if (const auto* box = qobject_cast<const QComboBox*>(widget))
+        return ShowsCut(box) ? box->currentText() : QString();
+    if (const auto* label = qobject_cast<const NameLabel*>(widget))
+        return label->IsCut() ? label->text() : QString();
+    if (const auto* bar = qobject_cast<const NameTabBar*>(widget)) {
+        const int tab = bar->tabAt(pos);
+        if (tab < 0 || !bar->IsCut(tab))
+            return QString();
+        *area = bar->tabRect(tab);
+        return bar->tabText(tab);
     }
+    return QString();
+}
+
+// Shows, as a hover's tip, the whole text of the name the widget shows cut
+// there, and hides any tip where it shows it whole, whatever set the text.
+class NameTip : public QObject {
+public:
+    explicit NameTip(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        switch (event->type()) {
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::FontChange:
-        case QEvent::StyleChange:
-            if (watched == m_box)
-                Update();
-            break;
-        default:
-            break;
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QRect area;
+        const QString tip = CutName(widget, help->pos(), &area);
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, widget, area);
         }
-        return false;
+        return true;
     }
-
-private:
-    void Update()
-    {
-        const QString text = m_box->currentText();
-        const bool cut = m_box->fontMetrics().horizontalAdvance(text) > ShownTextRoom(m_box);
-        const QString tip = cut ? text : QString();
-        if (m_box->toolTip() != tip)
-            m_box->setToolTip(tip);
-    }
-
-    QComboBox* m_box;
 };
 
 } // namespace
@@ -202,6 +230,16 @@ QSize ScreenKeeper::Room() const
     return (OpeningScreen(m_window)->availableGeometry().size() - Outside(Frame())).expandedTo(QSize(0, 0));
 }
 
+QMargins ScreenKeeper::SizingFrame() const
+{
+    return Larger(Assumed(), m_reader(m_window).value_or(QMargins()));
+}
+
+QSize ScreenKeeper::SizingRoom() const
+{
+    return (OpeningScreen(m_window)->availableGeometry().size() - Outside(SizingFrame())).expandedTo(QSize(0, 0));
+}
+
 bool ScreenKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window) {
@@ -212,16 +250,30 @@ bool ScreenKeeper::eventFilter(QObject* watched, QEvent* event)
             // exists from here on and shows after.
             if (QWindow* handle = m_window->windowHandle())
                 handle->installEventFilter(this);
+            KeepLabelsWhole();
             if (!m_opened)
                 Open();
             break;
         case QEvent::Hide:
-            m_shown = false;
+            m_shown = m_followed = false;
+            break;
+        case QEvent::Resize:
+            NoteResize();
+            FollowRealFrame();
             break;
         case QEvent::Move:
-        case QEvent::Resize:
         case QEvent::WindowStateChange:
             FollowRealFrame();
+            break;
+        case QEvent::LayoutRequest:
+            // Once the layout has taken it in.
+            if (m_grows && m_shown && !m_growDue) {
+                m_growDue = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_growDue = false;
+                    Grow();
+                });
+            }
             break;
         default:
             break;
@@ -230,6 +282,8 @@ bool ScreenKeeper::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Show && !m_shown) {
             Fit(Frame());
             m_opened = m_shown = true;
+            m_kept = m_window->size();
+            Grow();
         } else if (event->type() == QEvent::Expose) {
             FollowRealFrame();
         }
@@ -245,10 +299,59 @@ void ScreenKeeper::Open()
     QSize natural = m_window->sizeHint();
     if (!natural.isValid())
         return;
-    const QSize room = Room();
-    natural = natural.boundedTo(room).expandedTo(m_window->minimumSize()).boundedTo(m_window->maximumSize());
+    natural = natural.boundedTo(SizingRoom()).expandedTo(m_window->minimumSize()).boundedTo(m_window->maximumSize());
     if (natural != m_window->size())
         m_window->resize(natural);
+}
+
+void ScreenKeeper::KeepLabelsWhole()
+{
+    const QList<NameLabel*> labels = m_window->findChildren<NameLabel*>();
+    const auto keepWhole = [&](bool whole) {
+        for (NameLabel* label : labels) {
+            label->KeepWhole(whole);
+            // Every widget between the label and the window measures again.
+            for (QWidget* w = label->parentWidget(); w && w != m_window; w = w->parentWidget())
+                w->updateGeometry();
+        }
+        // And every layout: a layout keeps the sizes of those nested in it
+        // until each is told.
+        for (QLayout* layout : m_window->findChildren<QLayout*>())
+            layout->invalidate();
+    };
+    if (labels.isEmpty())
+        return;
+    keepWhole(true);
+    if (m_window->minimumSizeHint().width() > SizingRoom().width())
+        keepWhole(false);
+}
+
+void ScreenKeeper::NoteResize()
+{
+    if (!m_shown || m_window->isMaximized() || m_window->isFullScreen())
+        return;
+    // The layout only ever makes the window as large as its least size.
+    const QSize size = m_window->size();
+    if (!m_fitting && size != m_kept && size != m_kept.expandedTo(m_window->minimumSize()))
+        m_userSized = true;
+    m_kept = size;
+}
+
+void ScreenKeeper::Grow()
+{
+    if (!m_grows || !m_shown || m_userSized || !m_window->isVisible() || m_window->isMaximized() ||
+        m_window->isFullScreen())
+        return;
+    const QSize size = m_window->size();
+    const QSize grown =
+        size.expandedTo(m_window->sizeHint().boundedTo(SizingRoom()).boundedTo(m_window->maximumSize()));
+    if (grown == size)
+        return;
+    m_fitting = true;
+    m_window->resize(grown);
+    m_fitting = false;
+    m_kept = m_window->size();
+    Fit(SizingFrame());
 }
 
 void ScreenKeeper::FollowRealFrame()
@@ -312,12 +415,43 @@ void MakeNameBox(QComboBox* box)
     QObject::connect(entries, &QAbstractItemModel::modelReset, box, measureAgain);
     QObject::connect(entries, &QAbstractItemModel::dataChanged, box, measureAgain);
     new NameListWidener(box);
-    new NameBoxTip(box);
+    new NameTip(box);
+}
+
+void SetNameChoices(QComboBox* box, const QStringList& names)
+{
+    auto* nameBox = qobject_cast<EventComboBox*>(box);
+    Q_ASSERT_X(nameBox, "SetNameChoices", "a name box is an EventComboBox");
+    if (nameBox)
+        nameBox->SetHintTexts(names);
 }
 
 NameLabel::NameLabel(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
+    new NameTip(this);
+}
+
+void NameLabel::SetNameChoices(const QStringList& texts)
+{
+    m_choices = texts;
+    updateGeometry();
+}
+
+void NameLabel::KeepWhole(bool whole)
+{
+    if (whole == m_whole)
+        return;
+    m_whole = whole;
+    updateGeometry();
+}
+
+QSize NameLabel::sizeHint() const
+{
+    QSize hint = QLabel::sizeHint();
+    if (!m_choices.isEmpty())
+        hint.setWidth(std::max(hint.width(), LabelWidthFor(this, m_choices)));
+    return hint;
 }
 
 int NameLabel::NameWidth() const
@@ -329,7 +463,7 @@ int NameLabel::NameWidth() const
 QSize NameLabel::minimumSizeHint() const
 {
     const QSize hint = QLabel::minimumSizeHint();
-    return QSize(std::min(hint.width(), NameWidth()), hint.height());
+    return QSize(m_whole ? sizeHint().width() : std::min(hint.width(), NameWidth()), hint.height());
 }
 
 QString NameLabel::Shown() const
@@ -338,30 +472,13 @@ QString NameLabel::Shown() const
     return fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
 }
 
-void NameLabel::UpdateTip()
+bool NameLabel::IsCut() const
 {
-    const QString tip = Shown() == text() ? QString() : text();
-    if (toolTip() != tip)
-        setToolTip(tip);
-}
-
-bool NameLabel::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip)
-        UpdateTip();
-    return QLabel::event(event);
-}
-
-void NameLabel::resizeEvent(QResizeEvent* event)
-{
-    QLabel::resizeEvent(event);
-    UpdateTip();
+    return Shown() != text();
 }
 
 void NameLabel::paintEvent(QPaintEvent*)
 {
-    // The text may have changed since the last resize.
-    UpdateTip();
     QPainter painter(this);
     drawFrame(&painter);
     const QRect room = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
@@ -369,11 +486,78 @@ void NameLabel::paintEvent(QPaintEvent*)
                           isEnabled(), Shown(), foregroundRole());
 }
 
+int TabChangeStep(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    switch (key.key()) {
+    case Qt::Key_Tab:
+        return mods == Qt::ControlModifier ? 1 : mods == (Qt::ControlModifier | Qt::ShiftModifier) ? -1 : 0;
+    case Qt::Key_Backtab:
+        return mods & Qt::ControlModifier ? -1 : 0;
+    case Qt::Key_PageDown:
+        return mods == Qt::ControlModifier ? 1 : 0;
+    case Qt::Key_PageUp:
+        return mods == Qt::ControlModifier ? -1 : 0;
+    default:
+        return 0;
+    }
+}
+
 NameTabBar::NameTabBar(QWidget* parent) : QTabBar(parent)
 {
     setElideMode(Qt::ElideRight); // only a tab given less than its caption
     setUsesScrollButtons(true);
     setExpanding(false);
+    new NameTip(this);
+    // Ahead of the window's controls, which would take the keys as their
+    // own (a grid moves through its cells on Ctrl+PgDn).
+    const QKeyCombination keys[] = {Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::SHIFT | Qt::Key_Tab,
+                                    Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, Qt::CTRL | Qt::Key_PageDown,
+                                    Qt::CTRL | Qt::Key_PageUp};
+    for (const QKeyCombination key : keys) {
+        auto* shortcut = new QShortcut(
+            QKeySequence(key), this, [this, key] { TakeKey(key); }, Qt::WindowShortcut);
+        shortcut->setAutoRepeat(true);
+        m_shortcuts << shortcut;
+    }
+}
+
+int NameTabBar::Stepped(int step) const
+{
+    // As a tab widget does: round from the last tab to the first, past the
+    // tabs that cannot be selected.
+    for (int i = 1; i < count(); ++i) {
+        const int tab = (currentIndex() + step * i + count()) % count();
+        if (isTabEnabled(tab) && isTabVisible(tab))
+            return tab;
+    }
+    return -1;
+}
+
+void NameTabBar::TakeKey(QKeyCombination key)
+{
+    QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+    QWidget* target = Stepped(TabChangeStep(press)) >= 0 ? this : QApplication::focusWidget();
+    if (!target)
+        return;
+    // Not as a shortcut again.
+    for (QShortcut* shortcut : std::as_const(m_shortcuts))
+        shortcut->setEnabled(false);
+    QCoreApplication::sendEvent(target, &press);
+    for (QShortcut* shortcut : std::as_const(m_shortcuts))
+        shortcut->setEnabled(true);
+}
+
+void NameTabBar::keyPressEvent(QKeyEvent* event)
+{
+    const int step = TabChangeStep(*event);
+    if (!step) {
+        QTabBar::keyPressEvent(event);
+        return;
+    }
+    if (const int tab = Stepped(step); tab >= 0)
+        setCurrentIndex(tab);
+    event->accept();
 }
 
 int NameTabBar::TabRoom() const
@@ -395,33 +579,9 @@ QSize NameTabBar::minimumTabSizeHint(int index) const
     return QSize(std::max(room, QTabBar::minimumTabSizeHint(index).width()), whole.height());
 }
 
-QSize NameTabBar::sizeHint() const
-{
-    // Room for the widest tab beside the scroll buttons, or for every tab.
-    QSize hint = QTabBar::sizeHint();
-    int widest = 0;
-    for (int i = 0; i < count(); ++i)
-        widest = std::max(widest, tabSizeHint(i).width());
-    QStyleOption option;
-    option.initFrom(this);
-    const int buttons = 2 * style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, &option, this);
-    hint.setWidth(std::min(hint.width(), widest + buttons));
-    return hint;
-}
-
 bool NameTabBar::IsCut(int index) const
 {
     return tabRect(index).width() < tabSizeHint(index).width();
-}
-
-void NameTabBar::tabLayoutChange()
-{
-    QTabBar::tabLayoutChange();
-    for (int i = 0; i < count(); ++i) {
-        const QString tip = IsCut(i) ? tabText(i) : QString();
-        if (tabToolTip(i) != tip)
-            setTabToolTip(i, tip);
-    }
 }
 
 } // namespace platform

@@ -54,8 +54,9 @@ int LabelWidthFor(const QLabel* label, const QStringList& texts)
     int widest = 0;
     for (const QString& text : texts)
         widest = std::max(widest, textWidth(text));
-    // The label's own size hint adds its margins and indent to its text.
-    return label->sizeHint().width() - textWidth(label->text()) + widest;
+    // The label's own size hint adds its margins and indent to its text (a
+    // label that widens its hint by this does not ask itself again).
+    return label->QLabel::sizeHint().width() - textWidth(label->text()) + widest;
 }
 
 void FitComboToEntries(QComboBox* combo, int most)

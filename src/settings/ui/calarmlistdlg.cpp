@@ -1,6 +1,7 @@
 #include "settings/ui/calarmlistdlg.h"
 
 #include "model/czr24textdoc.h"
+#include "pages/namechoices.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
@@ -183,6 +184,7 @@ void CAlarmListDlg::OnInitDialog()
     for (const ElementGroup& g : m_doc.m_addressTable)
         if (g.width == 0)
             m_groupBox->addItem(FromGbk(g.name));
+    OfferNameChoices(NameChoicesOf(m_doc.m_addressTable, {0}), m_groupBox, m_startElementBox);
     if (m_groupBox->count() > 0)
         m_groupBox->setCurrentIndex(0);
 

@@ -2,6 +2,7 @@
 
 #include "devices/ui/addressgridctrl.h"
 #include "model/czr24textdoc.h"
+#include "pages/namechoices.h"
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
@@ -117,7 +118,9 @@ CCopyRegisterDlg::CCopyRegisterDlg(CZR24TextDoc& doc, QWidget* parent) : QDialog
     setObjectName(QStringLiteral("231"));
     setWindowTitle(QStringLiteral("复制寄存器"));
     platform::SelectFirstEditOnOpen(this);
-    platform::KeepWithinScreen(this);
+    // The copy-to list fits its columns to the project's entries: the window
+    // grows with them.
+    platform::KeepWithinScreen(this)->SetGrows(true);
     m_runPicker = [](CElementSelectDlg& picker) { return picker.DoModal(); };
     const int limit = MaxElementCount(doc.m_strDeviceName);
 
@@ -280,6 +283,10 @@ void CCopyRegisterDlg::OnInitDialog()
     m_list->SetEditable(true);
     m_list->SetRangeSelection(false);
     m_list->SetSelection(&m_doc.m_selectedRows, nullptr, nullptr);
+    // Both sides offer the 16-bit groups.
+    const NameChoices choices = NameChoicesOf(m_doc.m_addressTable, {16});
+    OfferNameChoices(choices, m_sourceGroupList, m_sourceStartBox);
+    OfferNameChoices(choices, m_targetGroupList, m_targetStartBox);
     SelectEntry(m_groupNumberBox, 0);
     OnSelchangeGroupNumber();
     m_bInitialised = 1;

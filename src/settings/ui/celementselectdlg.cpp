@@ -2,6 +2,7 @@
 
 #include "model/czr24textdoc.h"
 #include "model/panelrecords.h"
+#include "pages/namechoices.h"
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
@@ -92,6 +93,7 @@ void CElementSelectDlg::OnInitDialog()
         m_groupList->addItem(FromGbk(g->name));
     m_groupList->setCurrentIndex(m_groupList->count() ? 0 : -1);
     m_groupList->blockSignals(blocked);
+    OfferNameChoices(NameChoicesOf(m_doc.m_addressTable, {16}), m_groupList, m_startBox);
     m_strGroupName = ToGbk(m_groupList->SelectedText());
     m_startCombo->Fill();
     m_stationSpin->SetRange(kMinStation, kMaxStation);
@@ -102,8 +104,7 @@ void CElementSelectDlg::OnInitDialog()
 bool CElementSelectDlg::ReadFields()
 {
     int station = 0;
-    if (!platform::DdxInt(m_stationEdit->text(), station) ||
-        !platform::DdvMinMax(station, kMinStation, kMaxStation))
+    if (!platform::DdxInt(m_stationEdit->text(), station) || !platform::DdvMinMax(station, kMinStation, kMaxStation))
         return false;
     m_nStation = station;
     m_nPort = m_com1->isChecked() ? 1 : 0;

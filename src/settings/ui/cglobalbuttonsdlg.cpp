@@ -10,8 +10,8 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/dialogbuttons.h"
-#include "platform/ui/namedcontrol.h"
 #include "platform/ui/eventcombobox.h"
+#include "platform/ui/namedcontrol.h"
 #include "platform/ui/openingfocus.h"
 #include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
@@ -69,15 +69,16 @@ CGlobalButtonsDlg::CGlobalButtonsDlg(IEditorContext& editor, QWidget* parent) : 
     AddressTriple::Rules rules;
     rules.fillOnLoad = false;
     rules.takeTypedOnCloseUp = true;
+    rules.nameWidths = {0, 16, 32}; // a button may be given any function
     // The dialog marks the project modified itself: on an element picked,
     // and on OK.
-    m_address = std::make_unique<AddressTriple>(editor, m_fields->type, m_fields->group, m_fields->element, rules, [] {});
+    m_address =
+        std::make_unique<AddressTriple>(editor, m_fields->type, m_fields->group, m_fields->element, rules, [] {});
     // A button of two registers takes only an element whose next address
     // its group holds.
     m_address->SetNameCheck([this](const QByteArray& name) {
         const GlobalButton* b = Current();
-        return !b || b->registerCount != 2 ||
-               HasSecondRegister(m_editor.Document().m_addressTable, b->group, name);
+        return !b || b->registerCount != 2 || HasSecondRegister(m_editor.Document().m_addressTable, b->group, name);
     });
     ConnectHandlers();
     m_runKeyChoice = [this](CGlobalKeySelectDlg& dlg) {
@@ -281,7 +282,8 @@ void CGlobalButtonsDlg::UpdateValueSpins()
     const int bits = Bits();
     for (platform::TextSpinButton* spin : {m_fields->parameterSpin, m_fields->limitSpin, m_fields->stepSpin}) {
         spin->SetFormat(format, bits);
-        spin->SetRange(spin == m_fields->stepSpin ? 1 : platform::NumberMin(format, bits), platform::NumberMax(format, bits));
+        spin->SetRange(spin == m_fields->stepSpin ? 1 : platform::NumberMin(format, bits),
+                       platform::NumberMax(format, bits));
     }
 }
 
@@ -619,9 +621,8 @@ void CGlobalButtonsDlg::OnChangeRegisterCount()
         TakeValues(m_values);
         return;
     }
-    const int count =
-        RegisterCountOf(m_strRegisterCount, b->dataWidth,
-                        HasSecondRegister(m_editor.Document().m_addressTable, b->group, b->element));
+    const int count = RegisterCountOf(m_strRegisterCount, b->dataWidth,
+                                      HasSecondRegister(m_editor.Document().m_addressTable, b->group, b->element));
     if (count != 0)
         b->registerCount = count;
     else

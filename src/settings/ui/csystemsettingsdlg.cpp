@@ -1,6 +1,7 @@
 #include "settings/ui/csystemsettingsdlg.h"
 
 #include "model/czr24textdoc.h"
+#include "pages/namechoices.h"
 #include "platform/ddxprompt.h"
 #include "platform/gbk.h"
 #include "platform/ui/dialogbuttons.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
-#include "platform/ui/textwidth.h"
 #include "res/stringtable.h"
 #include "settings/ui/typedelementcombo.h"
 #include <QButtonGroup>
@@ -24,8 +24,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 using namespace syssettings;
 using platform::FromGbk;
@@ -68,6 +69,21 @@ QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> widgets)
     }
     h->addStretch();
     return row;
+}
+
+// A check box, and under its caption the register text it switches with the
+// text's direction: the text has the row's room beside nothing but its
+// direction.
+void AddRegisterRows(QVBoxLayout* column, QWidget* parent, QCheckBox* check, QLabel* text, QLabel* direction)
+{
+    check->setParent(parent);
+    column->addWidget(check);
+    QWidget* row = Row(parent, {text, direction});
+    QStyleOptionButton option;
+    option.initFrom(check);
+    const int caption = check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check).left();
+    row->layout()->setContentsMargins(caption, 0, 0, 0);
+    column->addWidget(row);
 }
 } // namespace
 
@@ -136,10 +152,8 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     auto* ex = new QVBoxLayout(exchange);
     m_groupBox = platform::Named(new platform::EventComboBox(false, exchange), "1089");
     m_elementBox = platform::Named(new platform::EventComboBox(true, exchange), "1212");
-    for (platform::EventComboBox* box : {m_groupBox, m_elementBox}) {
+    for (platform::EventComboBox* box : {m_groupBox, m_elementBox})
         platform::MakeNameBox(box);
-        box->setMinimumWidth(90);
-    }
     // The group above the element, so that both names have the row's room.
     auto* names = new QWidget(exchange);
     auto* namesGrid = new QGridLayout(names);
@@ -160,26 +174,15 @@ CSystemSettingsDlg::CSystemSettingsDlg(CZR24TextDoc& doc, bool addressTableMode,
     ports->addWidget(m_rs485);
     ex->addWidget(Row(exchange, {new QLabel(QStringLiteral("局号:")), m_stationEdit, m_stationSpin, m_portGroup}));
     m_autoSwitchCheck = platform::Named(new QCheckBox(QStringLiteral("自动变换显示画面:")), "1014");
-    auto* autoSwitchText = platform::Named(new platform::NameLabel, "1108");
-    m_autoSwitchText = autoSwitchText;
+    m_autoSwitchText = platform::Named(new platform::NameLabel, "1108");
     m_autoSwitchArrow = platform::Named(new QLabel(QStringLiteral("(VX4600 <- PLC)")), "1128");
-    ex->addWidget(Row(exchange, {m_autoSwitchCheck, m_autoSwitchText, m_autoSwitchArrow}));
+    AddRegisterRows(ex, exchange, m_autoSwitchCheck, m_autoSwitchText, m_autoSwitchArrow);
     m_clearCheck = platform::Named(new QCheckBox(QStringLiteral("变换后清零"), exchange), "1230");
     ex->addWidget(m_clearCheck);
     m_reportCheck = platform::Named(new QCheckBox(QStringLiteral("报告当前画面号:")), "1015");
-    auto* reportText = platform::Named(new platform::NameLabel, "1109");
-    m_reportText = reportText;
+    m_reportText = platform::Named(new platform::NameLabel, "1109");
     m_reportArrow = platform::Named(new QLabel(QStringLiteral("(VX4600 -> PLC)")), "1130");
-    ex->addWidget(Row(exchange, {m_reportCheck, m_reportText, m_reportArrow}));
-    // The texts that name the element keep the room of the widest name, as
-    // far as a name label gives one, so that the dialog keeps its size while
-    // a name is typed.
-    QStringList named;
-    for (const ElementGroup* g : WordGroups(doc.m_addressTable))
-        for (size_t i = 0; i < g->elements.size(); ++i)
-            named << FromGbk(AutoSwitchText(g->elements, int(i)));
-    for (platform::NameLabel* label : {autoSwitchText, reportText})
-        label->setMinimumWidth(std::min(platform::LabelWidthFor(label, named), label->NameWidth()));
+    AddRegisterRows(ex, exchange, m_reportCheck, m_reportText, m_reportArrow);
     ctl->addWidget(exchange);
     ctl->addStretch();
     columns->addWidget(control);
@@ -268,6 +271,15 @@ void CSystemSettingsDlg::OnInitDialog()
     m_elementBox->clear();
     for (const ElementGroup* g : WordGroups(doc.m_addressTable))
         m_groupBox->addItem(FromGbk(g->name));
+    // The boxes and the texts that name the element ask for the widest name
+    // of every word group, so that the dialog has room for a name picked later.
+    const NameChoices choices = NameChoicesOf(doc.m_addressTable, {16});
+    OfferNameChoices(choices, m_groupBox, m_elementBox);
+    QStringList texts;
+    for (const QString& element : choices.elements)
+        texts << res::LoadString(61357) + element;
+    for (platform::NameLabel* label : {m_autoSwitchText, m_reportText})
+        label->SetNameChoices(texts);
     const int named = m_groupBox->findText(FromGbk(doc.m_strControlGroup), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (named >= 0 && !doc.m_strControlGroup.isEmpty()) {
         m_groupBox->setCurrentIndex(named);

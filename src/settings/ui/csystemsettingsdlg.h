@@ -12,6 +12,7 @@ class QLineEdit;
 class QRadioButton;
 namespace platform {
 class EventComboBox;
+class NameLabel;
 class TextSpinButton;
 } // namespace platform
 
@@ -66,11 +67,11 @@ public:
     QRadioButton* m_rs232 = nullptr;                       // 1227
     QRadioButton* m_rs485 = nullptr;                       // 1165
     QCheckBox* m_autoSwitchCheck = nullptr;                // 1014
-    QLabel* m_autoSwitchText = nullptr;                    // 1108
+    platform::NameLabel* m_autoSwitchText = nullptr;       // 1108
     QLabel* m_autoSwitchArrow = nullptr;                   // 1128
     QCheckBox* m_clearCheck = nullptr;                     // 1230
     QCheckBox* m_reportCheck = nullptr;                    // 1015
-    QLabel* m_reportText = nullptr;                        // 1109
+    platform::NameLabel* m_reportText = nullptr;           // 1109
     QLabel* m_reportArrow = nullptr;                       // 1130
 
     QByteArray m_strAutoSwitchText;
