@@ -16,7 +16,7 @@ NameChoices NameChoicesOf(const AddressTable& table, const QList<int>& widths)
     return choices;
 }
 
-void OfferNameChoices(const NameChoices& choices, QComboBox* group, QComboBox* element)
+void OfferNameChoices(const NameChoices& choices, platform::EventComboBox* group, platform::EventComboBox* element)
 {
     if (group)
         platform::SetNameChoices(group, choices.groups);

@@ -225,9 +225,14 @@ QMargins ScreenKeeper::Frame() const
     return Larger(Assumed(), real.value_or(QMargins()));
 }
 
+QSize ScreenKeeper::RoomWith(const QMargins& frame) const
+{
+    return (OpeningScreen(m_window)->availableGeometry().size() - Outside(frame)).expandedTo(QSize(0, 0));
+}
+
 QSize ScreenKeeper::Room() const
 {
-    return (OpeningScreen(m_window)->availableGeometry().size() - Outside(Frame())).expandedTo(QSize(0, 0));
+    return RoomWith(Frame());
 }
 
 QMargins ScreenKeeper::SizingFrame() const
@@ -237,7 +242,7 @@ QMargins ScreenKeeper::SizingFrame() const
 
 QSize ScreenKeeper::SizingRoom() const
 {
-    return (OpeningScreen(m_window)->availableGeometry().size() - Outside(SizingFrame())).expandedTo(QSize(0, 0));
+    return RoomWith(SizingFrame());
 }
 
 bool ScreenKeeper::eventFilter(QObject* watched, QEvent* event)
@@ -371,7 +376,7 @@ void ScreenKeeper::Fit(const QMargins& frame)
         return;
     m_fitting = true;
     const QRect desk = OpeningScreen(m_window)->availableGeometry();
-    const QSize room = (desk.size() - Outside(frame)).expandedTo(QSize(0, 0));
+    const QSize room = RoomWith(frame);
     const QSize size = m_window->size();
     if (size.width() > room.width() || size.height() > room.height())
         m_window->resize(size.boundedTo(room));
@@ -418,12 +423,9 @@ void MakeNameBox(QComboBox* box)
     new NameTip(box);
 }
 
-void SetNameChoices(QComboBox* box, const QStringList& names)
+void SetNameChoices(EventComboBox* box, const QStringList& names)
 {
-    auto* nameBox = qobject_cast<EventComboBox*>(box);
-    Q_ASSERT_X(nameBox, "SetNameChoices", "a name box is an EventComboBox");
-    if (nameBox)
-        nameBox->SetHintTexts(names);
+    box->SetHintTexts(names);
 }
 
 NameLabel::NameLabel(QWidget* parent) : QLabel(parent)

@@ -17,6 +17,8 @@ class QWidget;
 
 namespace platform {
 
+class EventComboBox;
+
 // The screen the window of `widget` opens on: a window over a parent (a
 // dialog) opens over its parent, on the parent window's screen; any other on
 // its own.
@@ -80,6 +82,8 @@ protected:
 
 private:
     QMargins Assumed() const;
+    // The room the window has on its screen with the frame `frame`.
+    QSize RoomWith(const QMargins& frame) const;
     // The frame the window is sized and placed with when the keeper sizes
     // it: the assumed frame or the reported one, whichever is larger on each
     // side, so that a thin frame (an offscreen one) gains it nothing a
@@ -133,13 +137,13 @@ int NameTextWidth(const QWidget* w);
 // list is as wide as its widest entry within the screen.
 void MakeNameBox(QComboBox* box);
 
-// The names the name box `box` (an EventComboBox) may list in its window
-// besides its entries (the elements of every group it may be given, every
-// group of its kind): it asks, as its size hint, to be as wide as the widest
-// of its entries and these, so that a name picked later reads whole where
-// the window has room. Its least width stays kNameChars characters. Setting
-// them again replaces them.
-void SetNameChoices(QComboBox* box, const QStringList& names);
+// The names the name box `box` may list in its window besides its entries
+// (the elements of every group it may be given, every group of its kind): it
+// asks, as its size hint, to be as wide as the widest of its entries and
+// these, so that a name picked later reads whole where the window has room.
+// Its least width stays kNameChars characters. Setting them again replaces
+// them.
+void SetNameChoices(EventComboBox* box, const QStringList& names);
 
 // A one-line label that shows a name: it asks for its whole text, or for
 // the widest of its name choices where that is wider, and may be given as

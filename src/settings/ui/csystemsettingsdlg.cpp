@@ -276,8 +276,9 @@ void CSystemSettingsDlg::OnInitDialog()
     const NameChoices choices = NameChoicesOf(doc.m_addressTable, {16});
     OfferNameChoices(choices, m_groupBox, m_elementBox);
     QStringList texts;
-    for (const QString& element : choices.elements)
-        texts << res::LoadString(61357) + element;
+    for (const ElementGroup* g : WordGroups(doc.m_addressTable))
+        for (size_t i = 0; i < g->elements.size(); ++i)
+            texts << FromGbk(AutoSwitchText(g->elements, int(i)));
     for (platform::NameLabel* label : {m_autoSwitchText, m_reportText})
         label->SetNameChoices(texts);
     const int named = m_groupBox->findText(FromGbk(doc.m_strControlGroup), Qt::MatchExactly | Qt::MatchCaseSensitive);
