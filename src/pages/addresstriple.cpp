@@ -6,7 +6,6 @@
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/eventcombobox.h"
-#include "platform/ui/screenroom.h"
 #include "res/stringtable.h"
 
 #include <QLineEdit>
@@ -72,9 +71,7 @@ int AddressTriple::WidthOfType(const QByteArray& typeText)
 void AddressTriple::FillGroups(int width)
 {
     m_group->clear();
-    for (const ElementGroup& g : m_editor.Document().m_addressTable)
-        if (g.width == width)
-            m_group->addItem(FromGbk(g.name));
+    m_group->addItems(NameChoicesOf(m_editor.Document().m_addressTable, {width}).groups->Names());
     OfferNameChoices();
 }
 
@@ -204,8 +201,7 @@ void AddressTriple::OnDropDownElement()
     const AddressTable& table = m_editor.Document().m_addressTable;
     const int index = GroupIndexOf(table, *m_fields.group);
     if (index >= 0)
-        for (const AddressElement& e : table[index].elements)
-            m_element->addItem(FromGbk(e.name));
+        m_element->addItems(NamesOf(table[index].elements));
     m_element->setCurrentIndex(
         m_element->findText(FromGbk(*m_fields.element), Qt::MatchExactly | Qt::MatchCaseSensitive));
     if (m_element->currentIndex() < 0 && m_element->isEditable())

@@ -7,7 +7,7 @@
 #include "platform/numberformat.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
-#include "platform/ui/screenroom.h"
+#include "platform/ui/namebox.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
 #include "platform/ui/textwidth.h"

@@ -6,6 +6,7 @@
 #include "model/czr24textdoc.h"
 #include "model/panelkeys.h"
 #include "model/panelrecords.h"
+#include "pages/namechoices.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
 #include "platform/ui/eventcombobox.h"
@@ -956,8 +957,7 @@ void CRegisterPage::OnDropDownElement()
         if (m_nRegisterCount == 2)
             m_comboElement->addItems(RegisterPairTexts(*group));
         else
-            for (const AddressElement& a : group->elements)
-                m_comboElement->addItem(FromGbk(a.name));
+            m_comboElement->addItems(NamesOf(group->elements));
     }
     const int index = group ? IndexOfElement(group->elements, e->m_strElement) : -1;
     m_comboElement->setCurrentIndex(index < m_comboElement->count() ? index : -1);

@@ -2,7 +2,7 @@
 
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
-#include "platform/ui/screenroom.h"
+#include "platform/ui/namebox.h"
 #include "platform/ui/textspinbutton.h"
 #include "res/stringtable.h"
 

@@ -13,7 +13,7 @@
 #include "pages/cpropertydlg.h"
 #include "pages/cvaluetextcelledit.h"
 #include "pages/cvaluetextlistctrl.h"
-#include "platform/ui/screenroom.h"
+#include "platform/ui/nametabbar.h"
 #include "platform/ui/taborder.h"
 #include "settings/ui/calarmcelledit.h"
 #include "settings/ui/calarmlistctrl.h"

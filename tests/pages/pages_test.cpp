@@ -18,7 +18,7 @@
 #include "pages/ctrendchartpage.h"
 #include "platform/gbk.h"
 #include "platform/ui/eventcombobox.h"
-#include "platform/ui/screenroom.h"
+#include "platform/ui/namebox.h"
 #include "platform/ui/textspinbutton.h"
 
 #include <QCheckBox>
@@ -452,9 +452,8 @@ TEST(Pages, NameBoxesAskForEveryNameOfTheirKinds)
     // `names` too.
     const auto asked = [](QComboBox* like, const QStringList& names) {
         platform::EventComboBox box(like->isEditable());
-        platform::MakeNameBox(&box);
         box.addItems(Items(like));
-        platform::SetNameChoices(&box, names);
+        platform::MakeNameBox(&box, std::make_shared<platform::NameSet>(names));
         return box.sizeHint().width();
     };
     const struct {

@@ -4,6 +4,10 @@
 // window manager leave it.
 #include "platform/ui/screenroom.h"
 
+#include "platform/ui/namebox.h"
+#include "platform/ui/namelabel.h"
+#include "platform/ui/nametabbar.h"
+
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/taborder.h"
 
@@ -85,6 +89,11 @@ QString HoverTip(QWidget* widget, std::optional<QPoint> pos = std::nullopt)
     QHelpEvent hover(QEvent::ToolTip, under->mapFrom(widget, at), widget->mapToGlobal(at));
     QApplication::sendEvent(under, &hover);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+platform::NameSetPtr Names(const QStringList& names)
+{
+    return std::make_shared<platform::NameSet>(names);
 }
 
 EventComboBox* NewNameBox(bool editable = false)
@@ -417,7 +426,7 @@ TEST(ScreenKeeper, AtItsRoomTheNameLabelsReadWholeAndTheNameBoxesGiveWay)
                 d.setLayout(row);
             auto* label = new platform::NameLabel;
             label->setText(QStringLiteral("D0"));
-            label->SetNameChoices({QString(c.labelChars, QChar(0x5BC4))});
+            label->SetNameChoices(Names({QString(c.labelChars, QChar(0x5BC4))}));
             row->addWidget(label);
             QList<EventComboBox*> boxes;
             for (int i = 0; i < 2; ++i) {
@@ -496,7 +505,7 @@ TEST(NameBox, AsksForItsLongestEntryOrChoiceAndKeepsThePlaceGivenIt)
             box->clear();
             box->addItems({shortName, c.entry});
             box->setCurrentIndex(1);
-            platform::SetNameChoices(box, c.choices);
+            platform::MakeNameBox(box, Names(c.choices));
             QTest::qWait(50); // a box adjusting to its contents resizes itself after 20 ms
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             const int needed = box->fontMetrics().horizontalAdvance(c.widest);
@@ -549,7 +558,7 @@ TEST(NameLabel, AsksForItsWidestTextAndMayBeKeptWhole)
         const int widest = label.QLabel::sizeHint().width();
         label.setText(c.text);
         const int whole = label.QLabel::sizeHint().width();
-        label.SetNameChoices(c.choices);
+        label.SetNameChoices(Names(c.choices));
         EXPECT_EQ(label.sizeHint().width(), widest);
         EXPECT_EQ(label.minimumSizeHint().width(), std::min(whole, least));
         label.KeepWhole(true);

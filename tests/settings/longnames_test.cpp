@@ -20,6 +20,8 @@
 #include "devices/ui/presetregisterdlg.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/namelabel.h"
+#include "platform/ui/nametabbar.h"
 #include "platform/ui/screenroom.h"
 #include "settings/ui/calarmlistdlg.h"
 #include "settings/ui/ccopyregisterdlg.h"

@@ -7,7 +7,7 @@
 #include "model/projectfile.h"
 #include "platform/ddxprompt.h"
 #include "platform/ui/eventcombobox.h"
-#include "platform/ui/screenroom.h"
+#include "platform/ui/namelabel.h"
 #include "platform/ui/textspinbutton.h"
 #include "settings/ui/csystemsettingsdlg.h"
 #include "settingsfixture.h"

@@ -4,7 +4,7 @@
 #include "devices/ui/addressgridctrl.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
-#include "platform/ui/screenroom.h"
+#include "platform/ui/nametabbar.h"
 
 #include <QKeyEvent>
 #include <QPointer>

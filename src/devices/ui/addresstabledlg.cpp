@@ -18,6 +18,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/nametabbar.h"
 #include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 #include "res/stringtable.h"

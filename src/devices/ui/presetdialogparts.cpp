@@ -1,7 +1,7 @@
 #include "devices/ui/presetdialogparts.h"
 
 #include "platform/ui/eventcombobox.h"
-#include "platform/ui/screenroom.h"
+#include "platform/ui/namebox.h"
 
 #include <QGridLayout>
 #include <QLabel>

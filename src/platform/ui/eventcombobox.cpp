@@ -3,6 +3,7 @@
 #include "platform/ui/gbkvalidator.h"
 #include "platform/ui/taborder.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QStyleOptionComboBox>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace platform {
@@ -96,31 +98,50 @@ EventComboBox::EventComboBox(bool editable, QWidget* parent) : QComboBox(parent)
     });
 }
 
-void EventComboBox::SetHintTexts(const QStringList& texts)
+void EventComboBox::SizeForNames(NameSetPtr choices)
 {
-    m_hintTexts = texts;
-    m_hintWidth.reset();
+    if (!m_bNames) {
+        m_bNames = true;
+        // The entries are measured again once they change.
+        const auto changed = [this] {
+            m_nameWidth.reset();
+            updateGeometry();
+        };
+        const QAbstractItemModel* entries = model();
+        connect(entries, &QAbstractItemModel::rowsInserted, this, changed);
+        connect(entries, &QAbstractItemModel::rowsRemoved, this, changed);
+        connect(entries, &QAbstractItemModel::modelReset, this, changed);
+        connect(entries, &QAbstractItemModel::dataChanged, this, changed);
+    } else if (choices == m_choices) {
+        return;
+    }
+    m_choices = std::move(choices);
+    m_nameWidth.reset();
     updateGeometry();
 }
 
 QSize EventComboBox::sizeHint() const
 {
-    QSize hint = QComboBox::sizeHint();
+    if (!m_bNames)
+        return QComboBox::sizeHint();
     const QFontMetrics fm = fontMetrics();
-    if (!m_hintTexts.isEmpty()) {
-        if (!m_hintWidth || m_hintFont != font()) {
-            // As the box measures its entries, or their advance where wider.
-            int widest = 0;
-            for (const QString& text : m_hintTexts)
-                widest = std::max({widest, fm.boundingRect(text).width(), fm.horizontalAdvance(text)});
-            QStyleOptionComboBox option;
-            initStyleOption(&option);
-            const QSize content(widest, std::max(fm.height(), 14) + 2);
-            m_hintWidth = style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, this).width();
-            m_hintFont = font();
-        }
-        hint.setWidth(std::max(hint.width(), *m_hintWidth));
+    if (!m_nameWidth || m_nameFont != font()) {
+        // As the box sizes itself for its entries and its least length.
+        QStringList entries;
+        entries.reserve(count());
+        for (int i = 0; i < count(); ++i)
+            entries << itemText(i);
+        int widest = std::max(NameTextWidth(this), WidestName(font(), entries));
+        if (m_choices)
+            widest = std::max(widest, m_choices->Widest(font()));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QSize content(widest, std::max(int(std::ceil(QFontMetricsF(fm).height())), 14) + 2);
+        m_nameWidth = style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, this).width();
+        m_nameFont = font();
     }
+    QSize hint = QComboBox::minimumSizeHint();
+    hint.setWidth(*m_nameWidth);
     // An edit field lays out a text as whole only with room for the caret
     // after it and the font's bearings beside it.
     if (isEditable())

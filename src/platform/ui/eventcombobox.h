@@ -1,7 +1,8 @@
 #pragma once
+#include "platform/ui/namewidth.h"
+
 #include <QComboBox>
 #include <QFont>
-#include <QStringList>
 #include <optional>
 
 namespace platform {
@@ -32,10 +33,12 @@ public:
     explicit EventComboBox(bool editable = false, QWidget* parent = nullptr);
 
     bool IsDroppedDown() const { return m_bDropped; }
-    // Asks, as its size hint, to be as wide as the widest of its entries and
-    // `texts` (names it may list later); an edit field asks for room to lay
-    // out the widest whole.
-    void SetHintTexts(const QStringList& texts);
+    // Sizes the box for names (see MakeNameBox): it asks, as its size hint,
+    // to be as wide as the widest of its entries and `choices` (names it may
+    // list later), from the measure of names, and no less than kNameChars
+    // characters; an edit field asks for room to lay out the widest whole.
+    void SizeForNames(NameSetPtr choices);
+    bool IsSizedForNames() const { return m_bNames; }
     QSize sizeHint() const override;
     void showPopup() override;
     void hidePopup() override;
@@ -75,9 +78,10 @@ private:
     bool m_bPicking = false; // the list's event under way may pick an entry
     bool m_bCloseUpDue = false;
     bool m_bHiding = false; // the box is being hidden
-    QStringList m_hintTexts;
-    mutable std::optional<int> m_hintWidth; // the box's width for the widest of them
-    mutable QFont m_hintFont;               // in this font
+    bool m_bNames = false;
+    NameSetPtr m_choices;
+    mutable std::optional<int> m_nameWidth; // the box's width for its widest name
+    mutable QFont m_nameFont;               // in this font
 };
 
 } // namespace platform

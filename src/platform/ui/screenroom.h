@@ -1,23 +1,14 @@
 #pragma once
-#include <QLabel>
-#include <QList>
 #include <QMargins>
 #include <QObject>
 #include <QSize>
-#include <QStringList>
-#include <QTabBar>
 #include <functional>
 #include <optional>
 
-class QComboBox;
-class QKeyEvent;
 class QScreen;
-class QShortcut;
 class QWidget;
 
 namespace platform {
-
-class EventComboBox;
 
 // The screen the window of `widget` opens on: a window over a parent (a
 // dialog) opens over its parent, on the parent window's screen; any other on
@@ -124,97 +115,5 @@ private:
 // Keeps `window` within its screen (see ScreenKeeper); the keeper it has
 // already, if any.
 ScreenKeeper* KeepWithinScreen(QWidget* window);
-
-// The width of kNameChars characters in `w`'s font: the least a name box or
-// a name label showing a longer name is given.
-constexpr int kNameChars = 16;
-int NameTextWidth(const QWidget* w);
-
-// Makes `box` a box of names: it asks to be as wide as its longest entry
-// (and its name choices, see SetNameChoices), and may be given as little as
-// a name of kNameChars characters, a longer name then shown cut; a hover
-// over a cut name shows its whole text, over a whole one none; its drop-down
-// list is as wide as its widest entry within the screen.
-void MakeNameBox(QComboBox* box);
-
-// The names the name box `box` may list in its window besides its entries
-// (the elements of every group it may be given, every group of its kind): it
-// asks, as its size hint, to be as wide as the widest of its entries and
-// these, so that a name picked later reads whole where the window has room.
-// Its least width stays kNameChars characters. Setting them again replaces
-// them.
-void SetNameChoices(EventComboBox* box, const QStringList& names);
-
-// A one-line label that shows a name: it asks for its whole text, or for
-// the widest of its name choices where that is wider, and may be given as
-// little as a name box's name (less where its text is shorter), unless its
-// window's keeper keeps it whole; a text cut to the width given shows an
-// ellipsis, and a hover over it shows its whole text. text() keeps the
-// whole text.
-class NameLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit NameLabel(QWidget* parent = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    // The least width the label may be given for a longer text.
-    int NameWidth() const;
-    // The texts the label may hold in its window: it asks for the widest.
-    void SetNameChoices(const QStringList& texts);
-    // Whether the label may be given no less than its size hint (its whole
-    // widest text); set by its window's keeper each time the window shows.
-    void KeepWhole(bool whole);
-    // Whether the label shows its text cut.
-    bool IsCut() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    // The text as it fits the label's width.
-    QString Shown() const;
-
-    QStringList m_choices;
-    bool m_whole = false;
-};
-
-// The tab a key selects in a bar of tabs: 1 for the next (Ctrl+Tab,
-// Ctrl+PgDn), -1 for the one before (Ctrl+Shift+Tab, Ctrl+PgUp), 0 for any
-// other key.
-int TabChangeStep(const QKeyEvent& key);
-
-// A bar of tabs captioned with names: it asks for every tab whole, tabs
-// that do not fit the bar are scrolled to, and a caption is cut only where
-// its tab alone is wider than the bar; a hover over a cut caption shows it
-// whole. Ctrl+Tab and Ctrl+PgDn select the next tab, Ctrl+Shift+Tab and
-// Ctrl+PgUp the one before (wrapping round), from anywhere in the bar's
-// window: each reaches the bar as its own key press, so that a filter on
-// the bar may refuse the change. Where the bar has no other tab to select,
-// the key goes to the control that has the focus, as if the bar were not
-// there (Ctrl+Tab then leads on from a control that keeps Tab).
-class NameTabBar : public QTabBar {
-    Q_OBJECT
-public:
-    explicit NameTabBar(QWidget* parent = nullptr);
-
-    // Whether tab `index` shows its caption cut.
-    bool IsCut(int index) const;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    QSize minimumTabSizeHint(int index) const override;
-
-private:
-    // The width a tab may take: the bar's less its scroll buttons.
-    int TabRoom() const;
-    // The tab `step` tabs from the current one that may be selected,
-    // wrapping round and past those that cannot; -1 where there is none.
-    int Stepped(int step) const;
-    // Hands a key that changes the tab to the bar as its own key press.
-    void TakeKey(QKeyCombination key);
-
-    QList<QShortcut*> m_shortcuts;
-};
 
 } // namespace platform

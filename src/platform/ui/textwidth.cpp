@@ -1,7 +1,6 @@
 #include "platform/ui/textwidth.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -43,20 +42,6 @@ int EditWidthFor(const QLineEdit* edit, const QStringList& texts)
     // margins, and add the caret.
     const int frame = edit->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
     return frame + widest + 2;
-}
-
-int LabelWidthFor(const QLabel* label, const QStringList& texts)
-{
-    const QFontMetrics fm = label->fontMetrics();
-    const auto textWidth = [&](const QString& text) {
-        return fm.boundingRect(QRect(0, 0, 2000, 2000), int(label->alignment()) | Qt::TextExpandTabs, text).width();
-    };
-    int widest = 0;
-    for (const QString& text : texts)
-        widest = std::max(widest, textWidth(text));
-    // The label's own size hint adds its margins and indent to its text (a
-    // label that widens its hint by this does not ask itself again).
-    return label->QLabel::sizeHint().width() - textWidth(label->text()) + widest;
 }
 
 void FitComboToEntries(QComboBox* combo, int most)

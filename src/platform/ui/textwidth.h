@@ -3,7 +3,6 @@
 #include <limits>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 
 namespace platform {
@@ -11,10 +10,6 @@ namespace platform {
 // The width `edit` needs to show the widest of `texts` whole in its font and
 // style: the text, the frame and margins, and the caret after it.
 int EditWidthFor(const QLineEdit* edit, const QStringList& texts);
-
-// The width a one-line `label` needs to show the widest of `texts` whole in
-// its font and style.
-int LabelWidthFor(const QLabel* label, const QStringList& texts);
 
 // Keeps `combo` at least as wide as its longest entry needs, whatever it is
 // filled with later, but no wider than `most` for that. Unlike the combo's

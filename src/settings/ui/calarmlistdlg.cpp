@@ -7,6 +7,7 @@
 #include "platform/ui/dialogbuttons.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/namebox.h"
 #include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"

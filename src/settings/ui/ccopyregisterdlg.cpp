@@ -11,6 +11,7 @@
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/namebox.h"
 #include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
@@ -62,8 +63,7 @@ void FillElements(QComboBox* box, const std::vector<AddressElement>& elements)
 {
     const bool blocked = box->blockSignals(true);
     box->clear();
-    for (const AddressElement& e : elements)
-        box->addItem(FromGbk(e.name));
+    box->addItems(NamesOf(elements));
     box->setCurrentIndex(-1);
     box->blockSignals(blocked);
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/namebox.h"
 #include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"

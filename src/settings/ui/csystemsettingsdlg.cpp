@@ -8,6 +8,8 @@
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namedcontrol.h"
 #include "platform/ui/openingfocus.h"
+#include "platform/ui/namebox.h"
+#include "platform/ui/namelabel.h"
 #include "platform/ui/screenroom.h"
 #include "platform/ui/taborder.h"
 #include "platform/ui/textspinbutton.h"
@@ -269,18 +271,15 @@ void CSystemSettingsDlg::OnInitDialog()
 
     m_groupBox->clear();
     m_elementBox->clear();
-    for (const ElementGroup* g : WordGroups(doc.m_addressTable))
-        m_groupBox->addItem(FromGbk(g->name));
     // The boxes and the texts that name the element ask for the widest name
     // of every word group, so that the dialog has room for a name picked later.
     const NameChoices choices = NameChoicesOf(doc.m_addressTable, {16});
+    m_groupBox->addItems(choices.groups->Names());
     OfferNameChoices(choices, m_groupBox, m_elementBox);
-    QStringList texts;
-    for (const ElementGroup* g : WordGroups(doc.m_addressTable))
-        for (size_t i = 0; i < g->elements.size(); ++i)
-            texts << FromGbk(AutoSwitchText(g->elements, int(i)));
+    // Each text is the text of an element without a name, then the name.
+    const QString before = FromGbk(AutoSwitchText({AddressElement()}, 0));
     for (platform::NameLabel* label : {m_autoSwitchText, m_reportText})
-        label->SetNameChoices(texts);
+        label->SetNameChoices(choices.elements, before);
     const int named = m_groupBox->findText(FromGbk(doc.m_strControlGroup), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (named >= 0 && !doc.m_strControlGroup.isEmpty()) {
         m_groupBox->setCurrentIndex(named);

@@ -1,5 +1,6 @@
 #include "settings/ui/typedelementcombo.h"
 
+#include "pages/namechoices.h"
 #include "platform/gbk.h"
 #include "platform/ui/eventcombobox.h"
 #include "settings/systemsettings.h"
@@ -32,8 +33,7 @@ void ListElements(platform::EventComboBox* box, const std::vector<AddressElement
     const bool blocked = box->blockSignals(true);
     const QString edited = box->isEditable() ? box->lineEdit()->text() : QString();
     box->clear();
-    for (const AddressElement& e : elements)
-        box->addItem(FromGbk(e.name));
+    box->addItems(NamesOf(elements));
     if (selected >= 0)
         box->setCurrentIndex(selected);
     if (keepEdit && box->isEditable())

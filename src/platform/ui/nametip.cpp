@@ -1,0 +1,97 @@
+#include "platform/ui/nametip.h"
+
+#include "platform/ui/namelabel.h"
+#include "platform/ui/nametabbar.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOption>
+#include <QToolTip>
+
+namespace platform {
+
+namespace {
+
+// Whether `box` shows its text cut, as its style and its edit field draw
+// it: a drop-down list draws it in its edit field less 1 px each side; an
+// edit field lays it out within its contents less its text margins and a
+// line edit's 2 px each side, with its caret after it. (A text that leaves
+// no room for the font's bearings beside it as well is laid out from where
+// the field last was: whole, with no more than a bearing to spare.)
+bool ShowsCut(const QComboBox* box)
+{
+    if (const QLineEdit* edit = box->lineEdit()) {
+        QStyleOptionFrame option; // as the edit makes its own
+        option.initFrom(edit);
+        option.rect = edit->contentsRect();
+        option.lineWidth =
+            edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        option.state |= QStyle::State_Sunken;
+        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        const int room = contents.marginsRemoved(edit->textMargins()).width() - 2 * 2;
+        return edit->fontMetrics().horizontalAdvance(edit->text()) + 1 > room;
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.frame = box->hasFrame();
+    option.subControls = QStyle::SC_All;
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    return box->fontMetrics().horizontalAdvance(box->currentText()) > field.width() - 2;
+}
+
+// The whole text of the name `widget` (a name box, a name label or a name
+// tab bar) shows cut at `pos`, "" where it shows it whole; `area` is set to
+// the part of the widget that shows it.
+QString CutName(const QWidget* widget, const QPoint& pos, QRect* area)
+{
+    *area = widget->rect();
+    if (const auto* box = qobject_cast<const QComboBox*>(widget))
+        return ShowsCut(box) ? box->currentText() : QString();
+    if (const auto* label = qobject_cast<const NameLabel*>(widget))
+        return label->IsCut() ? label->text() : QString();
+    if (const auto* bar = qobject_cast<const NameTabBar*>(widget)) {
+        const int tab = bar->tabAt(pos);
+        if (tab < 0 || !bar->IsCut(tab))
+            return QString();
+        *area = bar->tabRect(tab);
+        return bar->tabText(tab);
+    }
+    return QString();
+}
+
+// Shows, as a hover's tip, the whole text of the name the widget shows cut
+// there, and hides any tip where it shows it whole, whatever set the text.
+class NameTip : public QObject {
+public:
+    explicit NameTip(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QRect area;
+        const QString tip = CutName(widget, help->pos(), &area);
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, widget, area);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+void ShowCutNameOnHover(QWidget* widget)
+{
+    new NameTip(widget);
+}
+
+} // namespace platform

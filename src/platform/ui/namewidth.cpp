@@ -1,0 +1,165 @@
+#include "platform/ui/namewidth.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// What a character takes on its own: its advance, and how far its ink
+// reaches out before its origin and past its advance.
+struct CharWidth {
+    double advance = -1; // < 0: not measured yet
+    double before = 0;
+    double after = 0;
+};
+
+// A measure no name's drawn width exceeds the sum of its characters' by:
+// the rounding of the whole text's advance and ink to pixels, and the
+// kerning of a pair where a font widens it.
+constexpr int kRounding = 2;
+
+qint64 g_measured = 0;
+
+// What one font has measured in this run: numbers only, so that nothing of
+// the font outlives the application.
+struct FontWidths {
+    std::vector<CharWidth> chars = std::vector<CharWidth>(0x10000); // by UTF-16 code unit
+    QHash<QString, int> names;
+};
+
+FontWidths& WidthsIn(const QFont& font)
+{
+    // One font's widths are kept for the run: the few fonts of the windows.
+    static QHash<QString, std::shared_ptr<FontWidths>> fonts;
+    std::shared_ptr<FontWidths>& widths = fonts[font.key()];
+    if (!widths)
+        widths = std::make_shared<FontWidths>();
+    return *widths;
+}
+
+// Measures in one font what it has not measured before.
+class Measure {
+public:
+    explicit Measure(const QFont& font) : m_font(font), m_widths(WidthsIn(font)) {}
+
+    int Name(const QString& name)
+    {
+        if (const int* known = Known(name))
+            return *known;
+        ++g_measured;
+        const QFontMetrics& fm = Metrics().first;
+        const int width = std::max(fm.boundingRect(name).width(), fm.horizontalAdvance(name));
+        m_widths.names.insert(name, width);
+        return width;
+    }
+
+    const int* Known(const QString& name) const
+    {
+        const auto known = m_widths.names.constFind(name);
+        return known != m_widths.names.cend() ? &*known : nullptr;
+    }
+
+    // No less than the width of `name`: its characters' own widths side by
+    // side. A text whose characters do not stand alone (a surrogate pair)
+    // has no bound.
+    int Bound(const QString& name)
+    {
+        double advance = 0, before = 0, after = 0;
+        for (const QChar c : name) {
+            if (c.isSurrogate())
+                return std::numeric_limits<int>::max();
+            const CharWidth& w = Char(c);
+            advance += w.advance;
+            before = std::max(before, w.before);
+            after = std::max(after, w.after);
+        }
+        return int(std::ceil(advance + before + after)) + kRounding;
+    }
+
+private:
+    const CharWidth& Char(QChar c)
+    {
+        CharWidth& w = m_widths.chars[c.unicode()];
+        if (w.advance < 0) {
+            ++g_measured;
+            const QFontMetricsF& fm = Metrics().second;
+            w.advance = fm.horizontalAdvance(c);
+            const QRectF ink = fm.boundingRect(c);
+            w.before = std::max(0.0, -ink.left());
+            w.after = std::max(0.0, ink.right() - w.advance);
+        }
+        return w;
+    }
+
+    const std::pair<QFontMetrics, QFontMetricsF>& Metrics()
+    {
+        if (!m_metrics)
+            m_metrics.emplace(QFontMetrics(m_font), QFontMetricsF(m_font));
+        return *m_metrics;
+    }
+
+    const QFont& m_font;
+    FontWidths& m_widths;
+    std::optional<std::pair<QFontMetrics, QFontMetricsF>> m_metrics;
+};
+
+} // namespace
+
+int NameTextWidth(const QWidget* w)
+{
+    return kNameChars * w->fontMetrics().horizontalAdvance(QLatin1Char('X'));
+}
+
+int NameWidth(const QFont& font, const QString& name)
+{
+    return Measure(font).Name(name);
+}
+
+int WidestName(const QFont& font, const QStringList& names)
+{
+    Measure widths(font);
+    int widest = 0;
+    std::vector<std::pair<int, qsizetype>> unknown; // bound, name
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (const int* known = widths.Known(names[i]))
+            widest = std::max(widest, *known);
+        else
+            unknown.emplace_back(widths.Bound(names[i]), i);
+    }
+    // Widest bound first: a name whose bound is no wider than the widest
+    // measured cannot be wider, nor can any after it.
+    std::sort(unknown.begin(), unknown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [bound, i] : unknown) {
+        if (bound <= widest)
+            break;
+        widest = std::max(widest, widths.Name(names[i]));
+    }
+    return widest;
+}
+
+qint64 NamesMeasured()
+{
+    return g_measured;
+}
+
+int NameSet::Widest(const QFont& font) const
+{
+    const QString key = font.key();
+    const auto known = m_widest.constFind(key);
+    if (known != m_widest.cend())
+        return *known;
+    const int widest = WidestName(font, m_names);
+    m_widest.insert(key, widest);
+    return widest;
+}
+
+} // namespace platform

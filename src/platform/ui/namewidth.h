@@ -1,0 +1,48 @@
+#pragma once
+#include <QFont>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QWidget;
+
+namespace platform {
+
+// The width of kNameChars characters in `w`'s font: the least a name box or
+// a name label showing a longer name is given.
+constexpr int kNameChars = 16;
+int NameTextWidth(const QWidget* w);
+
+// The measure of names. A name's width in a font is what it takes drawn
+// whole: its advance, or its inked width where that is wider. Each distinct
+// name is measured once per font in a run and kept.
+
+// The width of `name` in `font`.
+int NameWidth(const QFont& font, const QString& name);
+// The width of the widest of `names` in `font`: the names measured before
+// are looked up, and of the others only those that may be wider than the
+// widest known are measured (a name can be no wider than its characters'
+// own widths side by side).
+int WidestName(const QFont& font, const QStringList& names);
+// How many texts the measure has measured in this run.
+qint64 NamesMeasured();
+
+// The names a widget may show in its window, gathered once and shared by
+// every widget that may show them: the widest is worked out once per font.
+class NameSet {
+public:
+    explicit NameSet(QStringList names) : m_names(std::move(names)) {}
+
+    const QStringList& Names() const { return m_names; }
+    bool IsEmpty() const { return m_names.isEmpty(); }
+    // The width of the widest name in `font`.
+    int Widest(const QFont& font) const;
+
+private:
+    QStringList m_names;
+    mutable QHash<QString, int> m_widest; // by the font's key
+};
+using NameSetPtr = std::shared_ptr<const NameSet>;
+
+} // namespace platform
