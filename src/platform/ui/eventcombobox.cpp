@@ -126,14 +126,14 @@ QSize EventComboBox::sizeHint() const
         return QComboBox::sizeHint();
     const QFontMetrics fm = fontMetrics();
     if (!m_nameWidth || m_nameFont != font()) {
-        // As the box sizes itself for its entries and its least length.
-        QStringList entries;
-        entries.reserve(count());
+        // As the box sizes itself for its entries and its least length; an
+        // entry among the choices is no wider than the widest of them.
+        int widest = std::max(NameTextWidth(this), m_choices ? m_choices->Widest(font()) : 0);
+        QStringList others;
         for (int i = 0; i < count(); ++i)
-            entries << itemText(i);
-        int widest = std::max(NameTextWidth(this), WidestName(font(), entries));
-        if (m_choices)
-            widest = std::max(widest, m_choices->Widest(font()));
+            if (const QString entry = itemText(i); !m_choices || !m_choices->Contains(entry))
+                others << entry;
+        widest = WidestName(font(), others, widest);
         QStyleOptionComboBox option;
         initStyleOption(&option);
         const QSize content(widest, std::max(int(std::ceil(QFontMetricsF(fm).height())), 14) + 2);

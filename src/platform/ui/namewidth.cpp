@@ -124,10 +124,10 @@ int NameWidth(const QFont& font, const QString& name)
     return Measure(font).Name(name);
 }
 
-int WidestName(const QFont& font, const QStringList& names)
+int WidestName(const QFont& font, const QStringList& names, int atLeast)
 {
     Measure widths(font);
-    int widest = 0;
+    int widest = atLeast;
     std::vector<std::pair<int, qsizetype>> unknown; // bound, name
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (const int* known = widths.Known(names[i]))
@@ -160,6 +160,13 @@ int NameSet::Widest(const QFont& font) const
     const int widest = WidestName(font, m_names);
     m_widest.insert(key, widest);
     return widest;
+}
+
+bool NameSet::Contains(const QString& name) const
+{
+    if (m_lookup.isEmpty() && !m_names.isEmpty())
+        m_lookup = QSet<QString>(m_names.begin(), m_names.end());
+    return m_lookup.contains(name);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -20,11 +21,11 @@ int NameTextWidth(const QWidget* w);
 
 // The width of `name` in `font`.
 int NameWidth(const QFont& font, const QString& name);
-// The width of the widest of `names` in `font`: the names measured before
-// are looked up, and of the others only those that may be wider than the
-// widest known are measured (a name can be no wider than its characters'
-// own widths side by side).
-int WidestName(const QFont& font, const QStringList& names);
+// The width of the widest of `names` in `font`, or `atLeast` where that is
+// wider: the names measured before are looked up, and of the others only
+// those that may be wider than the widest known are measured (a name can be
+// no wider than its characters' own widths side by side).
+int WidestName(const QFont& font, const QStringList& names, int atLeast = 0);
 // How many texts the measure has measured in this run.
 qint64 NamesMeasured();
 
@@ -38,10 +39,13 @@ public:
     bool IsEmpty() const { return m_names.isEmpty(); }
     // The width of the widest name in `font`.
     int Widest(const QFont& font) const;
+    // Whether `name` is one of the names.
+    bool Contains(const QString& name) const;
 
 private:
     QStringList m_names;
     mutable QHash<QString, int> m_widest; // by the font's key
+    mutable QSet<QString> m_lookup;       // the names, once asked
 };
 using NameSetPtr = std::shared_ptr<const NameSet>;
 
