@@ -1,0 +1,244 @@
+#pragma once
+// The device of the names benchmark: an address table of a bottling line's
+// names as a plant engineer writes them (tags and Chinese, 15 to 19
+// characters, alike but for a few characters), and the project over it: a
+// screen holding one element of each kind that shows names, global
+// buttons, alarms, a register copy and the screen switch register, all bound
+// to the table's three big groups.
+#include "model/cchartelement.h"
+#include "model/cfunctionkeyelement.h"
+#include "model/cindicatorlampelement.h"
+#include "model/cregisterelement.h"
+#include "model/ctextelement.h"
+#include "model/czr24textdoc.h"
+#include "platform/gbk.h"
+#include "res/stringtable.h"
+
+#include <QString>
+#include <algorithm>
+#include <memory>
+
+namespace namestable {
+
+// The shape of a table: three big groups (a coil group, a 16-bit and a
+// 32-bit word group) of `big` elements each, then groups of `each` elements
+// (their widths cycling coil, 16, 32) up to `total` names.
+struct Shape {
+    int total, big, each;
+};
+
+// The table of `names` names: 65,535 as three groups of 13,107 and the rest
+// in groups of 100; 10,000 as three of 2,000 and the rest of 100; 100 as
+// three of 20 and the rest of 10.
+inline Shape ShapeOf(int names)
+{
+    if (names >= 65535)
+        return {names, 13107, 100};
+    if (names >= 10000)
+        return {names, names / 5, 100};
+    return {names, names / 5, 10};
+}
+
+inline const char* const kStations[] = {"FILL", "CAPS", "LABL", "PACK", "MIXR"};
+inline const char* const kDevices[] = {"VFD", "M", "YV", "PE", "SV", "FV"};
+
+// Chinese words of 2, 3 and 4 characters.
+inline const char* const kElementWords[3][8] = {
+    {"启动", "停止", "故障", "复位", "正转", "反转", "上限", "下限"},
+    {"急停钮", "计数值", "设定值", "实际值", "报警位", "运行中", "温度值", "压力值"},
+    {"频率设定", "频率实际", "电流实际", "速度设定", "位置偏差", "定量设定", "出口压力", "运行信号"},
+};
+inline const char* const kGroupWords[3][4] = {
+    {"参数", "信号", "状态", "报警"},
+    {"参数组", "信号组", "状态字", "报警区"},
+    {"运行参数", "状态信号", "报警信号", "设定参数"},
+};
+
+// `tags` followed by a word of `words` whose length brings the name to 15
+// to 19 characters; `pick` varies the word and its length.
+inline QString Named(const QString& tags, const char* const (&words)[3][8], int pick)
+{
+    const int least = std::max(2, 15 - int(tags.size())), most = std::min(4, 19 - int(tags.size()));
+    const int chars = least + pick % (most - least + 1);
+    return tags + QString::fromUtf8(words[chars - 2][(pick / 3 + pick) % 8]);
+}
+
+// The line, station and device tags of group `g`: a different triple for
+// each of the first 270 groups.
+inline QString GroupTags(int g)
+{
+    return QStringLiteral("L%1-%2-%3")
+        .arg(g % 9 + 1)
+        .arg(QLatin1String(kStations[(g / 9) % 5]))
+        .arg(QLatin1String(kDevices[(g / 45) % 6]));
+}
+
+// The name of group `g`, e.g. "L2-FILL-VFD1-运行参数".
+inline QByteArray GroupName(int g)
+{
+    const QString tags = GroupTags(g) + QString::number(g) + QLatin1Char('-');
+    const int least = std::max(2, 15 - int(tags.size())), most = std::min(4, 19 - int(tags.size()));
+    const int chars = least + g % (most - least + 1);
+    return platform::ToGbk(tags + QString::fromUtf8(kGroupWords[chars - 2][g % 4]));
+}
+
+// The name of element `i` of group `g`, e.g. "L2-FILL-A-VFD1-频率设定".
+inline QByteArray ElementName(int g, int i)
+{
+    const QString line = GroupTags(g);
+    const int dash = int(line.lastIndexOf(QLatin1Char('-')));
+    const QString tags = line.left(dash + 1) + QChar(QLatin1Char('A' + (i / 1000) % 26)) + QLatin1Char('-') +
+                         line.mid(dash + 1) + QString::number(i % 1000) + QLatin1Char('-');
+    return platform::ToGbk(Named(tags, kElementWords, i * 7 + g * 3));
+}
+
+// Group `g` of `size` elements, `width` 0 (coils), 16 or 32.
+inline ElementGroup Group(int g, int size, int width)
+{
+    ElementGroup group;
+    group.name = GroupName(g);
+    group.width = width;
+    group.coilFlag = width == 0 ? 1 : 0;
+    group.interval = width == 32 ? 2 : 0;
+    group.elements.reserve(size_t(size));
+    for (int i = 0; i < size; ++i)
+        group.elements.push_back({ElementName(g, i), width == 32 ? 2 * i : i, 0});
+    return group;
+}
+
+inline AddressTable Table(const Shape& shape)
+{
+    AddressTable table;
+    const int widths[] = {0, 16, 32};
+    for (int g = 0; g < 3; ++g)
+        table.push_back(Group(g, shape.big, widths[g]));
+    int left = shape.total - 3 * shape.big;
+    for (int g = 3; left > 0; ++g) {
+        const int size = std::min(left, shape.each);
+        table.push_back(Group(g, size, widths[(g - 3) % 3]));
+        left -= size;
+    }
+    return table;
+}
+
+// The big groups, by their place in the table.
+enum BigGroup { kBits = 0, kWords = 1, kLongs = 2 };
+
+// The elements of the screen, bound to the big groups' first ten elements
+// (which a smaller table of the same line names too).
+inline ElementList ScreenElements()
+{
+    ElementList list;
+    auto lamp = std::make_shared<CIndicatorLampElement>();
+    lamp->SetPos(0, 0);
+    lamp->SetSize(16, 16);
+    lamp->m_strGroup = GroupName(kBits);
+    lamp->m_strElement = ElementName(kBits, 2);
+    list.push_back({kIndicatorLamp, lamp});
+
+    auto key = std::make_shared<CFunctionKeyElement>();
+    key->SetPos(20, 0);
+    key->SetSize(16, 16);
+    key->SetFunction(CFunctionKeyElement::kSetRegister);
+    key->SetKey(7);
+    key->m_strGroup = GroupName(kWords);
+    key->m_strElement = ElementName(kWords, 3);
+    key->m_nDataWidth = 16;
+    key->m_nParameter = 100;
+    list.push_back({kFunctionKey, key});
+
+    auto reg = std::make_shared<CRegisterElement>();
+    reg->SetPos(40, 0);
+    reg->SetSize(40, 16);
+    reg->m_strGroup = GroupName(kWords);
+    reg->m_strElement = ElementName(kWords, 5);
+    reg->SetDigits(4);
+    reg->SetSettable(true);
+    list.push_back({kRegister, reg});
+
+    auto dynamic = std::make_shared<CTextElement>(true);
+    dynamic->SetPos(84, 0);
+    dynamic->SetSize(32, 16);
+    dynamic->m_nDataWidth = 0;
+    dynamic->m_strGroup = GroupName(kBits);
+    dynamic->m_strElement = ElementName(kBits, 4);
+    dynamic->AddEntry(platform::ToGbk(QStringLiteral("停止")), "0");
+    dynamic->AddEntry(platform::ToGbk(QStringLiteral("运行")), "1");
+    list.push_back({kText, dynamic});
+
+    auto bar = std::make_shared<CChartElement>(false);
+    bar->SetPos(0, 24);
+    bar->SetSize(10, 20);
+    bar->m_strGroup = GroupName(kWords);
+    bar->m_strElement = ElementName(kWords, 7);
+    list.push_back({kChart, bar});
+
+    auto trend = std::make_shared<CChartElement>(true);
+    trend->SetPos(20, 24);
+    trend->SetSize(60, 20);
+    trend->m_strGroup = GroupName(kLongs);
+    trend->m_strElement = ElementName(kLongs, 6);
+    trend->m_nDataWidth = 32;
+    trend->m_nDataPoints = 6;
+    trend->m_nFullScale = 100000;
+    list.push_back({kChart, trend});
+    return list;
+}
+
+// A global button on key `key` with `function`, bound to element `i` of big
+// group `g`.
+inline GlobalButton Button(int key, int function, BigGroup g, int i)
+{
+    GlobalButton b;
+    globalbuttons::SetFunction(b, function);
+    b.station = 1;
+    b.registerCount = 1;
+    b.jumpScreen = 1;
+    b.parameter = 1;
+    b.step = 1;
+    b.limit = 100;
+    b.dataFormat = 1;
+    b.keyCode = key;
+    b.group = GroupName(g);
+    b.element = ElementName(g, i);
+    const int widths[] = {0, 16, 32};
+    b.dataWidth = widths[g];
+    b.typeText = platform::ToGbk(res::LoadString(61298 + g));
+    return b;
+}
+
+// The project of device `device` over `table`.
+inline void Fill(CZR24TextDoc& doc, const QByteArray& device, AddressTable table)
+{
+    doc.m_addressTable = std::move(table);
+    doc.m_strDeviceName = device;
+    doc.m_screens.clear();
+    ScreenRecord screen;
+    screen.number = 1;
+    screen.description = platform::ToGbk(QStringLiteral("灌装线总览"));
+    screen.elements = ScreenElements();
+    doc.m_screens.push_back(std::move(screen));
+    doc.m_elements = doc.m_screens[0].elements;
+
+    doc.m_globalButtons = {Button(0, globalbuttons::kSetCoil, kBits, 1),
+                           Button(1, globalbuttons::kSetRegister, kWords, 2),
+                           Button(2, globalbuttons::kIncrement, kLongs, 3)};
+    AlarmSegment alarms;
+    alarms.group = GroupName(kBits);
+    for (int i = 0; i < 8; ++i)
+        alarms.entries.push_back({ElementName(kBits, i), platform::ToGbk(QStringLiteral("灌装阀%1故障").arg(i + 1))});
+    alarms.entries.push_back({});
+    doc.m_alarmSegments = {alarms};
+    RegisterCopyGroup copy;
+    copy.station = 1;
+    copy.group = GroupName(kWords);
+    copy.startElement = ElementName(kWords, 0);
+    copy.count = 4;
+    copy.items = {{2, 0, ElementName(kWords, 8), GroupName(kWords)}};
+    doc.m_registerCopyGroups = {copy};
+    doc.m_strControlGroup = GroupName(kWords);
+    doc.m_strControlElement = ElementName(kWords, 9);
+    doc.m_bAutoSwitchScreen = 1;
+}
+
+} // namespace namestable
