@@ -79,17 +79,24 @@ bool GiveOwner(int fd, const struct stat& old)
 
 // Gives `fd` the mode of `old` likewise. Once the file is written: a write,
 // as a change of owner, takes a setuid or setgid bit away. Such a bit that
-// the system drops from a change it accepts (the setgid bit of a group the
-// process is not in) is no failure. The group bits of a file with an ACL are
-// its mask, so the mask stays too.
+// the system will not give this process is no failure: the setgid bit of a
+// group the owner is not in, which a change the system accepts drops, and
+// either bit of a file the process may write but does not own, whose mode
+// only its owner may change (EPERM), so that the file is left as the system
+// leaves it after any write of another user. The group bits of a file with
+// an ACL are its mask, so the mask stays too.
 bool GiveMode(int fd, const struct stat& old)
 {
+    constexpr mode_t kSetId = S_ISUID | S_ISGID;
     const auto differs = [&] {
         struct stat st {};
         return ::fstat(fd, &st) == 0 ? (st.st_mode ^ old.st_mode) & kModeBits : kModeBits;
     };
-    return differs() == 0 ||
-           (g_calls.chmod(fd, old.st_mode & kModeBits) == 0 && (differs() & ~mode_t(S_ISUID | S_ISGID)) == 0);
+    if (differs() == 0)
+        return true;
+    const bool given = g_calls.chmod(fd, old.st_mode & kModeBits) == 0;
+    const bool notTheOwners = !given && errno == EPERM;
+    return (given || notTheOwners) && (differs() & ~kSetId) == 0;
 }
 
 // 1 where `fd` has an ACL beyond its mode, 0 where it has none or its file
@@ -138,9 +145,10 @@ bool Finish(int fd, bool written)
 
 // Writes `file` of `folder` at its own place, for a folder that takes no new
 // file, an owner, ACL, attributes or mode a new file cannot be given, or a
-// file of several names. The old bytes are read first and put back, with the
-// mode the write took away, where the write fails after it began; a file the
-// process may write but not read is therefore not saved.
+// file of several names. The old bytes are read first and put back, with all
+// of the mode the write took away that the process may give, where the write
+// fails after it began; a file the process may write but not read is
+// therefore not saved.
 bool SaveInPlace(int folder, const char* file, const QByteArray& bytes)
 {
     // Not blocking: should a FIFO have taken the file's place meanwhile, it

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
@@ -31,6 +32,7 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -62,14 +64,16 @@ const bool kRoot = ::geteuid() == 0;
 constexpr uid_t kUser = 65534; // nobody, group nogroup
 
 // Runs `save` as the user: as root in a child process that has given up
-// root, whose exit status tells the result.
-bool AsUser(const std::function<bool()>& save)
+// root, whose exit status tells the result; the child is also of the groups
+// `groups`.
+bool AsUser(const std::function<bool()>& save, const std::vector<gid_t>& groups = {})
 {
     if (!kRoot)
         return save();
     const pid_t child = ::fork();
     if (child == 0) {
-        const bool user = ::setgroups(0, nullptr) == 0 && ::setgid(kUser) == 0 && ::setuid(kUser) == 0;
+        const bool user =
+            ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(kUser) == 0 && ::setuid(kUser) == 0;
         ::_exit(!user ? 2 : save() ? 0 : 1);
     }
     int status = -1;
@@ -308,42 +312,41 @@ int NoAttributeCopy(const char*, int, const char*, int, int (*)(const char*, err
     return -1;
 }
 
-} // namespace
+// A save of a file that should keep what the file was.
+struct KeepCase {
+    const char* what;
+    Site site;
+    mode_t mode;
+    bool saved;
+    bool replaced;         // by a new file
+    bool rootOnly = false; // laid out by root alone
+    decltype(SaveFileCalls::copyAcl) copyAcl = ::perm_copy_fd;
+    decltype(SaveFileCalls::copyAttributes) copyAttributes = ::attr_copy_fd;
+    const char* rootsAttribute = nullptr; // given to the old file by root, which the user may not set
+};
 
-// A save keeps what the file was: its owner, group, mode, names, ACL (its
-// entries and mask) and attributes, saved by root or by the user. Where the
-// folder takes a new file and the new file takes all that, a whole new file
-// replaces the old one at once; elsewhere the file is written in place. A
-// file the user may not write stays as it is, though its folder would take a
-// new file.
-TEST(Save, KeepsWhatTheFileWas)
+// A save at each site. As root, the file of OwnFolder is another user's, of
+// the group nogroup.
+const std::vector<KeepCase> kSites = {
+    {"a file of another owner and group", Site::OwnFolder, 0640, true, true},
+    {"the user's file in the user's folder", Site::UsersFolder, 0640, true, true},
+    {"a file in a folder that takes no new file", Site::ClosedFolder, 0664, true, false},
+    {"a file in a folder the user may not read", Site::UnlistedFolder, 0640, true, true},
+    {"a file with a second name", Site::SecondName, 0600, true, false},
+    {"a file the user may not write", Site::ReadOnlyFile, 0644, false, false}, // made 444 by the site
+};
+
+// Runs the saves of `cases`, each of a file given the ACL and the attribute
+// of Decorate where `decorated` says so, and checks that each kept what the
+// file was; a case laid out by root alone is left, and named in `skipped`,
+// where the tests do not run as root.
+void ExpectSavesKeepWhatTheFileWas(const std::vector<KeepCase>& cases, bool decorated, QStringList& skipped)
 {
-    {
-        OpenTemporaryDir probe;
-        if (!SaveFileBytes(probe.filePath("p.tdcf"), "") || !Decorate(probe.filePath("p.tdcf")))
-            GTEST_SKIP() << "the file system of /var/tmp takes no ACL or user attribute";
-    }
-    const struct {
-        const char* what;
-        Site site;
-        mode_t mode;
-        bool saved;
-        bool replaced; // by a new file
-        decltype(SaveFileCalls::copyAcl) copyAcl = ::perm_copy_fd;
-        decltype(SaveFileCalls::copyAttributes) copyAttributes = ::attr_copy_fd;
-    } cases[] = {
-        // As root, the file is another user's, of the group nogroup.
-        {"a file of another owner and group", Site::OwnFolder, 0640, true, true},
-        {"the user's file in the user's folder", Site::UsersFolder, 0640, true, true},
-        {"a file in a folder that takes no new file", Site::ClosedFolder, 0664, true, false},
-        {"a file in a folder the user may not read", Site::UnlistedFolder, 0640, true, true},
-        {"a file with a second name", Site::SecondName, 0600, true, false},
-        {"a file the user may not write", Site::ReadOnlyFile, 0644, false, false}, // made 444 by the site
-        {"a file whose ACL cannot be copied", Site::OwnFolder, 0640, true, false, NoAclCopy},
-        {"a file whose attributes cannot be copied", Site::OwnFolder, 0640, true, false, ::perm_copy_fd,
-         NoAttributeCopy},
-    };
-    for (const auto& c : cases) {
+    for (const KeepCase& c : cases) {
+        if (c.rootOnly && !kRoot) {
+            skipped << c.what;
+            continue;
+        }
         SCOPED_TRACE(c.what);
         OpenTemporaryDir dir, links;
         const QString path = dir.filePath("p.tdcf");
@@ -352,7 +355,13 @@ TEST(Save, KeepsWhatTheFileWas)
         if (kRoot && c.site == Site::OwnFolder) {
             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kUser, kUser), 0);
         }
-        ASSERT_TRUE(Decorate(path));
+        if (decorated) {
+            ASSERT_TRUE(Decorate(path));
+        }
+        if (c.rootsAttribute) {
+            ASSERT_EQ(::setxattr(QFile::encodeName(path).constData(), c.rootsAttribute, "y", 1, 0), 0)
+                << std::strerror(errno);
+        }
         {
             const SaveSite at(c.site, path, links.path());
             const struct stat before = Stat(path);
@@ -370,11 +379,56 @@ TEST(Save, KeepsWhatTheFileWas)
             EXPECT_EQ(after.st_mode, before.st_mode);
             EXPECT_EQ(after.st_nlink, before.st_nlink);
             EXPECT_EQ(AclAndAttribute(path), extras);
+            if (!kRoot && !(c.mode & S_IRUSR))
+                Chmod(path, c.mode | S_IRUSR); // to read it back
             for (const QString& name : at.Names())
                 EXPECT_EQ(Contents(name), c.saved ? "new" : "the old bytes") << qPrintable(name);
         }
         EXPECT_EQ(FilesIn(dir.path()), QStringList{"p.tdcf"});
     }
+}
+
+} // namespace
+
+// A save keeps what the file was: its owner, group, mode and names, saved by
+// root or by the user. Where the folder takes a new file and the new file
+// takes all that, a whole new file replaces the old one at once; elsewhere
+// the file is written in place. A file the user may not write stays as it
+// is, though its folder would take a new file; one the user may write but not
+// read is saved beside it all the same, as its ACL and attributes are copied
+// through a descriptor open to write.
+TEST(Save, KeepsWhatTheFileWas)
+{
+    std::vector<KeepCase> cases = kSites;
+    cases.push_back({"a file the user may write but not read", Site::UsersFolder, 0200, true, true});
+    QStringList skipped;
+    ExpectSavesKeepWhatTheFileWas(cases, false, skipped);
+}
+
+// The same saves of a file with an ACL (its entries and mask) and a user
+// attribute keep them too. Where the ACL or the attributes cannot be copied,
+// the file is written in place. An attribute of the system's own (security.*)
+// that the user may not set is not copied: the system gives the new file its
+// own, and the save goes beside all the same.
+TEST(Save, KeepsTheAclAndAttributes)
+{
+    {
+        OpenTemporaryDir probe;
+        if (QStandardPaths::findExecutable("setfacl").isEmpty() || QStandardPaths::findExecutable("setfattr").isEmpty())
+            GTEST_SKIP() << "setfacl or setfattr is not installed (Debian packages acl and attr)";
+        if (!SaveFileBytes(probe.filePath("p.tdcf"), "") || !Decorate(probe.filePath("p.tdcf")))
+            GTEST_SKIP() << "the file system of /var/tmp takes no ACL or user attribute";
+    }
+    std::vector<KeepCase> cases = kSites;
+    cases.push_back({"a file whose ACL cannot be copied", Site::OwnFolder, 0640, true, false, false, NoAclCopy});
+    cases.push_back({"a file whose attributes cannot be copied", Site::OwnFolder, 0640, true, false, false,
+                     ::perm_copy_fd, NoAttributeCopy});
+    cases.push_back({"the user's file with an attribute of root's", Site::UsersFolder, 0640, true, true, true,
+                     ::perm_copy_fd, ::attr_copy_fd, "security.vx4600-test"});
+    QStringList skipped;
+    ExpectSavesKeepWhatTheFileWas(cases, true, skipped);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run, as the tests do not run as root: " << qPrintable(skipped.join("; "));
 }
 
 // A new file takes the mode the umask leaves of 666, as any file created,
@@ -753,5 +807,48 @@ TEST(Save, KeepsASetuidBit)
         }
         EXPECT_EQ(Contents(path), c.syncFails ? "the old bytes" : "new");
         EXPECT_EQ(Stat(path).st_mode & 07777, c.after);
+    }
+}
+
+// A file of root and the group users that the group may write, saved by a
+// member of the group who does not own it: no new file can be given its
+// owner, so the file is written in place, and the write takes a setuid or
+// setgid bit away, as the system does for any write of another than the
+// owner, who alone may give it back. The file is saved without the bit; a
+// failed save puts back the old bytes and the rest of the mode.
+TEST(Save, KeepsAGroupsFileOfAnotherOwner)
+{
+    if (!kRoot)
+        GTEST_SKIP() << "gives a file to root and the group users: run as root";
+    constexpr gid_t kUsers = 100;
+    for (const mode_t mode : {0775, 02775, 04775, 06775}) {
+        for (const bool shared : {true, false}) { // else the folder takes no new file
+            for (const bool syncFails : {false, true}) {
+                SCOPED_TRACE(testing::Message() << std::oct << mode << (shared ? " in a folder of the group" : "")
+                                                << (syncFails ? ", the sync failing" : ""));
+                OpenTemporaryDir dir;
+                const QString path = dir.filePath("p.tdcf");
+                ASSERT_TRUE(SaveFileBytes(path, "the old bytes"));
+                ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 0, kUsers), 0);
+                Chmod(path, mode);
+                if (shared) {
+                    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), 0, kUsers), 0);
+                    Chmod(dir.path(), 02775);
+                }
+                {
+                    SaveFileCalls calls;
+                    if (syncFails)
+                        calls.sync = FailingSync;
+                    const FailingDisk disk(calls);
+                    EXPECT_EQ(AsUser([&] { return SaveFileBytes(path, "new"); }, {kUsers}), !syncFails);
+                }
+                EXPECT_EQ(Contents(path), syncFails ? "the old bytes" : "new");
+                const struct stat after = Stat(path);
+                EXPECT_EQ(after.st_mode & 07777, 0775u);
+                EXPECT_EQ(after.st_uid, 0u);
+                EXPECT_EQ(after.st_gid, kUsers);
+                EXPECT_EQ(FilesIn(dir.path()), QStringList{"p.tdcf"});
+            }
+        }
     }
 }
