@@ -4,9 +4,11 @@
 # (those the guard of programfolder.cmake finds the program's), the command's
 # link, the desktop entry and the MIME type; then refreshes the desktop's
 # databases as the install does. Every other file stays where it is, named,
-# and a folder goes only when it is empty. It follows no link: where the
-# program folder, one of its data folders or Protocol/ is a link, it stays,
-# named, and nothing is removed through it.
+# and a folder goes only when it is empty. It follows no link below the
+# prefix: where a folder on the way from the prefix to what it would remove
+# is a link (the program folder, one of its data folders or Protocol/, or a
+# folder of the prefix such as share/, moved elsewhere and linked), that
+# stays, named, and nothing is removed or emptied through the link.
 #
 # Once the program folder is gone, so are the folders outside it that the
 # install made (its record made-folders names them, and stays while the
@@ -42,17 +44,50 @@ function(_vx_remove_generated folder)
   execute_process(COMMAND find "${folder}" -mindepth 1 -type d -empty -delete)
 endfunction()
 
+# The first link on the way from the prefix to <prefix>/<name>, that path
+# itself included, into `out`; empty where there is none.
+function(_vx_link_on_the_way name out)
+  string(REGEX MATCHALL "[^/]+" parts "${name}")
+  set(at "${VX_PREFIX}")
+  foreach(part IN LISTS parts)
+    string(APPEND at "/${part}")
+    if(IS_SYMLINK "${at}")
+      set(${out} "${at}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# Adds <prefix>/<name>, where something is there, to the list `through` of
+# what is left as `link` leads to it or is it.
+macro(_vx_leave_through name link)
+  if(EXISTS "${VX_PREFIX}/${name}" OR IS_SYMLINK "${VX_PREFIX}/${name}")
+    if("${link}" STREQUAL "${VX_PREFIX}/${name}")
+      string(APPEND through "  ${link}: a link\n")
+    else()
+      string(APPEND through "  ${VX_PREFIX}/${name}: through the link ${link}\n")
+    endif()
+  endif()
+endmacro()
+
 if("${VX_PREFIX}" STREQUAL "")
   message(FATAL_ERROR "The prefix to uninstall from is empty: name it (VX_PREFIX=/opt/vx).")
 endif()
 
+string(REGEX REPLACE "(.)/+$" "\\1" VX_PREFIX "${VX_PREFIX}")
+
 set(removed "")
+set(through "") # what stays as a link leads to it, a line each
 set(folders "") # the program's folders, removed where empty, deepest first
 set(folder "${VX_PREFIX}/lib/vx4600")
 set(record "${folder}/made-folders")
 set(made "")
-vx_linked_folders("${folder}" links)
-if(IS_DIRECTORY "${folder}" AND NOT folder IN_LIST links)
+_vx_link_on_the_way(lib/vx4600 folder_link)
+if(NOT folder_link STREQUAL "")
+  _vx_leave_through(lib/vx4600 "${folder_link}")
+elseif(IS_DIRECTORY "${folder}")
+  vx_linked_folders("${folder}" links)
   vx_read_folder_record("${record}" made)
   vx_sort_program_folder("${VX_DATA}" "${folder}" programs stale others)
   list(TRANSFORM programs PREPEND "${folder}/")
@@ -67,13 +102,24 @@ if(IS_DIRECTORY "${folder}" AND NOT folder IN_LIST links)
   endforeach()
 endif()
 foreach(name share/applications/vx4600.desktop share/mime/packages/vx4600-project.xml)
-  list(APPEND removed "${VX_PREFIX}/${name}")
+  get_filename_component(dir "${name}" DIRECTORY)
+  _vx_link_on_the_way("${dir}" link)
+  if(link STREQUAL "")
+    list(APPEND removed "${VX_PREFIX}/${name}")
+  else()
+    _vx_leave_through("${name}" "${link}")
+  endif()
 endforeach()
 # The command is removed only where it is the install's link.
 if(IS_SYMLINK "${VX_PREFIX}/bin/vx4600")
   file(READ_SYMLINK "${VX_PREFIX}/bin/vx4600" target)
   if(target STREQUAL "../lib/vx4600/vx4600")
-    list(APPEND removed "${VX_PREFIX}/bin/vx4600")
+    _vx_link_on_the_way(bin link)
+    if(link STREQUAL "")
+      list(APPEND removed "${VX_PREFIX}/bin/vx4600")
+    else()
+      _vx_leave_through(bin/vx4600 "${link}")
+    endif()
   endif()
 endif()
 
@@ -85,7 +131,7 @@ foreach(path IN LISTS removed)
     set(gone TRUE)
   endif()
 endforeach()
-if(NOT gone)
+if(NOT gone AND through STREQUAL "")
   message(STATUS "Nothing of the program is installed in ${VX_PREFIX}")
 endif()
 
@@ -93,9 +139,7 @@ foreach(dir IN LISTS folders)
   execute_process(COMMAND rmdir "${dir}" ERROR_QUIET) # only where it is empty
 endforeach()
 set(left "")
-if(folder IN_LIST links)
-  set(left "  ${folder}\n")
-elseif(IS_DIRECTORY "${folder}")
+if(folder_link STREQUAL "" AND IS_DIRECTORY "${folder}")
   execute_process(COMMAND find "${folder}" -mindepth 1 ! -type d -printf "  %p\\n" OUTPUT_VARIABLE left)
   string(REPLACE "  ${record}\n" "" left "${left}")
   if(left STREQUAL "")
@@ -108,18 +152,30 @@ if(NOT left STREQUAL "")
 endif()
 include("${CMAKE_CURRENT_LIST_DIR}/desktopdatabases.cmake")
 
+# The folders the install made, once the program folder is gone, deepest
+# first; none through a link, nor emptied of the caches through one.
 if(NOT EXISTS "${folder}" AND NOT IS_SYMLINK "${folder}")
-  if("share/applications" IN_LIST made)
+  _vx_link_on_the_way(share/applications link)
+  if("share/applications" IN_LIST made AND link STREQUAL "")
     _vx_remove_generated("${VX_PREFIX}/share/applications" mimeinfo.cache)
   endif()
-  if("share/mime" IN_LIST made)
+  _vx_link_on_the_way(share/mime link)
+  if("share/mime" IN_LIST made AND link STREQUAL "")
     _vx_remove_generated("${VX_PREFIX}/share/mime" XMLnamespaces aliases generic-icons globs globs2 icons magic
       mime.cache subclasses treemagic types version)
   endif()
-  list(TRANSFORM made PREPEND "${VX_PREFIX}/")
-  list(TRANSFORM made REPLACE "/\\.$" "") # the prefix itself
   list(REVERSE made)
-  foreach(dir IN LISTS made)
-    execute_process(COMMAND rmdir "${dir}" ERROR_QUIET)
+  foreach(name IN LISTS made)
+    _vx_link_on_the_way("${name}" link)
+    if(name STREQUAL ".")
+      execute_process(COMMAND rmdir "${VX_PREFIX}" ERROR_QUIET) # the prefix itself
+    elseif(link STREQUAL "")
+      execute_process(COMMAND rmdir "${VX_PREFIX}/${name}" ERROR_QUIET)
+    else()
+      _vx_leave_through("${name}" "${link}")
+    endif()
   endforeach()
+endif()
+if(NOT through STREQUAL "")
+  message(STATUS "Left in place, as the uninstall follows no link below the prefix:\n${through}")
 endif()

@@ -999,6 +999,117 @@ TEST(Uninstall, RemovesTheInstallAndLeavesTheUsersFiles)
     }
 }
 
+// The uninstall follows no link below the prefix. Where a folder of the
+// prefix that the install used was moved elsewhere and a link left in its
+// place, or was made a link to another program's folder that holds only the
+// desktop's caches, it removes nothing there, empties no folder there, and
+// names what it left; the rest of the install goes. A line of the record of
+// the folders the install made that names none of the folders an install
+// makes is no folder to remove.
+TEST(Uninstall, RemovesNothingThroughALinkNorOutsideItsFolders)
+{
+    const bool mime = !QStandardPaths::findExecutable("update-mime-database").isEmpty();
+    const struct {
+        const char* what;
+        QString linked;     // the folder of the prefix made a link to elsewhere/; "" none
+        bool moved;         // what it held moved there, else another program's caches
+        QStringList named;  // what the uninstall names as left through the link, under the prefix
+        QStringList gone;   // what the install made that goes all the same, under the prefix
+        QStringList forged; // lines added to the record, each an empty folder made under the prefix
+    } cases[] = {
+        {"share moved elsewhere and linked",
+         "share",
+         true,
+         {"share", "share/applications", "share/applications/vx4600.desktop", "share/mime", "share/mime/packages",
+          "share/mime/packages/vx4600-project.xml"},
+         {"bin", "lib"},
+         {}},
+        {"share a link to another program's folder of caches",
+         "share",
+         false,
+         {"share", "share/applications", "share/mime", "share/mime/packages"},
+         {"bin", "lib"},
+         {}},
+        {"share/mime moved elsewhere and linked",
+         "share/mime",
+         true,
+         {"share/mime", "share/mime/packages", "share/mime/packages/vx4600-project.xml"},
+         {"bin", "lib", "share/applications"},
+         {}},
+        {"lib moved elsewhere and linked",
+         "lib",
+         true,
+         {"lib/vx4600"},
+         {"bin/vx4600", "share/applications/vx4600.desktop"},
+         {}},
+        {"a record naming folders outside its list",
+         "",
+         true,
+         {},
+         {"bin", "lib", "share/mime"},
+         {"etc", "share/icons"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        const QString prefix = root.path() + "/prefix", elsewhere = root.path() + "/elsewhere";
+        const InstallRun install = RunInstall(prefix);
+        ASSERT_TRUE(install.ok) << install.output.constData();
+        for (const QString& dir : c.forged) {
+            ASSERT_TRUE(QDir().mkpath(prefix + '/' + dir));
+        }
+        QFile record(prefix + "/lib/vx4600/made-folders");
+        ASSERT_TRUE(record.open(QIODevice::Append));
+        record.write((c.forged.join('\n') + (c.forged.isEmpty() ? "" : "\n")).toUtf8());
+        record.close();
+        const QString linked = prefix + '/' + c.linked;
+        if (c.linked.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(elsewhere));
+        } else if (c.moved) {
+            ASSERT_TRUE(QDir().rename(linked, elsewhere));
+        } else {
+            // Caches alone, as the desktop's tools leave them for no entry.
+            ASSERT_TRUE(QDir(linked).removeRecursively());
+            PutFiles(elsewhere + '/', {{"applications/mimeinfo.cache", "[MIME Cache]\n"}});
+            ASSERT_TRUE(QDir().mkpath(elsewhere + "/mime/packages"));
+            if (mime) {
+                ASSERT_TRUE(RunCommand("update-mime-database", {elsewhere + "/mime"}).ok);
+            } else {
+                PutFiles(elsewhere + '/', {{"mime/mime.cache", "a cache"}, {"mime/globs2", "a cache"}});
+            }
+        }
+        if (!c.linked.isEmpty()) {
+            ASSERT_TRUE(QFile::link(elsewhere, linked));
+        }
+        const QStringList beyond = PathsUnder(elsewhere);
+
+        const InstallRun removed =
+            RunScript(root.path(), {}, Sources(), {"-DVX_PREFIX=" + prefix, "-DVX_DATA=" VX_SOURCE_DIR "/data"},
+                      "uninstall.cmake", QProcessEnvironment::systemEnvironment());
+        ASSERT_TRUE(removed.ok) << removed.output.constData();
+        EXPECT_EQ(PathsUnder(elsewhere), beyond);
+        if (!c.linked.isEmpty()) {
+            EXPECT_EQ(QFileInfo(linked).symLinkTarget(), elsewhere);
+        }
+        for (const QString& name : c.named)
+            EXPECT_TRUE(removed.output.contains(QFile::encodeName("\n  " + prefix + '/' + name + ": ")))
+                << name.toStdString() << '\n'
+                << removed.output.constData();
+        EXPECT_EQ(removed.output.count(": through the link ") + removed.output.count(": a link\n"), c.named.size())
+            << removed.output.constData();
+        for (const QString& name : c.gone)
+            EXPECT_FALSE(QFileInfo::exists(prefix + '/' + name)) << name.toStdString();
+        for (const QString& dir : c.forged)
+            EXPECT_TRUE(QFileInfo(prefix + '/' + dir).isDir()) << dir.toStdString();
+        for (const QString& file : install.manifest) {
+            const bool through = !c.linked.isEmpty() && file.startsWith(linked + '/');
+            if (!through) {
+                EXPECT_FALSE(QFileInfo(file).exists() || QFileInfo(file).isSymLink()) << file.toStdString();
+            }
+        }
+    }
+}
+
 // A staged install (DESTDIR) leaves the desktop's databases to the target
 // machine and runs every other rule: its manifest lists each file and link of
 // the staged tree, and nothing else, by its path on the target machine.
