@@ -318,8 +318,7 @@ struct KeepCase {
     Site site;
     mode_t mode;
     bool saved;
-    bool replaced;         // by a new file
-    bool rootOnly = false; // laid out by root alone
+    bool replaced; // by a new file
     decltype(SaveFileCalls::copyAcl) copyAcl = ::perm_copy_fd;
     decltype(SaveFileCalls::copyAttributes) copyAttributes = ::attr_copy_fd;
     const char* rootsAttribute = nullptr; // given to the old file by root, which the user may not set
@@ -338,15 +337,10 @@ const std::vector<KeepCase> kSites = {
 
 // Runs the saves of `cases`, each of a file given the ACL and the attribute
 // of Decorate where `decorated` says so, and checks that each kept what the
-// file was; a case laid out by root alone is left, and named in `skipped`,
-// where the tests do not run as root.
-void ExpectSavesKeepWhatTheFileWas(const std::vector<KeepCase>& cases, bool decorated, QStringList& skipped)
+// file was.
+void ExpectSavesKeepWhatTheFileWas(const std::vector<KeepCase>& cases, bool decorated)
 {
     for (const KeepCase& c : cases) {
-        if (c.rootOnly && !kRoot) {
-            skipped << c.what;
-            continue;
-        }
         SCOPED_TRACE(c.what);
         OpenTemporaryDir dir, links;
         const QString path = dir.filePath("p.tdcf");
@@ -401,15 +395,12 @@ TEST(Save, KeepsWhatTheFileWas)
 {
     std::vector<KeepCase> cases = kSites;
     cases.push_back({"a file the user may write but not read", Site::UsersFolder, 0200, true, true});
-    QStringList skipped;
-    ExpectSavesKeepWhatTheFileWas(cases, false, skipped);
+    ExpectSavesKeepWhatTheFileWas(cases, false);
 }
 
 // The same saves of a file with an ACL (its entries and mask) and a user
 // attribute keep them too. Where the ACL or the attributes cannot be copied,
-// the file is written in place. An attribute of the system's own (security.*)
-// that the user may not set is not copied: the system gives the new file its
-// own, and the save goes beside all the same.
+// the file is written in place.
 TEST(Save, KeepsTheAclAndAttributes)
 {
     {
@@ -420,15 +411,29 @@ TEST(Save, KeepsTheAclAndAttributes)
             GTEST_SKIP() << "the file system of /var/tmp takes no ACL or user attribute";
     }
     std::vector<KeepCase> cases = kSites;
-    cases.push_back({"a file whose ACL cannot be copied", Site::OwnFolder, 0640, true, false, false, NoAclCopy});
-    cases.push_back({"a file whose attributes cannot be copied", Site::OwnFolder, 0640, true, false, false,
-                     ::perm_copy_fd, NoAttributeCopy});
-    cases.push_back({"the user's file with an attribute of root's", Site::UsersFolder, 0640, true, true, true,
-                     ::perm_copy_fd, ::attr_copy_fd, "security.vx4600-test"});
-    QStringList skipped;
-    ExpectSavesKeepWhatTheFileWas(cases, true, skipped);
-    if (!skipped.isEmpty())
-        GTEST_SKIP() << "not run, as the tests do not run as root: " << qPrintable(skipped.join("; "));
+    cases.push_back({"a file whose ACL cannot be copied", Site::OwnFolder, 0640, true, false, NoAclCopy});
+    cases.push_back({"a file whose attributes cannot be copied", Site::OwnFolder, 0640, true, false, ::perm_copy_fd,
+                     NoAttributeCopy});
+    ExpectSavesKeepWhatTheFileWas(cases, true);
+}
+
+// An attribute of the system's own (security.*) that the user may not set is
+// not copied: the system gives the new file its own, and the save goes
+// beside all the same.
+TEST(Save, LeavesTheSystemsAttributesToTheSystem)
+{
+    constexpr char kAttribute[] = "security.vx4600-test";
+    if (!kRoot)
+        GTEST_SKIP() << "gives a file an attribute that only root may set: run as root";
+    {
+        OpenTemporaryDir probe;
+        const QString path = probe.filePath("p.tdcf");
+        if (!SaveFileBytes(path, "") || ::setxattr(QFile::encodeName(path).constData(), kAttribute, "y", 1, 0) != 0)
+            GTEST_SKIP() << "the file system of /var/tmp takes no security attribute";
+    }
+    ExpectSavesKeepWhatTheFileWas({{"the user's file with an attribute of root's", Site::UsersFolder, 0640, true, true,
+                                    ::perm_copy_fd, ::attr_copy_fd, kAttribute}},
+                                  false);
 }
 
 // A new file takes the mode the umask leaves of 666, as any file created,
