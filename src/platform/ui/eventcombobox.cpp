@@ -104,7 +104,7 @@ void EventComboBox::SizeForNames(NameSetPtr choices)
         m_bNames = true;
         // The entries are measured again once they change.
         const auto changed = [this] {
-            m_nameWidth.reset();
+            m_nameSizes.reset();
             updateGeometry();
         };
         const QAbstractItemModel* entries = model();
@@ -116,37 +116,51 @@ void EventComboBox::SizeForNames(NameSetPtr choices)
         return;
     }
     m_choices = std::move(choices);
-    m_nameWidth.reset();
+    m_nameSizes.reset();
     updateGeometry();
+}
+
+const EventComboBox::NameSizes& EventComboBox::SizesForNames() const
+{
+    if (m_nameSizes && m_nameFont == font())
+        return *m_nameSizes;
+    // As the box sizes itself for its entries and its least length; an entry
+    // among the choices is no wider than the widest of them.
+    const int least = NameTextWidth(this);
+    int widest = std::max(least, m_choices ? m_choices->Widest(font()) : 0);
+    QStringList others;
+    for (int i = 0; i < count(); ++i)
+        if (const QString entry = itemText(i); !m_choices || !m_choices->Contains(entry))
+            others << entry;
+    widest = WidestName(font(), others, widest);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const int height = std::max(int(std::ceil(QFontMetricsF(fontMetrics()).height())), 14) + 2;
+    const auto sized = [&](int width) {
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(width, height), this);
+    };
+    m_nameSizes = NameSizes{sized(widest), sized(least)};
+    m_nameFont = font();
+    return *m_nameSizes;
 }
 
 QSize EventComboBox::sizeHint() const
 {
     if (!m_bNames)
         return QComboBox::sizeHint();
-    const QFontMetrics fm = fontMetrics();
-    if (!m_nameWidth || m_nameFont != font()) {
-        // As the box sizes itself for its entries and its least length; an
-        // entry among the choices is no wider than the widest of them.
-        int widest = std::max(NameTextWidth(this), m_choices ? m_choices->Widest(font()) : 0);
-        QStringList others;
-        for (int i = 0; i < count(); ++i)
-            if (const QString entry = itemText(i); !m_choices || !m_choices->Contains(entry))
-                others << entry;
-        widest = WidestName(font(), others, widest);
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        const QSize content(widest, std::max(int(std::ceil(QFontMetricsF(fm).height())), 14) + 2);
-        m_nameWidth = style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, this).width();
-        m_nameFont = font();
-    }
-    QSize hint = QComboBox::minimumSizeHint();
-    hint.setWidth(*m_nameWidth);
+    QSize hint = SizesForNames().widest;
     // An edit field lays out a text as whole only with room for the caret
     // after it and the font's bearings beside it.
-    if (isEditable())
+    if (isEditable()) {
+        const QFontMetrics fm = fontMetrics();
         hint.rwidth() += 1 + std::max(0, -fm.minLeftBearing()) + std::max(0, -fm.minRightBearing());
+    }
     return hint;
+}
+
+QSize EventComboBox::minimumSizeHint() const
+{
+    return m_bNames ? SizesForNames().least : QComboBox::minimumSizeHint();
 }
 
 void EventComboBox::focusOutEvent(QFocusEvent* event)

@@ -40,6 +40,7 @@ public:
     void SizeForNames(NameSetPtr choices);
     bool IsSizedForNames() const { return m_bNames; }
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     void showPopup() override;
     void hidePopup() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,8 +81,14 @@ private:
     bool m_bHiding = false; // the box is being hidden
     bool m_bNames = false;
     NameSetPtr m_choices;
-    mutable std::optional<int> m_nameWidth; // the box's width for its widest name
-    mutable QFont m_nameFont;               // in this font
+    // The box's size for its widest name, and for kNameChars characters.
+    struct NameSizes {
+        QSize widest, least;
+    };
+    // Its sizes in its font now.
+    const NameSizes& SizesForNames() const;
+    mutable std::optional<NameSizes> m_nameSizes;
+    mutable QFont m_nameFont; // their font
 };
 
 } // namespace platform

@@ -90,9 +90,14 @@ void NameTabBar::keyPressEvent(QKeyEvent* event)
 
 QSize NameTabBar::tabSizeHint(int index) const
 {
-    // As the bar sizes a tab of a caption alone, with no icon or buttons.
+    // As the bar sizes a tab of a caption alone, with no icon or buttons;
+    // the bar's own option for a tab would lay out every tab to cut its
+    // caption.
     QStyleOptionTab option;
-    initStyleOption(&option, index);
+    option.initFrom(this);
+    option.shape = shape();
+    option.documentMode = documentMode();
+    option.text = tabText(index);
     const int hframe = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this);
     const int vframe = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this);
     const QSize content(NameWidth(font(), tabText(index)) + hframe, fontMetrics().height() + vframe);

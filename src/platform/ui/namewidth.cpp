@@ -29,8 +29,7 @@ constexpr int kRounding = 2;
 
 qint64 g_measured = 0;
 
-// What one font has measured in this run: numbers only, so that nothing of
-// the font outlives the application.
+// What one font has measured in this run.
 struct FontWidths {
     std::vector<CharWidth> chars = std::vector<CharWidth>(0x10000); // by UTF-16 code unit
     QHash<QString, int> names;
@@ -39,10 +38,19 @@ struct FontWidths {
 FontWidths& WidthsIn(const QFont& font)
 {
     // One font's widths are kept for the run: the few fonts of the windows.
-    static QHash<QString, std::shared_ptr<FontWidths>> fonts;
-    std::shared_ptr<FontWidths>& widths = fonts[font.key()];
+    // A font's key is costly to compose, so the font asked last is known as
+    // it is. Both outlive the application: nothing of a font is released
+    // once its database is gone.
+    static auto* fonts = new QHash<QString, std::shared_ptr<FontWidths>>;
+    static auto* last = new QFont;
+    static FontWidths* lastWidths = nullptr;
+    if (lastWidths && font == *last)
+        return *lastWidths;
+    std::shared_ptr<FontWidths>& widths = (*fonts)[font.key()];
     if (!widths)
         widths = std::make_shared<FontWidths>();
+    *last = font;
+    lastWidths = widths.get();
     return *widths;
 }
 
