@@ -14,6 +14,8 @@
 #include "devices/ui/newelementgroupdlg.h"
 #include "model/devicefile.h"
 #include "platform/gbk.h"
+#include "platform/ui/nametabbar.h"
+#include "platform/ui/screenroom.h"
 #include "platform/ui/textspinbutton.h"
 
 #include <QAction>
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -642,6 +645,54 @@ TEST_F(AddressTableDlgTest, NewGroupsThroughTheDialog)
     EXPECT_EQ(dlg->m_editTable.back().width, 32);
     EXPECT_EQ(dlg->m_editTable.back().interval, 1);
     EXPECT_EQ(dlg->m_editTable.back().coilFlag, 1);
+}
+
+// Each new group adds a tab, and the window grows with its tabs, every one
+// whole, as far as its room on the screen allows, then scrolls them; once the
+// user has sized the window it stays as sized.
+TEST_F(AddressTableDlgTest, TheWindowGrowsWithTheTabsOfNewGroups)
+{
+    auto dlg = Open();
+    auto* tabs = qobject_cast<platform::NameTabBar*>(dlg->m_tab);
+    ASSERT_TRUE(tabs);
+    const QMargins frame = platform::LeastFrame(); // as the keeper sizes a window offscreen
+    const int room = dlg->screen()->availableGeometry().width() - frame.left() - frame.right();
+    const auto newGroup = [&](const QString& name) {
+        WhenModal<CNewElementGroupDlg>([name](CNewElementGroupDlg& d) {
+            Type(&d, "1209", name);
+            Click(&d, "1");
+        });
+        dlg->findChild<QAction*>("32821")->trigger();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    int grown = 0, group = 0;
+    while (dlg->width() < room) {
+        ASSERT_LT(group, 40) << "the window never reached its room";
+        const int before = dlg->width();
+        newGroup(QStringLiteral("GROUP%1_WORDS").arg(group++));
+        ASSERT_EQ(dlg->m_tab->count(), 3 + group);
+        EXPECT_EQ(dlg->width(), std::max(before, std::min(dlg->sizeHint().width(), room)));
+        if (dlg->width() > before)
+            ++grown;
+        if (dlg->m_tab->sizeHint().width() <= dlg->m_tab->width()) {
+            for (int i = 0; i < dlg->m_tab->count(); ++i) {
+                EXPECT_FALSE(tabs->IsCut(i)) << i;
+                EXPECT_LE(dlg->m_tab->tabRect(i).right(), dlg->m_tab->width()) << i << ": in view";
+            }
+        }
+    }
+    EXPECT_GE(grown, 2);
+    EXPECT_TRUE(dlg->screen()->availableGeometry().contains(dlg->geometry().marginsAdded(frame)));
+
+    // Sized by the user, it no longer grows.
+    dlg->resize(dlg->width() - 200, dlg->height());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QSize sized = dlg->size();
+    newGroup(QStringLiteral("AFTER_THE_USER"));
+    EXPECT_EQ(dlg->m_tab->tabText(dlg->m_tab->count() - 1), QStringLiteral("AFTER_THE_USER"));
+    EXPECT_EQ(dlg->size(), sized);
 }
 
 TEST_F(AddressTableDlgTest, DeletingGroupsDownToNone)

@@ -461,6 +461,73 @@ TEST(ScreenKeeper, AtItsRoomTheNameLabelsReadWholeAndTheNameBoxesGiveWay)
         }
 }
 
+// Whether the name labels keep their whole widest text is decided again each
+// time the window shows, from the choices and the room it has then: a label
+// given a longer choice, or its window less room, while the window was hidden
+// yields as the boxes do; one given a shorter choice reads whole again.
+TEST(ScreenKeeper, TheLabelsKeptWholeAreDecidedEachTimeTheWindowShows)
+{
+    QWidget parent;
+    parent.show();
+    const int deskWidth = parent.screen()->availableGeometry().width();
+    const QString fits(12, QChar(0x5BC4)), tooWide(200, QChar(0x5BC4));
+    const struct {
+        const char* name;
+        QString first, then; // the label's choice as the window shows
+        int lessRoom;        // the room taken off before it shows again
+        bool whole;          // as it shows again
+    } cases[] = {
+        {"a longer choice", fits, tooWide, 0, false},
+        {"a shorter choice", tooWide, fits, 0, true},
+        {"less room", fits, fits, 40, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog d(&parent);
+        auto* row = new QHBoxLayout(&d);
+        auto* label = new platform::NameLabel;
+        label->setText(QStringLiteral("D0"));
+        label->SetNameChoices(Names({fits}));
+        row->addWidget(label);
+        for (int i = 0; i < 2; ++i) {
+            EventComboBox* box = NewNameBox();
+            box->addItem(QString(30, QChar(0x4FDD)));
+            row->addWidget(box);
+        }
+        // Room for the label whole with its short choice and the boxes at
+        // their least, not for all at their hints.
+        label->KeepWhole(true);
+        const int wholeLeast = d.minimumSizeHint().width();
+        label->KeepWhole(false);
+        const auto giveRoom = [&](int room) {
+            const int side = (deskWidth - room) / 2;
+            KeepFramed(d, QMargins(side, 30, deskWidth - room - side, 4));
+        };
+        const int room = std::min(wholeLeast + 20, deskWidth - 8);
+        ASSERT_LT(room, d.sizeHint().width());
+        giveRoom(room);
+        label->SetNameChoices(Names({c.first}));
+        d.show();
+        Settle();
+        ASSERT_EQ(label->minimumSizeHint().width() == label->sizeHint().width(), c.first == fits);
+        d.hide();
+        Settle();
+
+        label->SetNameChoices(Names({c.then}));
+        giveRoom(room - c.lessRoom);
+        d.show();
+        Settle();
+        EXPECT_LE(d.width(), room - c.lessRoom) << "within its room";
+        EXPECT_EQ(label->minimumSizeHint().width() == label->sizeHint().width(), c.whole);
+        if (c.whole) {
+            label->setText(c.then); // picked in the open window
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            EXPECT_EQ(label->width(), label->sizeHint().width());
+            EXPECT_FALSE(label->IsCut());
+        }
+    }
+}
+
 // A name box asks for the longest of its entries and its name choices, as
 // either changes, may be given as little as a name of 16 characters, and
 // keeps the place it is given, in a layout or placed by hand; at its hint it

@@ -1,0 +1,399 @@
+// The name widgets as Qt lays them out and draws them: a name box's hint
+// follows its font and leaves an edit field room to lay its widest name out
+// whole, the hover tells a cut name from a whole one as the edit field draws
+// it, passes a whole one's hover on to the widgets around it and keeps a
+// tab's tip to that tab, and the tab keys pass over tabs that cannot be
+// selected.
+#include "common/layoutcheck.h"
+#include "platform/ui/eventcombobox.h"
+#include "platform/ui/namebox.h"
+#include "platform/ui/namelabel.h"
+#include "platform/ui/nametabbar.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+using platform::EventComboBox;
+
+namespace {
+
+// Hides any tip at once, also one fading out.
+void HideTips()
+{
+    QToolTip::hideText();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("qtooltip_label"))
+            top->hide();
+}
+
+// The tip a hover over `widget` at `pos` (its middle where not given) shows,
+// in UTF-8, "" where none shows; the tip is left showing. The event goes to
+// the control under the pointer (a box's edit field) and on up from one that
+// takes none, as a hover's does.
+std::string Hover(QWidget* widget, std::optional<QPoint> pos = std::nullopt)
+{
+    HideTips();
+    const QPoint at = pos.value_or(widget->rect().center());
+    QWidget* under = widget->childAt(at) ? widget->childAt(at) : widget;
+    QHelpEvent hover(QEvent::ToolTip, under->mapFrom(widget, at), widget->mapToGlobal(at));
+    QApplication::sendEvent(under, &hover);
+    return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+}
+
+EventComboBox* NewNameBox(bool editable, const QStringList& entries)
+{
+    auto* box = new EventComboBox(editable);
+    box->addItems(entries);
+    platform::MakeNameBox(box);
+    return box;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// The box's edit field as it paints now; it scrolls its text only as it
+// paints.
+void Paint(QLineEdit* edit)
+{
+    QImage image(edit->size(), QImage::Format_ARGB32_Premultiplied);
+    edit->render(&image);
+}
+
+// Where the edit field draws its caret.
+QRect Caret(const QLineEdit* edit)
+{
+    return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+}
+
+QFont PixelFont(const QFont& base, int pixels)
+{
+    QFont font = base;
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// A name box, its own font or its window's changed after it was measured,
+// beside a box made in the new font.
+struct Refonted {
+    struct Case {
+        const char* name;
+        bool editable;
+        bool window; // the window's font changes, the box takes it
+        int pixels;
+    };
+    static constexpr Case kCases[] = {
+        {"its own font larger", false, false, 24},
+        {"its own font smaller", false, false, 9},
+        {"its window's font larger", false, true, 24},
+        {"an edit field's font larger", true, false, 24},
+        {"an edit field's window's font smaller", true, true, 9},
+    };
+
+    explicit Refonted(const Case& c)
+    {
+        const QStringList names = {QStringLiteral("D0"), QString(24, QChar(0x4FDD)) + QStringLiteral("WW")};
+        auto* row = new QHBoxLayout(&window);
+        box = NewNameBox(c.editable, names);
+        row->addWidget(box);
+        window.show();
+        before = box->sizeHint(); // measured in the first font
+        minimumBefore = box->minimumSizeHint();
+        const QFont font = PixelFont(box->font(), c.pixels);
+        if (c.window)
+            window.setFont(font);
+        else
+            box->setFont(font);
+        larger = c.pixels > QFontInfo(QApplication::font()).pixelSize();
+        fresh = NewNameBox(c.editable, names);
+        fresh->setParent(&other);
+        fresh->setFont(font);
+    }
+
+    QWidget window, other;
+    EventComboBox* box;
+    EventComboBox* fresh;
+    QSize before, minimumBefore;
+    bool larger;
+};
+
+} // namespace
+
+// A name box asks for what its widest name takes in the font it has now:
+// given a larger or a smaller font, its own or its window's, it asks to be as
+// wide as a box made in that font.
+TEST(NameBox, AsksForItsWidestNameInTheFontItHasNow)
+{
+    for (const Refonted::Case& c : Refonted::kCases) {
+        SCOPED_TRACE(c.name);
+        Refonted refonted(c);
+        ASSERT_EQ(refonted.box->font(), refonted.fresh->font());
+        EXPECT_EQ(refonted.box->sizeHint().width(), refonted.fresh->sizeHint().width());
+        if (refonted.larger) {
+            EXPECT_GT(refonted.box->sizeHint().width(), refonted.before.width());
+        } else {
+            EXPECT_LT(refonted.box->sizeHint().width(), refonted.before.width());
+        }
+    }
+}
+
+// As wide, so tall: a name box given another font asks for the height of a
+// line in it, and may be given no less than kNameChars characters of it, as
+// a box made in that font.
+TEST(NameBox, AsksForTheHeightAndTheLeastOfTheFontItHasNow)
+{
+    for (const Refonted::Case& c : Refonted::kCases) {
+        SCOPED_TRACE(c.name);
+        Refonted refonted(c);
+        EXPECT_EQ(refonted.box->sizeHint().height(), refonted.fresh->sizeHint().height())
+            << "in the first font " << refonted.before.height();
+        EXPECT_EQ(refonted.box->minimumSizeHint(), refonted.fresh->minimumSizeHint())
+            << "in the first font " << refonted.minimumBefore.width() << " x " << refonted.minimumBefore.height();
+    }
+}
+
+// An edit field lays its text out whole from its start only where it has room
+// for the caret after it (in some versions of Qt for the font's bearings as
+// well); else it keeps the text scrolled as far as it last was. An editable name box at its hint shows its widest
+// name from its start whatever the field showed before: a longer text typed,
+// or the box given less than its hint for a while.
+TEST(NameBox, AnEditFieldAtItsHintShowsItsWidestNameFromItsStart)
+{
+    const QString widest = QString(20, QChar(0x4FDD)) + QStringLiteral("WM");
+    struct Case {
+        const char* name;
+        // What the field shows before the name is shown again.
+        std::function<void(EventComboBox* box)> before;
+    };
+    const Case cases[] = {
+        {"a longer text typed",
+         [](EventComboBox* box) {
+             box->lineEdit()->setFocus();
+             box->lineEdit()->end(false);
+             QTest::keyClicks(box->lineEdit(), QStringLiteral("WWWWWWWW"));
+             Paint(box->lineEdit());
+         }},
+        {"given less than its hint, then its hint again",
+         [](EventComboBox* box) {
+             const int hint = box->sizeHint().width();
+             box->setFixedWidth(hint - 40);
+             Paint(box->lineEdit());
+             box->setMinimumWidth(0);
+             box->setMaximumWidth(QWIDGETSIZE_MAX);
+             Settle();
+             ASSERT_EQ(box->width(), hint);
+         }},
+    };
+    for (const int pixels : {12, 20, 32})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(pixels);
+            QWidget window;
+            window.setFont(PixelFont(window.font(), pixels));
+            auto* row = new QHBoxLayout(&window);
+            EventComboBox* box = NewNameBox(true, {QStringLiteral("D0"), widest});
+            row->addWidget(box);
+            row->addStretch();
+            window.resize(box->sizeHint().width() + 400, 100);
+            window.show();
+            Settle();
+            ASSERT_EQ(box->width(), box->sizeHint().width());
+            box->ShowKept(widest);
+            Paint(box->lineEdit());
+            const QRect fromStart = Caret(box->lineEdit()); // the caret after the name
+
+            c.before(box);
+            box->ShowKept(widest);
+            Paint(box->lineEdit());
+            EXPECT_EQ(Caret(box->lineEdit()), fromStart)
+                << "scrolled by " << fromStart.x() - Caret(box->lineEdit()).x() << " px";
+            EXPECT_EQ(Hover(box), "");
+            HideTips();
+        }
+}
+
+// A hover over an edit field tells a cut name from a whole one as the field
+// draws it: within its contents less its text margins, 2 px each side and
+// the caret, which a drop-down list's room does not take off. At the width
+// where the field shows the name whole no tip shows; a pixel narrower the
+// name shows whole in the tip.
+TEST(NameHover, AnEditFieldsNameIsCutWhereTheFieldScrollsIt)
+{
+    const QString name = QString(14, QChar(0x4FDD)) + QStringLiteral("D1");
+    const struct {
+        const char* name;
+        QMargins textMargins;
+    } cases[] = {
+        {"no text margins", {}},
+        {"text margins", {9, 0, 7, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        EventComboBox* box = NewNameBox(true, {name});
+        box->setParent(&window);
+        box->lineEdit()->setTextMargins(c.textMargins);
+        box->move(10, 10);
+        window.resize(800, 100);
+        window.show();
+        box->setFixedWidth(500);
+        box->ShowKept(name);
+        // The widest text the field shows whole, as the field's own caret
+        // finds it, is the name's width at this width of the box.
+        const int whole = 500 + box->fontMetrics().horizontalAdvance(name) - layoutcheck::TextRoom(box);
+        for (const int width : {whole, whole - 1}) {
+            SCOPED_TRACE(width);
+            box->setFixedWidth(width);
+            const bool cut = box->fontMetrics().horizontalAdvance(name) > layoutcheck::TextRoom(box);
+            ASSERT_EQ(cut, width < whole);
+            EXPECT_EQ(Hover(box), cut ? name.toStdString() : "");
+            HideTips();
+        }
+    }
+}
+
+// A hover over a whole name is not the name widget's: it goes on to the
+// widgets around it, which may show a tip of their own; over a cut name the
+// name's tip shows, not theirs.
+TEST(NameHover, OverAWholeNameTheTipAroundShowsOverACutOneTheName)
+{
+    const QString longName(30, QChar(0x4FDD)), shortName = QStringLiteral("D0");
+    const QString around = QStringLiteral("the panel's own tip");
+    QWidget window;
+    auto* panel = new QWidget(&window);
+    panel->setToolTip(around);
+    (new QVBoxLayout(&window))->addWidget(panel);
+    auto* column = new QVBoxLayout(panel);
+    EventComboBox* box = NewNameBox(false, {});
+    EventComboBox* editable = NewNameBox(true, {});
+    auto* label = new platform::NameLabel;
+    auto* bar = new platform::NameTabBar;
+    bar->addTab(QString());
+    for (QWidget* w : std::initializer_list<QWidget*>{box, editable, label, bar}) {
+        column->addWidget(w, 0, Qt::AlignLeft);
+        w->setFixedWidth(160);
+    }
+    window.resize(700, 300);
+    window.show();
+    Settle();
+    struct Case {
+        const char* name;
+        QWidget* widget;
+        std::function<void(const QString&)> show;
+    };
+    const Case cases[] = {
+        {"a list", box, [&](const QString& name) { box->SetOnly(name); }},
+        {"an edit field", editable, [&](const QString& name) { editable->SetOnly(name); }},
+        {"a label", label, [&](const QString& name) { label->setText(name); }},
+        {"a tab", bar, [&](const QString& name) { bar->setTabText(0, name); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : {shortName, longName, shortName}) {
+            SCOPED_TRACE(name.size());
+            c.show(name);
+            Settle();
+            const std::optional<QPoint> at =
+                c.widget == bar ? std::optional<QPoint>(bar->tabRect(0).center()) : std::nullopt;
+            EXPECT_EQ(Hover(c.widget, at), (name == longName ? name : around).toStdString());
+        }
+    }
+    HideTips();
+}
+
+// A tab's tip stands while the pointer stays on that tab: moved onto
+// another tab of the bar, it goes.
+TEST(NameHover, ATabsTipGoesAsThePointerLeavesTheTab)
+{
+    QWidget window;
+    auto* bar = new platform::NameTabBar(&window);
+    const QString longName(40, QChar(0x4FDD));
+    bar->addTab(longName);
+    bar->addTab(QStringLiteral("D0"));
+    bar->addTab(QStringLiteral("D1"));
+    window.resize(500, 100);
+    window.show();
+    // Settled, so that no change of focus or activation takes the tip away.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    bar->setGeometry(0, 0, 300, bar->sizeHint().height());
+    bar->setCurrentIndex(1); // the long tab scrolled partly out of view
+    Settle();
+    ASSERT_TRUE(bar->IsCut(0));
+    const QRect cutTab = bar->tabRect(0) & bar->rect();
+    ASSERT_FALSE(cutTab.isEmpty());
+    const QPoint onCut = cutTab.center(), onOther = bar->tabRect(1).center();
+    ASSERT_EQ(bar->tabAt(onCut), 0);
+    ASSERT_EQ(bar->childAt(onOther), nullptr);
+
+    QTest::qWait(50);
+    ASSERT_EQ(Hover(bar, onCut), longName.toStdString());
+    for (const QPoint& to : {QPoint(onCut.x() + 1, onCut.y()), onOther}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(bar->mapToGlobal(to)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+        QTest::qWait(500); // a tip told to go fades after 300 ms
+        EXPECT_EQ(QToolTip::isVisible(), to != onOther) << to.x();
+    }
+    HideTips();
+}
+
+// The tab keys pass over a tab that cannot be selected, disabled or hidden,
+// to the next one that can, either way and round the end; where none other
+// can be selected the tab stays.
+TEST(NameTabBar, TheTabKeysPassOverTabsThatCannotBeSelected)
+{
+    QDialog d;
+    auto* column = new QVBoxLayout(&d);
+    auto* bar = new platform::NameTabBar;
+    for (const char* caption : {"HR0", "HR1", "HR2", "HR3"})
+        bar->addTab(QString::fromLatin1(caption));
+    auto* edit = new QLineEdit;
+    column->addWidget(bar);
+    column->addWidget(edit);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    edit->setFocus();
+    const struct {
+        const char* name;
+        QList<int> disabled, hidden;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int from, to;
+    } cases[] = {
+        {"Ctrl+Tab before a disabled tab", {1}, {}, Qt::Key_Tab, Qt::ControlModifier, 0, 2},
+        {"Ctrl+Tab before a hidden tab", {}, {1}, Qt::Key_Tab, Qt::ControlModifier, 0, 2},
+        {"Ctrl+PgDn before a disabled and a hidden tab", {1}, {2}, Qt::Key_PageDown, Qt::ControlModifier, 0, 3},
+        {"Ctrl+Shift+Tab after a disabled tab", {2}, {}, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 3, 1},
+        {"Ctrl+PgUp round the start past a hidden tab", {}, {3}, Qt::Key_PageUp, Qt::ControlModifier, 0, 2},
+        {"Ctrl+Tab round the end past a disabled tab", {0}, {}, Qt::Key_Tab, Qt::ControlModifier, 3, 1},
+        {"Ctrl+Tab with no other tab to select", {0, 2}, {3}, Qt::Key_Tab, Qt::ControlModifier, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < bar->count(); ++i) {
+            bar->setTabEnabled(i, !c.disabled.contains(i));
+            bar->setTabVisible(i, !c.hidden.contains(i));
+        }
+        bar->setCurrentIndex(c.from);
+        ASSERT_EQ(bar->currentIndex(), c.from);
+        QTest::keyClick(edit, c.key, c.modifiers);
+        EXPECT_EQ(bar->currentIndex(), c.to);
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+    }
+}
