@@ -8,48 +8,61 @@
 
 namespace {
 
+// Whether two names hold the same bytes: the same shared bytes where the
+// table has not changed since it was copied, else compared.
+bool SameName(const QByteArray& a, const QByteArray& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 // Whether `a` and `b` hold the same groups of the same widths with the same
-// names: a comparison of bytes, far cheaper than gathering the names again.
+// names: far cheaper than gathering the names again.
 bool SameNames(const AddressTable& a, const AddressTable& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ElementGroup& x, const ElementGroup& y) {
-        return x.width == y.width && x.name == y.name &&
+        return x.width == y.width && SameName(x.name, y.name) &&
                std::equal(x.elements.begin(), x.elements.end(), y.elements.begin(), y.elements.end(),
-                          [](const AddressElement& e, const AddressElement& f) { return e.name == f.name; });
+                          [](const AddressElement& e, const AddressElement& f) { return SameName(e.name, f.name); });
     });
 }
 
-NameChoices Gather(const AddressTable& table, const QList<int>& widths)
-{
-    QStringList groups, elements;
-    for (const ElementGroup& g : table) {
-        if (!widths.contains(g.width))
-            continue;
-        groups << platform::FromGbk(g.name);
-        elements << NamesOf(g.elements);
-    }
-    return {std::make_shared<platform::NameSet>(std::move(groups)),
-            std::make_shared<platform::NameSet>(std::move(elements))};
-}
+// The names of one table, each converted once: the group names, and the
+// names of each group's elements.
+struct TableNames {
+    AddressTable table; // the table they were gathered from (its bytes shared, not copied)
+    QStringList groups;
+    std::vector<platform::NameSetPtr> elements;
+    std::map<QList<int>, NameChoices> choices; // by the widths asked for
+};
 
 } // namespace
 
 NameChoices NameChoicesOf(const AddressTable& table, const QList<int>& widths)
 {
-    // The table the choices were gathered from (its bytes are shared, not
-    // copied), and the choices of each set of widths asked for since.
-    static AddressTable gathered;
-    static std::map<QList<int>, NameChoices> choices;
-    if (!SameNames(table, gathered)) {
-        gathered = table;
-        choices.clear();
+    static TableNames gathered;
+    if (!SameNames(table, gathered.table)) {
+        gathered = TableNames{table, {}, {}, {}};
+        for (const ElementGroup& g : table) {
+            gathered.groups << platform::FromGbk(g.name);
+            gathered.elements.push_back(std::make_shared<platform::NameSet>(NamesOf(g.elements)));
+        }
     }
     QList<int> key = widths;
     std::sort(key.begin(), key.end());
-    const auto known = choices.find(key);
-    if (known != choices.end())
-        return known->second;
-    return choices[key] = Gather(table, widths);
+    NameChoices& choices = gathered.choices[key];
+    if (!choices.groups) {
+        QStringList groups;
+        std::vector<platform::NameSetPtr> elements;
+        for (size_t i = 0; i < table.size(); ++i) {
+            if (!widths.contains(table[i].width))
+                continue;
+            groups << gathered.groups[qsizetype(i)];
+            elements.push_back(gathered.elements[i]);
+        }
+        choices = {std::make_shared<platform::NameSet>(std::move(groups)),
+                   std::make_shared<platform::NameSet>(std::move(elements))};
+    }
+    return choices;
 }
 
 QStringList NamesOf(const std::vector<AddressElement>& elements)

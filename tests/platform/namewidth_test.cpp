@@ -131,5 +131,15 @@ TEST(NameWidth, ASetKeepsItsWidestPerFont)
     EXPECT_EQ(set.Widest(small), inSmall);
     EXPECT_EQ(set.Widest(large), inLarge);
     EXPECT_EQ(NamesMeasured(), before);
-    EXPECT_EQ(platform::NameSet({}).Widest(small), 0);
+    EXPECT_EQ(platform::NameSet(QStringList()).Widest(small), 0);
+
+    // A set of sets: their names, and the widest of theirs.
+    const auto part = [](const QStringList& names) { return std::make_shared<platform::NameSet>(names); };
+    const QString wide = QString(40, QChar(0x5BC4));
+    const platform::NameSet parts({part({QStringLiteral("A0"), wide}), part({}), part({QStringLiteral("B1")})});
+    EXPECT_EQ(parts.Names(), QStringList({QStringLiteral("A0"), wide, QStringLiteral("B1")}));
+    EXPECT_EQ(parts.Widest(small), platform::NameWidth(small, wide));
+    EXPECT_TRUE(parts.Contains(QStringLiteral("B1")));
+    EXPECT_FALSE(parts.Contains(QStringLiteral("B")));
+    EXPECT_TRUE(platform::NameSet(std::vector<platform::NameSetPtr>{part({})}).IsEmpty());
 }

@@ -159,21 +159,41 @@ qint64 NamesMeasured()
     return g_measured;
 }
 
+QStringList NameSet::Names() const
+{
+    if (m_parts.empty())
+        return m_names;
+    QStringList names;
+    for (const NameSetPtr& part : m_parts)
+        names << part->Names();
+    return names;
+}
+
+bool NameSet::IsEmpty() const
+{
+    return m_names.isEmpty() &&
+           std::all_of(m_parts.begin(), m_parts.end(), [](const NameSetPtr& part) { return part->IsEmpty(); });
+}
+
 int NameSet::Widest(const QFont& font) const
 {
     const QString key = font.key();
     const auto known = m_widest.constFind(key);
     if (known != m_widest.cend())
         return *known;
-    const int widest = WidestName(font, m_names);
+    int widest = WidestName(font, m_names);
+    for (const NameSetPtr& part : m_parts)
+        widest = std::max(widest, part->Widest(font));
     m_widest.insert(key, widest);
     return widest;
 }
 
 bool NameSet::Contains(const QString& name) const
 {
-    if (m_lookup.isEmpty() && !m_names.isEmpty())
-        m_lookup = QSet<QString>(m_names.begin(), m_names.end());
+    if (m_lookup.isEmpty() && !IsEmpty()) {
+        const QStringList names = Names();
+        m_lookup = QSet<QString>(names.begin(), names.end());
+    }
     return m_lookup.contains(name);
 }
 

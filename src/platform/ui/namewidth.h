@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -29,14 +30,21 @@ int WidestName(const QFont& font, const QStringList& names, int atLeast = 0);
 // How many texts the measure has measured in this run.
 qint64 NamesMeasured();
 
+class NameSet;
+using NameSetPtr = std::shared_ptr<const NameSet>;
+
 // The names a widget may show in its window, gathered once and shared by
 // every widget that may show them: the widest is worked out once per font.
+// A set may be made of others (the elements of several groups): its widest
+// is then the widest of theirs.
 class NameSet {
 public:
     explicit NameSet(QStringList names) : m_names(std::move(names)) {}
+    explicit NameSet(std::vector<NameSetPtr> parts) : m_parts(std::move(parts)) {}
 
-    const QStringList& Names() const { return m_names; }
-    bool IsEmpty() const { return m_names.isEmpty(); }
+    // The names, those of the parts one after the other.
+    QStringList Names() const;
+    bool IsEmpty() const;
     // The width of the widest name in `font`.
     int Widest(const QFont& font) const;
     // Whether `name` is one of the names.
@@ -44,9 +52,9 @@ public:
 
 private:
     QStringList m_names;
+    std::vector<NameSetPtr> m_parts;
     mutable QHash<QString, int> m_widest; // by the font's key
     mutable QSet<QString> m_lookup;       // the names, once asked
 };
-using NameSetPtr = std::shared_ptr<const NameSet>;
 
 } // namespace platform
