@@ -869,3 +869,76 @@ TEST(NameTabBar, CtrlTabAndCtrlPageKeysChangeTheTabFromAnywhereInTheWindow)
         EXPECT_EQ(QApplication::focusWidget(), next);
     }
 }
+
+namespace {
+
+// Where a tip shows over the pointer at `pointer` (global), as long as it
+// shows: a window the pointer comes to lie under takes it from the widget,
+// and a tip hides as the pointer leaves the widget.
+class TipsOverPointer : public QObject {
+public:
+    explicit TipsOverPointer(QPoint pointer) : m_pointer(pointer) { qApp->installEventFilter(this); }
+    QStringList Places() const { return m_places; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && watched->isWidgetType() &&
+            watched->objectName() == QLatin1String("qtooltip_label")) {
+            const auto* tip = static_cast<QWidget*>(watched);
+            if (tip->isVisible() && tip->geometry().contains(m_pointer))
+                m_places << Where(tip->geometry());
+        }
+        return false;
+    }
+
+private:
+    QPoint m_pointer;
+    QStringList m_places;
+};
+
+} // namespace
+
+// A hover over a cut name while the tip of another still shows: the new tip
+// shows beside the pointer and never lies over it on its way there, not even
+// as the tip showing is made over for the new name (a tip that came to lie
+// under the pointer would take it from the box and hide).
+TEST(NameHover, ATipThatShowsForAnotherNameNeverComesUnderThePointer)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    EventComboBox* upper = NewNameBox();
+    EventComboBox* lower = NewNameBox(true);
+    const QString group(32, QChar(0x4FDD));                                  // 64 bytes
+    const QString element = QString(499, QChar(0x5BC4)) + QLatin1Char('x'); // 999 bytes
+    upper->addItem(group);
+    lower->SetOnly(element);
+    layout->addWidget(upper, 0, Qt::AlignLeft);
+    layout->addSpacing(40); // the pointer comes down below the upper box's tip
+    layout->addWidget(lower, 0, Qt::AlignLeft);
+    for (EventComboBox* box : {upper, lower})
+        box->setFixedWidth(150);
+    window.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Settle();
+    ASSERT_EQ(HoverTip(upper, QPoint(8, upper->height() / 2)), group);
+    // The pointer comes to the lower box, under the upper box's tip, not on it.
+    const QPoint at(58, lower->height() / 2);
+    const QPoint pointer = lower->mapToGlobal(at);
+    QRect shown;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible())
+            shown = top->geometry();
+    ASSERT_FALSE(shown.contains(pointer)) << Where(shown).toStdString();
+    ASSERT_GE(pointer.x(), shown.left()) << Where(shown).toStdString();
+    ASSERT_LE(pointer.x(), shown.right()) << Where(shown).toStdString();
+    const TipsOverPointer over(pointer);
+    QWidget* under = lower->childAt(at) ? lower->childAt(at) : lower;
+    QHelpEvent hover(QEvent::ToolTip, under->mapFrom(lower, at), pointer);
+    QApplication::sendEvent(under, &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), element);
+    EXPECT_EQ(over.Places().join(QLatin1Char(' ')).toStdString(), "");
+}

@@ -3,6 +3,7 @@
 #include "platform/ui/namelabel.h"
 #include "platform/ui/nametabbar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHelpEvent>
@@ -62,6 +63,15 @@ QString CutName(const QWidget* widget, const QPoint& pos, QRect* area)
     return QString();
 }
 
+// Takes down at once the tip that shows, if any: QToolTip::hideText()
+// leaves it up a while, and a tip shown meanwhile is made over from it.
+void TakeDownTip()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible())
+            top->hide();
+}
+
 // Shows, as a hover's tip, the whole text of the name the widget shows cut
 // there, and hides any tip where it shows it whole, whatever set the text.
 class NameTip : public QObject {
@@ -81,6 +91,13 @@ protected:
             QToolTip::hideText();
             event->ignore();
         } else {
+            // A tip that shows another text would be made over where it
+            // stands, at the new size, and only then moved beside the
+            // pointer: on the way it may come to lie under the pointer, which
+            // so leaves the widget, and a tip hides as the pointer leaves. A
+            // new tip is placed before it shows.
+            if (QToolTip::isVisible() && QToolTip::text() != tip)
+                TakeDownTip();
             QToolTip::showText(help->globalPos(), tip, widget, area);
         }
         return true;

@@ -65,7 +65,10 @@ public:
             return *known;
         ++g_measured;
         const QFontMetrics& fm = Metrics().first;
-        const int width = std::max(fm.boundingRect(name).width(), fm.horizontalAdvance(name));
+        int width = fm.horizontalAdvance(name);
+        // The ink reaches past the advance only where a character's does.
+        if (Overhangs(name))
+            width = std::max(width, fm.boundingRect(name).width());
         m_widths.names.insert(name, width);
         return width;
     }
@@ -94,6 +97,16 @@ public:
     }
 
 private:
+    bool Overhangs(const QString& name)
+    {
+        return std::any_of(name.begin(), name.end(), [this](QChar c) {
+            if (c.isSurrogate())
+                return true;
+            const CharWidth& w = Char(c);
+            return w.before > 0 || w.after > 0;
+        });
+    }
+
     const CharWidth& Char(QChar c)
     {
         CharWidth& w = m_widths.chars[c.unicode()];
