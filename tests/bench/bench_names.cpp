@@ -24,6 +24,7 @@
 // session goes: a step's first time follows the steps above it. The
 // project's opening is File > Open's first time; its repeats come last.
 #include "app/ccjtreectrl.h"
+#include "common/namepicks.h"
 #include "app/cmainframe.h"
 #include "app/czr24textapp.h"
 #include "devices/ui/addresstabledlg.h"
@@ -156,17 +157,6 @@ public:
     }
 };
 
-// Answers the Open dialog with one path.
-class AnswerPath : public platform::IFileDialogSink {
-public:
-    explicit AnswerPath(QString path) : m_path(std::move(path)) { platform::SetFileDialogSink(this); }
-    ~AnswerPath() override { platform::SetFileDialogSink(nullptr); }
-    QString Run(const platform::FileDialogRequest&, QWidget*) override { return m_path; }
-
-private:
-    QString m_path;
-};
-
 // Lets the handlers run (a close-up is reported queued, and may queue more),
 // the layouts settle and the windows paint.
 void Settle()
@@ -209,62 +199,23 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-// A key as the keyboard sends it: to the open list, else to the focus.
-void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
-}
-
-// Gives `box` the focus as Tab does, its window made active.
-bool Focus(QComboBox* box)
-{
-    QWidget* window = box->window();
-    if (!window->isActiveWindow()) {
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-    }
-    box->setFocus(Qt::TabFocusReason);
-    Settle();
-    return box->hasFocus();
-}
-
-// Picks entry `row` of the focused `box` with the keys: Alt+Down opens its
-// list, Down and Up move to the entry, Enter picks it; then the window
-// settles. False, with the list closed, where that fails.
-bool PickRow(QComboBox* box, int row)
-{
-    Key(Qt::Key_Down, Qt::AltModifier);
-    QCoreApplication::processEvents();
-    QAbstractItemView* list = box->view();
-    if (!list->isVisible())
-        return false;
-    for (int keys = 0; list->currentIndex().row() != row && keys <= box->count(); ++keys)
-        Key(list->currentIndex().row() < row ? Qt::Key_Down : Qt::Key_Up);
-    if (list->currentIndex().row() != row) {
-        Key(Qt::Key_Escape);
-        Settle();
-        return false;
-    }
-    Key(Qt::Key_Return);
-    Settle();
-    return !list->isVisible() && box->currentIndex() == row;
-}
-
-// Picks entry `row` of `box`, timed by `meter` from the opening of the list
-// to the settled window (the focus, as Tab gives it, is not timed).
+// Picks entry `row` of `box` with the keys, timed by `meter` from the
+// opening of the list to the settled window (the focus, as Tab gives it, is
+// not timed).
 bool TimedPick(QComboBox* box, int row, Meter& meter)
 {
-    if (!box || row < 0 || !Focus(box))
+    if (!box || row < 0 || row >= box->count() || !namepicks::FocusAsTab(box))
         return false;
+    const QString name = box->itemText(row);
     meter.Start();
-    const bool ok = PickRow(box, row);
+    const bool ok = namepicks::PickFocused(box, name);
     meter.Stop();
     return ok;
 }
 
 bool Pick(QComboBox* box, int row)
 {
-    return box && row >= 0 && Focus(box) && PickRow(box, row);
+    return box && row >= 0 && row < box->count() && namepicks::PickWithKeys(box, box->itemText(row));
 }
 
 // The entry of `box` that reads `gbk`, -1 when none.
@@ -638,7 +589,7 @@ private:
 
     int m_names;
     Answers m_answers;
-    AnswerPath m_answer;
+    largeproject::AnswerPath m_answer;
     CZR24TextApp m_app;
     CMainFrame* m_frame = nullptr;
     CZR24TextDoc* m_doc = nullptr;

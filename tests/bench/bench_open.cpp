@@ -46,17 +46,6 @@ struct ProgramFolder {
     bool ok = false;
 };
 
-// Answers the Open dialog with one path.
-class AnswerPath : public platform::IFileDialogSink {
-public:
-    explicit AnswerPath(QString path) : m_path(std::move(path)) { platform::SetFileDialogSink(this); }
-    ~AnswerPath() override { platform::SetFileDialogSink(nullptr); }
-    QString Run(const platform::FileDialogRequest&, QWidget*) override { return m_path; }
-
-private:
-    QString m_path;
-};
-
 // The program as it starts, with its program folder.
 struct Program {
     explicit Program(const QString& folder)
@@ -107,7 +96,7 @@ BENCHMARK(BM_OpenProjectFirstTime)->UseManualTime()->Iterations(5)->Unit(benchma
 struct OpenedProgram {
     explicit OpenedProgram(const std::function<void(CZR24TextDoc&)>& fill = largeproject::Fill) : folder(fill) {}
     ProgramFolder folder;
-    AnswerPath answer {folder.project};
+    largeproject::AnswerPath answer {folder.project};
     Program program {folder.folder};
     bool ok = folder.ok && program.Open();
 };
@@ -205,7 +194,7 @@ BENCHMARK(BM_ResetScreenTree)->MeasureProcessCPUTime()->Unit(benchmark::kMillise
 // Open timed, and its numbers on one line.
 int OpenOnce(const QString& folder, const QString& project)
 {
-    AnswerPath answer(project);
+    largeproject::AnswerPath answer(project);
     Program program(folder);
     const long long before = largeproject::ResidentKb();
     const largeproject::Usage start = largeproject::Usage::Now();

@@ -4,6 +4,7 @@
 // time a first run in.
 #include "../model/projectfixture.h"
 #include "model/projectfile.h"
+#include "platform/ui/filedialog.h"
 
 #include <QFile>
 #include <QProcess>
@@ -13,6 +14,17 @@
 #include <sys/resource.h>
 
 namespace largeproject {
+
+// Answers the Open dialog with one path.
+class AnswerPath : public platform::IFileDialogSink {
+public:
+    explicit AnswerPath(QString path) : m_path(std::move(path)) { platform::SetFileDialogSink(this); }
+    ~AnswerPath() override { platform::SetFileDialogSink(nullptr); }
+    QString Run(const platform::FileDialogRequest&, QWidget*) override { return m_path; }
+
+private:
+    QString m_path;
+};
 
 // The 256 screens over the device table, screen n holding elementsOf(n).
 inline void FillScreens(CZR24TextDoc& doc, const std::function<ElementList(int)>& elementsOf)

@@ -37,6 +37,11 @@ bool ListOpen(const QComboBox* box)
 
 bool PickWithKeys(QComboBox* box, const QString& name)
 {
+    return FocusAsTab(box) && PickFocused(box, name);
+}
+
+bool FocusAsTab(QComboBox* box)
+{
     QWidget* window = box->window();
     if (!window->isActiveWindow()) {
         window->activateWindow();
@@ -44,8 +49,11 @@ bool PickWithKeys(QComboBox* box, const QString& name)
     }
     box->setFocus(Qt::TabFocusReason);
     Settle();
-    if (!box->hasFocus())
-        return false;
+    return box->hasFocus();
+}
+
+bool PickFocused(QComboBox* box, const QString& name)
+{
     Key(Qt::Key_Down, Qt::AltModifier);
     QCoreApplication::processEvents();
     if (!ListOpen(box))

@@ -18,6 +18,10 @@ namespace namepicks {
 // box's handlers may have refilled it) holds no such entry or the keys do
 // not reach it; false too where the box does not show `name` once settled.
 bool PickWithKeys(QComboBox* box, const QString& name);
+// The two halves of PickWithKeys: the focus given to `box` as Tab gives it
+// (false where it does not take it), and the pick in the box that has it.
+bool FocusAsTab(QComboBox* box);
+bool PickFocused(QComboBox* box, const QString& name);
 
 // Whether `window` stands at its room on the screen: as wide or as high as
 // its keeper's room (platform::KeepWithinScreen(window)->Room()), i.e. it had
