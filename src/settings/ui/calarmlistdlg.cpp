@@ -182,10 +182,9 @@ void CAlarmListDlg::OnInitDialog()
 
     m_groupBox->clear();
     m_startElementBox->clear();
-    for (const ElementGroup& g : m_doc.m_addressTable)
-        if (g.width == 0)
-            m_groupBox->addItem(FromGbk(g.name));
-    OfferNameChoices(NameChoicesOf(m_doc.m_addressTable, {0}), m_groupBox, m_startElementBox);
+    const NameChoices choices = NameChoicesOf(m_doc.m_addressTable, {0});
+    m_groupBox->addItems(choices.groups->Names());
+    OfferNameChoices(choices, m_groupBox, m_startElementBox);
     if (m_groupBox->count() > 0)
         m_groupBox->setCurrentIndex(0);
 

@@ -377,11 +377,11 @@ void CCopyRegisterDlg::OnSelchangeGroupNumber()
     const AddressTable& table = m_doc.m_addressTable;
     const std::vector<const ElementGroup*> words = WordGroups(table);
     const ElementGroup* first = words.empty() ? nullptr : words.front();
+    const QStringList names = NameChoicesOf(table, {16}).groups->Names();
     for (platform::EventComboBox* list : {m_sourceGroupList, m_targetGroupList}) {
         const bool blocked = list->blockSignals(true);
         list->clear();
-        for (const ElementGroup* g : words)
-            list->addItem(FromGbk(g->name));
+        list->addItems(names);
         list->setCurrentIndex(-1);
         list->blockSignals(blocked);
     }

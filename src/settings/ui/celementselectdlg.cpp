@@ -88,13 +88,13 @@ int CElementSelectDlg::DoModal()
 
 void CElementSelectDlg::OnInitDialog()
 {
+    const NameChoices choices = NameChoicesOf(m_doc.m_addressTable, {16});
     const bool blocked = m_groupList->blockSignals(true);
     m_groupList->clear();
-    for (const ElementGroup* g : WordGroups(m_doc.m_addressTable))
-        m_groupList->addItem(FromGbk(g->name));
+    m_groupList->addItems(choices.groups->Names());
     m_groupList->setCurrentIndex(m_groupList->count() ? 0 : -1);
     m_groupList->blockSignals(blocked);
-    OfferNameChoices(NameChoicesOf(m_doc.m_addressTable, {16}), m_groupList, m_startBox);
+    OfferNameChoices(choices, m_groupList, m_startBox);
     m_strGroupName = ToGbk(m_groupList->SelectedText());
     m_startCombo->Fill();
     m_stationSpin->SetRange(kMinStation, kMaxStation);
