@@ -98,7 +98,7 @@ test: test-deps
 bench: deps
 	@$(RELEASE)
 	@cmake --build build -j $(JOBS) --target benchmarks
-	@for b in build/bin/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@status=0; for b in build/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || status=1; done; exit $$status
 
 clean:
 	rm -rf build build-test
