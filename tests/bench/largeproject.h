@@ -90,16 +90,24 @@ struct Usage {
     Usage operator-(const Usage& o) const { return {cpuMicros - o.cpuMicros, faults - o.faults}; }
 };
 
-// The process's resident memory in KB (VmRSS), 0 when unknown.
-inline long long ResidentKb()
+// A memory figure of the process in KB, by its name in /proc/self/status
+// ("VmRSS" resident, "VmHWM" its peak); 0 when unknown.
+inline long long StatusKb(const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray key = field + ':';
     for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').front().toLongLong();
     return 0;
+}
+
+// The process's resident memory in KB (VmRSS), 0 when unknown.
+inline long long ResidentKb()
+{
+    return StatusKb("VmRSS");
 }
 
 // Runs this benchmark binary again with `arguments` and returns the numbers
