@@ -1,32 +1,43 @@
 // The editor's steps that show names, in the running program (offscreen), at
-// three sizes of the device's address table: 100, 10,000 and 65,535 names
-// (namestable.h). Each step is made as a user makes it, and timed to the
-// program settled after it (handlers run, layouts done, windows painted):
+// three sizes of the device's address table: 100, 10,000 and 65,535 ordinary
+// names, and 65,535 of each of the hardest kinds, all Chinese and orderings
+// of the same characters (namestable.h). Each step is made as a user makes
+// it, and timed to the program settled after it (handlers run, layouts done,
+// windows painted):
+// - File > Open of the project over the size's table, until the canvas is
+//   painted;
+// - start: the first press after the start, on the register, until its page
+//   is filled and shown (made once: nothing before it but File > Open);
 // - page: an element clicked on the canvas after a click beside it, until
 //   its page is filled and shown;
 // - open: a window's command (the address table editor: a click on the
 //   tree's item), until the window is shown; it is then closed, untimed;
 // - group pick, key pick: an entry picked with the keys (Alt+Down, Down or
 //   Up, Enter) after its neighbour was picked, untimed;
-// - save: the address table editor's Save, its question answered Yes;
+// - save: the address table editor's Save after an element's name was
+//   edited in its grid, its question answered Yes;
 // - device selection: a device picked in the list and OK, until the program
-//   has taken it: the smaller table of the same line (change), then the
-//   size's table again (back);
-// - File > Open of the project over the size's table.
+//   has taken it: another device's table of the same size and kind of names
+//   (change), then the size's table again (back).
 //
-// For each step and size one line: the CPU time of the whole process
-// (CLOCK_PROCESS_CPUTIME_ID) the first time and the median of 5 repeats, and
-// the texts the measure of names measured during the step, the first time
-// and at most in one repeat ("-" where the program has no such count). Each
-// size runs in a fresh process of its own (this binary again with
-// --size N), so "first" is the first time in that process. The steps run in
-// the order of the table, each made once and repeated before the next, as a
-// session goes: a step's first time follows the steps above it. The
-// project's opening is File > Open's first time; its repeats come last.
+// For each step, size and kind one line: the CPU time of the whole process
+// (CLOCK_PROCESS_CPUTIME_ID) and the wall time, the first time and the
+// median of 5 repeats, and the texts the measure of names measured during
+// the step, the first time and at most in one repeat ("-" where the program
+// has no such count, or the step is made once); then the process's peak
+// memory (VmHWM). Each size and kind runs in a fresh process of its own
+// (this binary again with --size N --names KIND), so "first" is the first
+// time in that process. The steps run in the order of the table, each made
+// once and repeated before the next, as a session goes: a step's first time
+// follows the steps above it. The project's opening is File > Open's first
+// time; its repeats come last. A step that does not reach its end fails the
+// run (exit status 1); no time does.
 #include "app/ccjtreectrl.h"
 #include "common/namepicks.h"
 #include "app/cmainframe.h"
 #include "app/czr24textapp.h"
+#include "devices/ui/addresscelledit.h"
+#include "devices/ui/addressgridctrl.h"
 #include "devices/ui/addresstabledlg.h"
 #include "devices/ui/deviceselectdlg.h"
 #include "devices/ui/presetdyntextdlg.h"
@@ -73,9 +84,18 @@
 namespace {
 
 constexpr int kRepeats = 5;
-const int kSizes[] = {100, 10000, 65535};
-const QByteArray kDevice = "Line2PLC";          // the table of the size measured
-const QByteArray kOtherDevice = "Line2PLCmini"; // the device changed to and back from
+constexpr int kFreeRow = 8; // the first element of the big coil group bound to nothing
+// The runs: sizes and kinds of names, each in a process of its own.
+const struct {
+    int size;
+    namestable::Kind kind;
+} kRuns[] = {{100, namestable::Kind::kOrdinary},
+             {10000, namestable::Kind::kOrdinary},
+             {65535, namestable::Kind::kOrdinary},
+             {65535, namestable::Kind::kChinese},
+             {65535, namestable::Kind::kOrderings}};
+const QByteArray kDevice = "Line2PLC";      // the table of the size measured
+const QByteArray kOtherDevice = "Line3PLC"; // the device changed to and back from
 
 // The texts the program's measure of names has measured so far; -1 where
 // the program does not count them.
@@ -88,16 +108,16 @@ qint64 TextsMeasured()
 #endif
 }
 
-double CpuMs()
+double Ms(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// One time a step was made: its CPU time and the texts measured.
+// One time a step was made: its CPU and wall time and the texts measured.
 struct Run {
-    double ms = 0;
+    double ms = 0, wallMs = 0;
     qint64 texts = 0;
 };
 
@@ -107,28 +127,30 @@ public:
     void Start()
     {
         m_texts = TextsMeasured();
-        m_ms = CpuMs();
+        m_wallMs = Ms(CLOCK_MONOTONIC);
+        m_ms = Ms(CLOCK_PROCESS_CPUTIME_ID);
     }
     void Stop()
     {
-        const double ms = CpuMs();
+        const double ms = Ms(CLOCK_PROCESS_CPUTIME_ID), wallMs = Ms(CLOCK_MONOTONIC);
         const qint64 texts = TextsMeasured();
-        run = {ms - m_ms, texts < 0 ? -1 : texts - m_texts};
+        run = {ms - m_ms, wallMs - m_wallMs, texts < 0 ? -1 : texts - m_texts};
         stopped = true;
     }
     Run run;
     bool stopped = false;
 
 private:
-    double m_ms = 0;
+    double m_ms = 0, m_wallMs = 0;
     qint64 m_texts = 0;
 };
 
-// A step's runs: the first, then the repeats.
+// A step's runs: the first, then the repeats (none for a step made once).
 struct Step {
     const char* name;
     std::vector<Run> runs;
     bool failed = false;
+    int repeats = kRepeats;
 
     void Add(const Meter& m, bool ok)
     {
@@ -141,13 +163,14 @@ struct Step {
 
 // Answers every message: Yes to a yes/no question (the save's "save the
 // device file?"), No where Cancel may be given too (the "save the project
-// first?" before an open), OK otherwise.
+// first?" before an open), OK otherwise; and counts the yes/no questions.
 class Answers : public platform::IMessageSink {
 public:
     int Show(const QString&, int flags) override
     {
         switch (flags & 0xF) {
         case platform::MB_YESNO:
+            ++questions;
             return platform::IDYES;
         case platform::MB_YESNOCANCEL:
             return platform::IDNO;
@@ -155,6 +178,7 @@ public:
             return platform::IDOK;
         }
     }
+    int questions = 0;
 };
 
 // Lets the handlers run (a close-up is reported queued, and may queue more),
@@ -224,21 +248,23 @@ int RowOf(const QComboBox* box, const QByteArray& gbk)
     return box ? box->findText(platform::FromGbk(gbk), Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;
 }
 
-// The program folder: the table of `names` names as device kDevice, a
-// smaller table of the same line as kOtherDevice, and the project over the
-// first.
+// The program folder: the table of `size` names of `kind` as device
+// kDevice, another device's table of that size and kind as kOtherDevice,
+// and the project over the first.
 struct ProgramFolder {
-    explicit ProgramFolder(int names)
+    ProgramFolder(int size, namestable::Kind kind)
         : folder(dir.path() + QLatin1Char('/')), project(dir.filePath(QStringLiteral("line2.tdcf")))
     {
+        const namestable::Shape shape = namestable::ShapeOf(size);
+        const namestable::Names names{kind, 0}, others{kind, 1};
         CZR24TextDoc doc;
-        namestable::Fill(doc, kDevice, namestable::Table(namestable::ShapeOf(names)));
+        namestable::Fill(doc, kDevice, namestable::Table(shape, names), names);
         QDir(folder).mkpath(QStringLiteral("Device"));
         DeviceHeader header;
         header.dllName = "ModBus Slave.dll";
         QFile f(project);
         ok = WriteDeviceFile(folder + DeviceFileName(kDevice), header, doc.m_addressTable) == 0 &&
-             WriteDeviceFile(folder + DeviceFileName(kOtherDevice), header, namestable::Table({30, 10, 10})) == 0 &&
+             WriteDeviceFile(folder + DeviceFileName(kOtherDevice), header, namestable::Table(shape, others)) == 0 &&
              f.open(QIODevice::WriteOnly) && f.write(largeproject::Write(doc)) > 0;
     }
     QTemporaryDir dir;
@@ -249,7 +275,8 @@ struct ProgramFolder {
 // The program with the project open, and the steps made in it.
 class Session {
 public:
-    Session(int names, const ProgramFolder& folder) : m_names(names), m_answer(folder.project)
+    Session(int size, namestable::Kind kind, const ProgramFolder& folder)
+        : m_size(size), m_names{kind, 0}, m_answer(folder.project)
     {
         platform::SetMessageSink(&m_answers);
         m_app.InitInstance({QStringLiteral("vx4600")});
@@ -268,13 +295,9 @@ public:
             Meter m;
             open.Add(m, Open(m));
         }
-        m_view = m_app.GetView();
-        m_canvas = m_view ? m_view->GetCanvas() : nullptr;
-        if (!m_canvas) {
-            open.failed = true;
+        if (open.failed)
             return;
-        }
-        m_canvas->grab(); // one paint: the press hit test uses its rectangle
+        FirstPress();
         SelectElements();
         Repeat("page: group pick (register)", [this](Meter& m) { return PagePick(m); });
 
@@ -286,11 +309,12 @@ public:
         Repeat("open: alarm list", [this](Meter& m) { return OpenAlarmList(m); });
         OpenWindow<CGlobalButtonsDlg>("open: global buttons", res::ID_GLOBAL_BUTTONS);
         OpenWindow<CDeviceSelectDlg>("open: device selection", res::ID_DEVICE);
-        Repeat("open: address table editor", [this](Meter& m) { return OpenAddressTable(m, false); });
+        Repeat("open: address table editor", [this](Meter& m) { return OpenAddressTable(m); });
 
         Repeat("system settings: group pick (1089)", [this](Meter& m) { return SettingsPick(m); });
         Repeat("global buttons: key pick", [this](Meter& m) { return KeyPick(m); });
-        Repeat("address table editor: save", [this](Meter& m) { return OpenAddressTable(m, true); });
+        int edits = 0;
+        Repeat("address table editor: edit, save", [this, &edits](Meter& m) { return SaveEdited(m, edits++); });
         ChangeDevice();
 
         for (int k = 0; k < kRepeats; ++k) {
@@ -299,27 +323,59 @@ public:
         }
     }
 
-    void Print() const
+    // Prints every step's line and the peak memory; false where a step
+    // failed.
+    bool Print() const
     {
+        bool ok = true;
         for (const Step& s : m_steps) {
-            std::printf("%-38s %6d", s.name, m_names);
-            if (s.failed || s.runs.size() != size_t(1 + kRepeats)) {
+            std::printf("%-38s %6d %-9s", s.name, m_size, namestable::KindName(m_names.kind));
+            if (s.failed || s.runs.size() != size_t(1 + s.repeats)) {
                 std::printf("  failed\n");
+                ok = false;
                 continue;
             }
-            std::vector<Run> repeats(s.runs.begin() + 1, s.runs.end());
-            std::sort(repeats.begin(), repeats.end(), [](const Run& a, const Run& b) { return a.ms < b.ms; });
-            qint64 most = repeats.front().texts;
-            for (const Run& r : repeats)
-                most = std::max(most, r.texts);
-            std::printf(" %10.1f %10.1f %13s %13s\n", s.runs.front().ms, repeats[repeats.size() / 2].ms,
-                        Texts(s.runs.front().texts).constData(), Texts(most).constData());
+            const Run& first = s.runs.front();
+            std::printf(" %8.1f %8.1f", first.ms, first.wallMs);
+            if (s.repeats == 0) {
+                std::printf(" %8s %8s %11s %12s\n", "-", "-", Texts(first.texts).constData(), "-");
+                continue;
+            }
+            std::vector<double> ms, wallMs;
+            qint64 most = 0;
+            for (auto r = s.runs.begin() + 1; r != s.runs.end(); ++r) {
+                ms.push_back(r->ms);
+                wallMs.push_back(r->wallMs);
+                most = r->texts < 0 ? -1 : std::max(most, r->texts);
+            }
+            std::printf(" %8.1f %8.1f %11s %12s\n", Median(ms), Median(wallMs), Texts(first.texts).constData(),
+                        Texts(most).constData());
         }
+        std::printf("%-38s %6d %-9s %8lld kB\n", "peak memory (VmHWM)", m_size, namestable::KindName(m_names.kind),
+                    largeproject::StatusKb("VmHWM"));
         std::fflush(stdout);
+        return ok;
     }
 
 private:
     static QByteArray Texts(qint64 n) { return n < 0 ? QByteArray("-") : QByteArray::number(n); }
+
+    static double Median(std::vector<double> v)
+    {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+
+    // Notes each paint of a canvas.
+    struct Paints : QObject {
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && qobject_cast<CPaneCtrl*>(o))
+                painted = true;
+            return false;
+        }
+        bool painted = false;
+    };
 
     Step& Add(const char* name)
     {
@@ -338,15 +394,37 @@ private:
         }
     }
 
-    // File > Open, and the events it leaves (tree, pages, paint).
+    // File > Open, and the events it leaves (tree, pages), until the canvas
+    // is painted.
     bool Open(Meter& m)
     {
+        Paints paints;
+        qApp->installEventFilter(&paints);
         m.Start();
         const bool ran = m_frame->Commands().Execute(res::ID_FILE_OPEN);
         Settle();
+        for (int round = 0; round < 100 && !paints.painted; ++round)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         m.Stop();
-        return ran && m_doc->m_strDeviceName == kDevice && m_doc->m_screens.size() == 1 &&
-               m_doc->GetElementList().size() == namestable::ScreenElements().size();
+        qApp->removeEventFilter(&paints);
+        m_view = m_app.GetView();
+        m_canvas = m_view ? m_view->GetCanvas() : nullptr;
+        return ran && paints.painted && m_canvas && m_doc->m_strDeviceName == kDevice && m_doc->m_screens.size() == 1 &&
+               m_doc->GetElementList().size() == namestable::ScreenElements(m_names).size();
+    }
+
+    // The first press after the start, straight after File > Open: on the
+    // register, until its page shows.
+    void FirstPress()
+    {
+        Step& step = Add("start: first press (register)");
+        step.repeats = 0;
+        Meter m;
+        m.Start();
+        Click(ElementAt(kRegister));
+        m.Stop();
+        const CPropertyDlg* page = ShownPage();
+        step.Add(m, page && page->objectName() == QLatin1String("136"));
     }
 
     // The page the view shows.
@@ -413,7 +491,7 @@ private:
         Click(ElementAt(kRegister));
         CPropertyDlg* page = ShownPage();
         auto* box = page ? page->findChild<QComboBox*>(QStringLiteral("1089")) : nullptr;
-        const int big = RowOf(box, namestable::GroupName(namestable::kWords));
+        const int big = RowOf(box, m_names.Group(namestable::kWords));
         if (big < 0)
             return false;
         return Pick(box, big + 1 < box->count() ? big + 1 : big - 1) && TimedPick(box, big, m);
@@ -479,35 +557,70 @@ private:
     }
 
     // A click on the tree's "地址表" opens the address table editor (timed
-    // to shown and painted); or, with `save`, the editor's Save is timed, as
-    // after an edit (the table as it was), answered Yes.
-    bool OpenAddressTable(Meter& m, bool save)
+    // to shown and painted, where `m` is given); `act` is run in it, then it
+    // is closed.
+    bool OnAddressTable(Meter* m, const std::function<bool(CAddressTableDlg*)>& act)
     {
         CCJTreeCtrl& tree = m_frame->GetWorkspaceTree();
         QTreeWidgetItem* item = tree.AddressTableRoot();
         if (!item)
             return false;
         const QPoint at = tree.visualItemRect(item).center();
-        bool saved = !save;
+        bool done = false;
         OnModal<CAddressTableDlg> closer([&](CAddressTableDlg* dlg) {
             Settle();
-            if (!save) {
-                m.Stop();
-            } else if (QAction* action = dlg->findChild<QAction*>(QStringLiteral("32828"))) {
-                dlg->m_bModified = 1;
-                m.Start();
-                action->trigger();
-                Settle();
-                m.Stop();
-                saved = true;
-            }
+            if (m)
+                m->Stop();
+            done = act(dlg);
             dlg->reject();
         });
-        if (!save)
-            m.Start();
+        if (m)
+            m->Start();
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
         Settle();
-        return closer.Handled() && saved;
+        return closer.Handled() && done;
+    }
+
+    bool OpenAddressTable(Meter& m)
+    {
+        return OnAddressTable(&m, [](CAddressTableDlg*) { return true; });
+    }
+
+    // In the address table editor, the name of a row of the first group
+    // that nothing is bound to edited in the grid as a user does (a click on
+    // it, End, Backspace and the digit of `edit`, Esc), then Save (timed to
+    // the program settled), its question answered Yes.
+    bool SaveEdited(Meter& m, int edit)
+    {
+        return OnAddressTable(nullptr, [&](CAddressTableDlg* dlg) {
+            CAddressGridCtrl* grid = dlg->m_grid;
+            QAction* save = dlg->findChild<QAction*>(QStringLiteral("32828"));
+            const int row = grid->GetTopIndex() + grid->GetCountPerPage() - 1;
+            if (!save || dlg->m_tab->currentIndex() != namestable::kBits || row < kFreeRow)
+                return false;
+            const QRect r = grid->GetItemRect(row);
+            const int name = 1;
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              {r.left() + grid->ColumnOffset(name) + grid->columnWidth(name) / 2, r.center().y()});
+            if (!grid->m_pEditor)
+                return false;
+            const QString renamed = grid->m_pEditor->text().chopped(1) + QString::number(edit % 10);
+            QTest::keyClick(grid->m_pEditor, Qt::Key_End);
+            QTest::keyClick(grid->m_pEditor, Qt::Key_Backspace);
+            QTest::keyClicks(grid->m_pEditor, QString::number(edit % 10));
+            QTest::keyClick(grid->m_pEditor, Qt::Key_Escape);
+            Settle();
+            if (grid->m_pEditor || grid->GetItemText(row, name) != platform::ToGbk(renamed))
+                return false;
+            const int questions = m_answers.questions;
+            m.Start();
+            save->trigger();
+            Settle();
+            m.Stop();
+            const auto& elements = m_doc->m_addressTable.front().elements;
+            return m_answers.questions == questions + 1 && size_t(row) < elements.size() &&
+                   elements[size_t(row)].name == platform::ToGbk(renamed);
+        });
     }
 
     // The system settings' group box 1089: a neighbouring group picked, then
@@ -518,7 +631,7 @@ private:
         OnModal<CSystemSettingsDlg> act([&](CSystemSettingsDlg* dlg) {
             Settle();
             auto* box = dlg->findChild<QComboBox*>(QStringLiteral("1089"));
-            const int big = RowOf(box, namestable::GroupName(namestable::kWords));
+            const int big = RowOf(box, m_names.Group(namestable::kWords));
             if (big >= 0)
                 picked = Pick(box, big + 1 < box->count() ? big + 1 : big - 1) && TimedPick(box, big, m);
             dlg->reject();
@@ -537,7 +650,7 @@ private:
             Settle();
             auto* box = dlg->findChild<QComboBox*>(QStringLiteral("1021"));
             picked = box && box->count() >= 2 && Pick(box, 0) && TimedPick(box, 1, m) && dlg->Current() &&
-                     dlg->Current()->group == namestable::GroupName(namestable::kWords);
+                     dlg->Current()->group == m_names.Group(namestable::kWords);
             dlg->reject();
         });
         const bool ran = m_frame->Commands().Execute(res::ID_GLOBAL_BUTTONS);
@@ -569,8 +682,8 @@ private:
         return ran && act.Handled() && picked && m_doc->m_strDeviceName == device;
     }
 
-    // The device changed to the smaller table and back, each timed from the
-    // pick in the list to the program settled on the device.
+    // The device changed to the other device's table and back, each timed from
+    // the pick in the list to the program settled on the device.
     void ChangeDevice()
     {
         Step& change = Add("device selection: change");
@@ -580,14 +693,16 @@ private:
                 Meter pick, rest;
                 const bool ok = PickDevice(device, pick, rest);
                 Meter both;
-                both.run = {pick.run.ms + rest.run.ms, pick.run.texts < 0 ? -1 : pick.run.texts + rest.run.texts};
+                both.run = {pick.run.ms + rest.run.ms, pick.run.wallMs + rest.run.wallMs,
+                            pick.run.texts < 0 ? -1 : pick.run.texts + rest.run.texts};
                 both.stopped = pick.stopped && rest.stopped;
                 step->Add(both, ok);
             }
         }
     }
 
-    int m_names;
+    int m_size;
+    namestable::Names m_names;
     Answers m_answers;
     largeproject::AnswerPath m_answer;
     CZR24TextApp m_app;
@@ -609,9 +724,11 @@ void WithoutOffscreenNotes(QtMsgType type, const QMessageLogContext& context, co
 
 void PrintHeader()
 {
-    std::printf("%-38s %6s %10s %10s %13s %13s\n", "step", "names", "first ms", "repeat ms", "texts first",
+    std::printf("%-38s %6s %-9s %17s %17s %11s %12s\n", "step", "names", "kind", "first ms", "repeat ms", "texts first",
                 "texts repeat");
-    std::printf("%-38s %6s %10s %10s %13s %13s\n", "", "", "(CPU)", "(median 5)", "", "(most of 5)");
+    std::printf("%-38s %6s %-9s %8s %8s %8s %8s %11s %12s\n", "", "", "", "CPU", "wall", "CPU", "wall", "",
+                "(most of 5)");
+    std::printf("%-38s %6s %-9s %8s %8s %17s\n", "", "", "", "", "", "(median of 5)");
     std::fflush(stdout);
 }
 
@@ -627,18 +744,18 @@ void UseFoldersIn(const QTemporaryDir& user)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(user.filePath(QStringLiteral("config"))));
 }
 
-// The steps at one size, in this process.
-int RunSize(int names)
+// The steps at one size and kind of names, in this process; 1 where a
+// step failed.
+int RunSize(int size, namestable::Kind kind)
 {
-    ProgramFolder folder(names);
+    ProgramFolder folder(size, kind);
     if (!folder.ok) {
         std::fprintf(stderr, "bench_names: cannot write the program folder\n");
         return 1;
     }
-    Session session(names, folder);
+    Session session(size, kind, folder);
     session.RunAll();
-    session.Print();
-    return 0;
+    return session.Print() ? 0 : 1;
 }
 
 } // namespace
@@ -647,27 +764,31 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && std::strcmp(argv[1], "--size") == 0) {
+    namestable::Kind kind{};
+    if (argc == 5 && std::strcmp(argv[1], "--size") == 0 && std::strcmp(argv[3], "--names") == 0 &&
+        namestable::KindNamed(argv[4], kind)) {
         QTemporaryDir user;
         if (!user.isValid())
             return 1;
         UseFoldersIn(user);
         g_handler = qInstallMessageHandler(WithoutOffscreenNotes);
         QApplication app(argc, argv);
-        return RunSize(std::atoi(argv[2]));
+        return RunSize(std::atoi(argv[2]), kind);
     }
     QCoreApplication app(argc, argv);
     PrintHeader();
     int status = 0;
-    for (int names : kSizes) {
-        // A fresh process for each size: its first times are first in a run.
+    for (const auto& run : kRuns) {
+        // A fresh process for each run: its first times are first in a run.
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--size"), QString::number(names)});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--size"), QString::number(run.size), QStringLiteral("--names"),
+                     QString::fromLatin1(namestable::KindName(run.kind))});
         const bool done = child.waitForFinished(-1);
         std::fputs(child.readAllStandardOutput().constData(), stdout);
         if (!done || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            std::printf("%-38s %6d  the run failed\n", "", names);
+            std::printf("%-38s %6d %-9s  the run failed\n", "", run.size, namestable::KindName(run.kind));
             status = 1;
         }
         std::fflush(stdout);

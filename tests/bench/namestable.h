@@ -1,10 +1,10 @@
 #pragma once
-// The device of the names benchmark: an address table of a bottling line's
-// names as a plant engineer writes them (tags and Chinese, 15 to 19
-// characters, alike but for a few characters), and the project over it: a
-// screen holding one element of each kind that shows names, global
-// buttons, alarms, a register copy and the screen switch register, all bound
-// to the table's three big groups.
+// The devices of the names benchmark: address tables of a bottling line's
+// names, of three kinds (Kind), and the project over one of them: a screen
+// holding one element of each kind that shows names, global buttons, alarms,
+// a register copy and the screen switch register, all bound to the table's
+// three big groups. A second device of the same size has other names of the
+// same kind: the device changed to.
 #include "model/cchartelement.h"
 #include "model/cfunctionkeyelement.h"
 #include "model/cindicatorlampelement.h"
@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace namestable {
@@ -39,7 +40,41 @@ inline Shape ShapeOf(int names)
     return {names, names / 5, 10};
 }
 
-inline const char* const kStations[] = {"FILL", "CAPS", "LABL", "PACK", "MIXR"};
+// The kinds of names:
+// - ordinary: tags and Chinese as a plant engineer writes them, 15 to 19
+//   characters, alike but for a few characters;
+// - chinese: all Chinese, 19 or 20 characters;
+// - orderings: each an ordering of the same 15 characters, tags, '-' and
+//   Chinese, among them pairs that fonts kern or widen ("AV", "-J", "-Q").
+enum class Kind { kOrdinary, kChinese, kOrderings };
+
+inline const struct {
+    Kind kind;
+    const char* name;
+} kKinds[] = {{Kind::kOrdinary, "ordinary"}, {Kind::kChinese, "chinese"}, {Kind::kOrderings, "orderings"}};
+
+inline const char* KindName(Kind kind)
+{
+    for (const auto& k : kKinds)
+        if (k.kind == kind)
+            return k.name;
+    return "";
+}
+
+// The kind named `name`; false where none is.
+inline bool KindNamed(const char* name, Kind& kind)
+{
+    for (const auto& k : kKinds)
+        if (std::strcmp(k.name, name) == 0) {
+            kind = k.kind;
+            return true;
+        }
+    return false;
+}
+
+// Each device's stations: the second device's names differ in them.
+inline const char* const kStations[2][5] = {{"FILL", "CAPS", "LABL", "PACK", "MIXR"},
+                                            {"RINS", "BLOW", "CODE", "WRAP", "PALT"}};
 inline const char* const kDevices[] = {"VFD", "M", "YV", "PE", "SV", "FV"};
 
 // Chinese words of 2, 3 and 4 characters.
@@ -54,6 +89,15 @@ inline const char* const kGroupWords[3][4] = {
     {"运行参数", "状态信号", "报警信号", "设定参数"},
 };
 
+// The Chinese tags: each device's plant, the stations and the devices.
+inline const char* const kPlants[2] = {"一厂", "二厂"};
+inline const char* const kChineseStations[5] = {"灌装", "旋盖", "贴标", "包装", "配料"};
+inline const char* const kChineseDevices[6] = {"变频器", "电动机", "电磁阀", "光电管", "伺服器", "流量阀"};
+
+// The 15 characters every name of the orderings is an ordering of.
+inline const char16_t kOrdered[] = u"AVJ-QOTo灌装阀频率设定";
+constexpr int kOrderedChars = 15;
+
 // `tags` followed by a word of `words` whose length brings the name to 15
 // to 19 characters; `pick` varies the word and its length.
 inline QString Named(const QString& tags, const char* const (&words)[3][8], int pick)
@@ -65,57 +109,130 @@ inline QString Named(const QString& tags, const char* const (&words)[3][8], int 
 
 // The line, station and device tags of group `g`: a different triple for
 // each of the first 270 groups.
-inline QString GroupTags(int g)
+inline QString GroupTags(int g, int device)
 {
     return QStringLiteral("L%1-%2-%3")
         .arg(g % 9 + 1)
-        .arg(QLatin1String(kStations[(g / 9) % 5]))
+        .arg(QLatin1String(kStations[device][(g / 9) % 5]))
         .arg(QLatin1String(kDevices[(g / 45) % 6]));
 }
 
-// The name of group `g`, e.g. "L2-FILL-VFD1-运行参数".
-inline QByteArray GroupName(int g)
+// `n` in `digits` Chinese digits, e.g. "零四二".
+inline QString ChineseDigits(int n, int digits)
 {
-    const QString tags = GroupTags(g) + QString::number(g) + QLatin1Char('-');
-    const int least = std::max(2, 15 - int(tags.size())), most = std::min(4, 19 - int(tags.size()));
-    const int chars = least + g % (most - least + 1);
-    return platform::ToGbk(tags + QString::fromUtf8(kGroupWords[chars - 2][g % 4]));
+    static const QString kDigits = QString::fromUtf8("零一二三四五六七八九");
+    QString out(digits, kDigits[0]);
+    for (int d = digits - 1; d >= 0 && n > 0; --d, n /= 10)
+        out[d] = kDigits[n % 10];
+    return out;
 }
 
-// The name of element `i` of group `g`, e.g. "L2-FILL-A-VFD1-频率设定".
-inline QByteArray ElementName(int g, int i)
+// The Chinese tags of group `g`, e.g. "一厂三号线灌装变频器": a different
+// triple of line, station and device for each of the first 270 groups.
+inline QString ChineseTags(int g, int device)
 {
-    const QString line = GroupTags(g);
-    const int dash = int(line.lastIndexOf(QLatin1Char('-')));
-    const QString tags = line.left(dash + 1) + QChar(QLatin1Char('A' + (i / 1000) % 26)) + QLatin1Char('-') +
-                         line.mid(dash + 1) + QString::number(i % 1000) + QLatin1Char('-');
-    return platform::ToGbk(Named(tags, kElementWords, i * 7 + g * 3));
+    return QString::fromUtf8(kPlants[device]) + ChineseDigits(g % 9 + 1, 1) + QString::fromUtf8("号线") +
+           QString::fromUtf8(kChineseStations[(g / 9) % 5]) + QString::fromUtf8(kChineseDevices[(g / 45) % 6]);
 }
 
-// Group `g` of `size` elements, `width` 0 (coils), 16 or 32.
-inline ElementGroup Group(int g, int size, int width)
+// `name` brought to `chars` characters with "号位点" after it.
+inline QString Padded(QString name, int chars)
+{
+    static const QString kFill = QString::fromUtf8("号位点");
+    return name + kFill.left(std::max(0, chars - int(name.size())));
+}
+
+// Ordering number `n` of the 15 characters: n taken through a map that is
+// one to one below 15!, then read as the digits of an ordering.
+inline QString Ordering(long long n)
+{
+    long long orders = 1;
+    for (int k = 2; k <= kOrderedChars; ++k)
+        orders *= k;
+    long long left = (n * 1000003 + 12345) % orders; // 1000003: a prime above 15
+    QString chars = QString::fromUtf16(kOrdered, kOrderedChars), out;
+    for (int base = kOrderedChars; base > 0; --base) {
+        const int at = int(left % base);
+        left /= base;
+        out += chars[at];
+        chars.remove(at, 1);
+    }
+    return out;
+}
+
+// The names of one device's table: `device` 0 is the project's, 1 the
+// device changed to.
+struct Names {
+    Kind kind = Kind::kOrdinary;
+    int device = 0;
+
+    // The name of group `g`, e.g. "L2-FILL-VFD1-运行参数".
+    QByteArray Group(int g) const
+    {
+        switch (kind) {
+        case Kind::kChinese:
+            return platform::ToGbk(
+                Padded(ChineseTags(g, device) + QString::fromUtf8(kGroupWords[g % 3][g % 4]) + ChineseDigits(g, 5),
+                       19 + g % 2));
+        case Kind::kOrderings:
+            return platform::ToGbk(Ordering((1LL << 24) + device * (1LL << 12) + g));
+        case Kind::kOrdinary:
+            break;
+        }
+        const QString tags = GroupTags(g, device) + QString::number(g) + QLatin1Char('-');
+        const int least = std::max(2, 15 - int(tags.size())), most = std::min(4, 19 - int(tags.size()));
+        const int chars = least + g % (most - least + 1);
+        return platform::ToGbk(tags + QString::fromUtf8(kGroupWords[chars - 2][g % 4]));
+    }
+
+    // The name of element `i` of group `g`, e.g. "L2-FILL-A-VFD1-频率设定".
+    QByteArray Element(int g, int i) const
+    {
+        switch (kind) {
+        case Kind::kChinese: {
+            const int pick = i * 7 + g * 3;
+            return platform::ToGbk(Padded(ChineseTags(g, device) +
+                                              QString::fromUtf8(kElementWords[pick % 3][(pick / 3 + pick) % 8]) +
+                                              ChineseDigits(i, 5),
+                                          19 + (i + g) % 2));
+        }
+        case Kind::kOrderings:
+            return platform::ToGbk(Ordering(device * (1LL << 23) + g * (1LL << 14) + i));
+        case Kind::kOrdinary:
+            break;
+        }
+        const QString line = GroupTags(g, device);
+        const int dash = int(line.lastIndexOf(QLatin1Char('-')));
+        const QString tags = line.left(dash + 1) + QChar(QLatin1Char('A' + (i / 1000) % 26)) + QLatin1Char('-') +
+                             line.mid(dash + 1) + QString::number(i % 1000) + QLatin1Char('-');
+        return platform::ToGbk(Named(tags, kElementWords, i * 7 + g * 3));
+    }
+};
+
+// Group `g` of `size` elements of `names`, `width` 0 (coils), 16 or 32.
+inline ElementGroup Group(const Names& names, int g, int size, int width)
 {
     ElementGroup group;
-    group.name = GroupName(g);
+    group.name = names.Group(g);
     group.width = width;
     group.coilFlag = width == 0 ? 1 : 0;
     group.interval = width == 32 ? 2 : 0;
     group.elements.reserve(size_t(size));
     for (int i = 0; i < size; ++i)
-        group.elements.push_back({ElementName(g, i), width == 32 ? 2 * i : i, 0});
+        group.elements.push_back({names.Element(g, i), width == 32 ? 2 * i : i, 0});
     return group;
 }
 
-inline AddressTable Table(const Shape& shape)
+inline AddressTable Table(const Shape& shape, const Names& names)
 {
     AddressTable table;
     const int widths[] = {0, 16, 32};
     for (int g = 0; g < 3; ++g)
-        table.push_back(Group(g, shape.big, widths[g]));
+        table.push_back(Group(names, g, shape.big, widths[g]));
     int left = shape.total - 3 * shape.big;
     for (int g = 3; left > 0; ++g) {
         const int size = std::min(left, shape.each);
-        table.push_back(Group(g, size, widths[(g - 3) % 3]));
+        table.push_back(Group(names, g, size, widths[(g - 3) % 3]));
         left -= size;
     }
     return table;
@@ -124,16 +241,15 @@ inline AddressTable Table(const Shape& shape)
 // The big groups, by their place in the table.
 enum BigGroup { kBits = 0, kWords = 1, kLongs = 2 };
 
-// The elements of the screen, bound to the big groups' first ten elements
-// (which a smaller table of the same line names too).
-inline ElementList ScreenElements()
+// The elements of the screen, bound to the big groups' first ten elements.
+inline ElementList ScreenElements(const Names& names)
 {
     ElementList list;
     auto lamp = std::make_shared<CIndicatorLampElement>();
     lamp->SetPos(0, 0);
     lamp->SetSize(16, 16);
-    lamp->m_strGroup = GroupName(kBits);
-    lamp->m_strElement = ElementName(kBits, 2);
+    lamp->m_strGroup = names.Group(kBits);
+    lamp->m_strElement = names.Element(kBits, 2);
     list.push_back({kIndicatorLamp, lamp});
 
     auto key = std::make_shared<CFunctionKeyElement>();
@@ -141,8 +257,8 @@ inline ElementList ScreenElements()
     key->SetSize(16, 16);
     key->SetFunction(CFunctionKeyElement::kSetRegister);
     key->SetKey(7);
-    key->m_strGroup = GroupName(kWords);
-    key->m_strElement = ElementName(kWords, 3);
+    key->m_strGroup = names.Group(kWords);
+    key->m_strElement = names.Element(kWords, 3);
     key->m_nDataWidth = 16;
     key->m_nParameter = 100;
     list.push_back({kFunctionKey, key});
@@ -150,8 +266,8 @@ inline ElementList ScreenElements()
     auto reg = std::make_shared<CRegisterElement>();
     reg->SetPos(40, 0);
     reg->SetSize(40, 16);
-    reg->m_strGroup = GroupName(kWords);
-    reg->m_strElement = ElementName(kWords, 5);
+    reg->m_strGroup = names.Group(kWords);
+    reg->m_strElement = names.Element(kWords, 5);
     reg->SetDigits(4);
     reg->SetSettable(true);
     list.push_back({kRegister, reg});
@@ -160,8 +276,8 @@ inline ElementList ScreenElements()
     dynamic->SetPos(84, 0);
     dynamic->SetSize(32, 16);
     dynamic->m_nDataWidth = 0;
-    dynamic->m_strGroup = GroupName(kBits);
-    dynamic->m_strElement = ElementName(kBits, 4);
+    dynamic->m_strGroup = names.Group(kBits);
+    dynamic->m_strElement = names.Element(kBits, 4);
     dynamic->AddEntry(platform::ToGbk(QStringLiteral("停止")), "0");
     dynamic->AddEntry(platform::ToGbk(QStringLiteral("运行")), "1");
     list.push_back({kText, dynamic});
@@ -169,15 +285,15 @@ inline ElementList ScreenElements()
     auto bar = std::make_shared<CChartElement>(false);
     bar->SetPos(0, 24);
     bar->SetSize(10, 20);
-    bar->m_strGroup = GroupName(kWords);
-    bar->m_strElement = ElementName(kWords, 7);
+    bar->m_strGroup = names.Group(kWords);
+    bar->m_strElement = names.Element(kWords, 7);
     list.push_back({kChart, bar});
 
     auto trend = std::make_shared<CChartElement>(true);
     trend->SetPos(20, 24);
     trend->SetSize(60, 20);
-    trend->m_strGroup = GroupName(kLongs);
-    trend->m_strElement = ElementName(kLongs, 6);
+    trend->m_strGroup = names.Group(kLongs);
+    trend->m_strElement = names.Element(kLongs, 6);
     trend->m_nDataWidth = 32;
     trend->m_nDataPoints = 6;
     trend->m_nFullScale = 100000;
@@ -187,7 +303,7 @@ inline ElementList ScreenElements()
 
 // A global button on key `key` with `function`, bound to element `i` of big
 // group `g`.
-inline GlobalButton Button(int key, int function, BigGroup g, int i)
+inline GlobalButton Button(const Names& names, int key, int function, BigGroup g, int i)
 {
     GlobalButton b;
     globalbuttons::SetFunction(b, function);
@@ -199,16 +315,16 @@ inline GlobalButton Button(int key, int function, BigGroup g, int i)
     b.limit = 100;
     b.dataFormat = 1;
     b.keyCode = key;
-    b.group = GroupName(g);
-    b.element = ElementName(g, i);
+    b.group = names.Group(g);
+    b.element = names.Element(g, i);
     const int widths[] = {0, 16, 32};
     b.dataWidth = widths[g];
     b.typeText = platform::ToGbk(res::LoadString(61298 + g));
     return b;
 }
 
-// The project of device `device` over `table`.
-inline void Fill(CZR24TextDoc& doc, const QByteArray& device, AddressTable table)
+// The project of device `device` over `table`, of `names`.
+inline void Fill(CZR24TextDoc& doc, const QByteArray& device, AddressTable table, const Names& names)
 {
     doc.m_addressTable = std::move(table);
     doc.m_strDeviceName = device;
@@ -216,28 +332,28 @@ inline void Fill(CZR24TextDoc& doc, const QByteArray& device, AddressTable table
     ScreenRecord screen;
     screen.number = 1;
     screen.description = platform::ToGbk(QStringLiteral("灌装线总览"));
-    screen.elements = ScreenElements();
+    screen.elements = ScreenElements(names);
     doc.m_screens.push_back(std::move(screen));
     doc.m_elements = doc.m_screens[0].elements;
 
-    doc.m_globalButtons = {Button(0, globalbuttons::kSetCoil, kBits, 1),
-                           Button(1, globalbuttons::kSetRegister, kWords, 2),
-                           Button(2, globalbuttons::kIncrement, kLongs, 3)};
+    doc.m_globalButtons = {Button(names, 0, globalbuttons::kSetCoil, kBits, 1),
+                           Button(names, 1, globalbuttons::kSetRegister, kWords, 2),
+                           Button(names, 2, globalbuttons::kIncrement, kLongs, 3)};
     AlarmSegment alarms;
-    alarms.group = GroupName(kBits);
+    alarms.group = names.Group(kBits);
     for (int i = 0; i < 8; ++i)
-        alarms.entries.push_back({ElementName(kBits, i), platform::ToGbk(QStringLiteral("灌装阀%1故障").arg(i + 1))});
+        alarms.entries.push_back({names.Element(kBits, i), platform::ToGbk(QStringLiteral("灌装阀%1故障").arg(i + 1))});
     alarms.entries.push_back({});
     doc.m_alarmSegments = {alarms};
     RegisterCopyGroup copy;
     copy.station = 1;
-    copy.group = GroupName(kWords);
-    copy.startElement = ElementName(kWords, 0);
+    copy.group = names.Group(kWords);
+    copy.startElement = names.Element(kWords, 0);
     copy.count = 4;
-    copy.items = {{2, 0, ElementName(kWords, 8), GroupName(kWords)}};
+    copy.items = {{2, 0, names.Element(kWords, 8), names.Group(kWords)}};
     doc.m_registerCopyGroups = {copy};
-    doc.m_strControlGroup = GroupName(kWords);
-    doc.m_strControlElement = ElementName(kWords, 9);
+    doc.m_strControlGroup = names.Group(kWords);
+    doc.m_strControlElement = names.Element(kWords, 9);
     doc.m_bAutoSwitchScreen = 1;
 }
 
