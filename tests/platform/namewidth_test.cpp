@@ -1,27 +1,98 @@
-// The measure of names: the widest of a set is the widest of its names as
-// the font draws them, found without measuring every name, and no name is
-// measured twice in a font.
+// The measure of names: the widest of a set is never below any of its names
+// as Qt draws them (its glyphs placed on a line, their ink and advance, and
+// the room elidedText leaves whole), found without measuring every name, and
+// no name is measured twice in a font.
+#include "platform/ui/layoutcoverage.h"
 #include "platform/ui/namewidth.h"
 
-#include <QFontMetrics>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
+#include <QRawFont>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using platform::NamesMeasured;
+using platform::Tabs;
 using platform::WidestName;
 
 namespace {
 
-// What a name takes drawn whole, measured afresh.
-int Drawn(const QFont& font, const QString& name)
+// The columns `text` inks drawn from the left of an image `room` wide, one
+// past the last: by a painter as a widget's style draws a text (a tab as a
+// space), or as an edit field lays it out (a tab to the next stop).
+int Inked(const QFont& font, const QString& text, int room, Tabs tabs = Tabs::AsSpace)
 {
     const QFontMetrics fm(font);
-    return std::max(fm.boundingRect(name).width(), fm.horizontalAdvance(name));
+    QImage image(room, fm.height() + 4, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        if (tabs == Tabs::AsSpace) {
+            painter.drawText(QRect(0, 2, image.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        } else {
+            QTextLayout layout(text, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            layout.draw(&painter, QPointF(0, 2));
+        }
+    }
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = inked; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                inked = x + 1;
+    return inked;
 }
 
-// `count` names of 1 to 20 characters drawn from `chars`, the same for
+// What the measure may give a text beyond what it is drawn in: a pixel or
+// two where a glyph's ink may be painted into the next whole pixel, and
+// more for a face slanted by the font database, whose lean is reckoned for
+// every glyph (the windows draw none).
+int Spare(const QFont& font)
+{
+    return font.italic() ? 16 : 2;
+}
+
+// The advance of `text` as a widget elides it (a tab as a space), or as an
+// edit field lays it out.
+double Advance(const QFont& font, const QString& text, Tabs tabs = Tabs::AsSpace)
+{
+    if (tabs == Tabs::AsSpace)
+        return QFontMetricsF(font).horizontalAdvance(QString(text).replace(QLatin1Char('\t'), QLatin1Char(' ')));
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.horizontalAdvance();
+}
+
+// The least whole pixels that hold `text` as Qt draws it: its advance, which
+// a widget elides it against, and the columns it inks.
+int Drawn(const QFont& font, const QString& text, Tabs tabs = Tabs::AsSpace)
+{
+    const int advance = int(std::ceil(Advance(font, text, tabs)));
+    return std::max(advance, Inked(font, text, advance + 40, tabs));
+}
+
+// Whether `text` given `width` is drawn whole: a label, a tab or a box
+// elides nothing of it, and a painter inks no column past it.
+bool FitsAsPainted(const QFont& font, const QString& text, int width)
+{
+    return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width) == text &&
+           Inked(font, text, width + 40) <= width;
+}
+
+// `count` names of 1 to 32 characters drawn from `chars`, the same for
 // every run.
 QStringList RandomNames(const QString& chars, int count, quint32 seed)
 {
@@ -29,27 +100,18 @@ QStringList RandomNames(const QString& chars, int count, quint32 seed)
     QStringList names;
     for (int i = 0; i < count; ++i) {
         QString name;
-        for (int n = 1 + int(random.bounded(20)); n > 0; --n)
+        for (int n = 1 + int(random.bounded(32)); n > 0; --n)
             name += chars[int(random.bounded(chars.size()))];
         names << name;
     }
     return names;
 }
 
-QFont Font(const char* family, int pixels, bool italic = false)
-{
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(pixels);
-    font.setItalic(italic);
-    return font;
-}
-
-// `count` orders of the characters of one name of 8 to 20 characters drawn
-// from `chars`: names whose widths differ by their kerning alone.
-QStringList Shuffled(const QString& chars, int count, quint32 seed)
+// `count` orders of the characters of `name`: names whose widths differ by
+// their kerning alone.
+QStringList Shuffled(QString name, int count, quint32 seed)
 {
     QRandomGenerator random(seed);
-    QString name = RandomNames(chars, 1, seed).front() + RandomNames(chars, 1, seed + 1).front();
     QStringList names;
     for (int i = 0; i < count; ++i) {
         std::shuffle(name.begin(), name.end(), random);
@@ -58,35 +120,147 @@ QStringList Shuffled(const QString& chars, int count, quint32 seed)
     return names;
 }
 
+QFont Font(const QString& family, int pixels, bool italic = false)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setItalic(italic);
+    return font;
+}
+
+// The faces a run is for (Liberation and AR PL UMing where it names none).
+QString RunFace(const char* variable, const char* otherwise)
+{
+    const QString face = qEnvironmentVariable(variable);
+    return face.isEmpty() ? QString::fromLatin1(otherwise) : face;
+}
+
+// The fonts the windows use, in the faces of the run: the application's, the
+// run's Latin face (where DejaVu Sans widens "-J", "-Q", "-O", "AA") and
+// Chinese face, at the sizes of the windows.
+struct NamedFont {
+    std::string name;
+    QFont font;
+};
+std::vector<NamedFont> WindowFonts()
+{
+    const QString latin = RunFace("VX_TEST_LATIN_FACE", "Liberation Sans");
+    const QString chinese = RunFace("VX_TEST_CHINESE_FACE", "AR PL UMing CN");
+    return {{"the application's", QApplication::font()},
+            {"Latin 12 px", Font(latin, 12)},
+            {"Latin 13 px", Font(latin, 13)},
+            {"Latin 13 px italic", Font(latin, 13, true)},
+            {"Chinese 13 px", Font(chinese, 13)},
+            {"AR PL UMing CN 16 px", Font(QStringLiteral("AR PL UMing CN"), 16)}};
+}
+
 } // namespace
 
-// Of names that kern, overhang, mix faces or are long, the widest found is
-// the widest drawn, in the faces and sizes the windows use.
-TEST(NameWidth, TheWidestIsTheWidestDrawn)
+// Of names that kern, widen, overhang, slant, hold a tab, mix faces or are
+// long, alone or after a text shown with them, the widest found holds each
+// name as drawn, and exceeds the widest drawn by no more than a slant's
+// lean, whatever the font measured before.
+TEST(NameWidth, TheWidestHoldsEveryNameAsDrawn)
 {
-    QString chars = QString::fromUtf8("频率设定温度压力上限一号冷却水泵站运行参数（）：，、αβДЖ");
+    QString chars = QString::fromUtf8("频率设定温度压力上限一号冷却水泵站运行参数（）：，、αβДЖ\t");
     for (char c = ' '; c <= '~'; ++c)
         chars += QLatin1Char(c);
-    const QStringList kerning = {QStringLiteral("AVAVAVAV"), QStringLiteral("To To To"), QStringLiteral("ffffffff"),
-                                 QStringLiteral("f\\f\\f\\"), QStringLiteral("WAWAWAWA")};
+    const QStringList special = {QStringLiteral("AVAVAVAV"), QStringLiteral("To To To"), QStringLiteral("ffffffff"),
+                                 QStringLiteral("f\\f\\f\\"), QStringLiteral("-J-J-J-J-Q-Q-Q-Q-O-O-O-OAAAAAAAA"),
+                                 QString::fromUtf8("HR0\t冷却水泵"), QStringLiteral("Coil"), QStringLiteral("AI")};
+    const QString prefixes[] = {QString(), QString::fromUtf8("元件名称:"), QStringLiteral("Element-")};
+    for (const NamedFont& f : WindowFonts()) {
+        SCOPED_TRACE(f.name + " in " + QFontInfo(f.font).family().toStdString());
+        for (quint32 seed = 1; seed <= 12; ++seed) {
+            const QString& prefix = prefixes[seed % 3];
+            const QStringList names = RandomNames(chars, 40, seed) + special + Shuffled(chars.left(30), 20, seed);
+            const int widest = WidestName(f.font, names, 0, prefix);
+            int drawn = 0;
+            for (const QString& name : names) {
+                const QString text = QString(prefix + name).replace(QLatin1Char('\t'), QLatin1Char(' '));
+                drawn = std::max(drawn, Drawn(f.font, text));
+                ASSERT_TRUE(FitsAsPainted(f.font, text, widest)) << "seed " << seed << ": " << text.toStdString();
+            }
+            EXPECT_LE(widest, drawn + Spare(f.font)) << "seed " << seed;
+        }
+    }
+}
+
+// A name that widens in its pairs, behind a plainer name of the same
+// characters' widths measured first, a name holding a tab as a box draws it
+// and as an edit field lays it out, and a text and a name shown as one: each
+// is measured as drawn, whatever was measured before.
+TEST(NameWidth, ANameIsMeasuredAsDrawnWhateverCameBefore)
+{
+    const QString pairs = QStringLiteral("-J-Q-O-J-Q-OAA-J-Q-O-J-Q-OAA-JAA");
+    const QString plain = QStringLiteral("J--QO-J-Q-O-AAJ-QO-J-Q-O-A-AJ-AA"); // the same characters
+    const QString tabbed = QString::fromUtf8("HR0\t保持寄存器");
+    for (const NamedFont& f : WindowFonts()) {
+        SCOPED_TRACE(f.name);
+        EXPECT_GE(WidestName(f.font, {plain}), Drawn(f.font, plain));
+        EXPECT_GE(WidestName(f.font, {plain, pairs}), Drawn(f.font, pairs));
+        EXPECT_TRUE(FitsAsPainted(f.font, pairs, platform::NameWidth(f.font, pairs)));
+        EXPECT_LE(platform::NameWidth(f.font, pairs), Drawn(f.font, pairs) + Spare(f.font));
+
+        // A tab as a space, or to the next stop, the same before and after
+        // the other way was measured.
+        const int asSpace = Drawn(f.font, tabbed), toStop = Drawn(f.font, tabbed, Tabs::ToStop);
+        const int asSpaceWidest = std::max(asSpace, Drawn(f.font, plain));
+        for (int twice = 0; twice < 2; ++twice) {
+            const int widest = WidestName(f.font, {plain, tabbed}, 0, {}, Tabs::AsSpace);
+            EXPECT_GE(widest, asSpaceWidest);
+            EXPECT_LE(widest, asSpaceWidest + Spare(f.font));
+            const int width = platform::NameWidth(f.font, tabbed, Tabs::ToStop);
+            EXPECT_GE(width, toStop);
+            EXPECT_LE(width, toStop + Spare(f.font));
+        }
+        EXPECT_GT(toStop, asSpace);
+
+        // A text ending where a name begins: the pair between them counts.
+        const QString prefix = QStringLiteral("Set-");
+        const QStringList names = {QStringLiteral("J-Q"), QStringLiteral("Q-O"), QStringLiteral("AAA")};
+        const int widest = WidestName(f.font, names, 0, prefix);
+        for (const QString& name : names)
+            EXPECT_TRUE(FitsAsPainted(f.font, prefix + name, widest)) << name.toStdString();
+    }
+}
+
+// The hardest names for a bound are those of one width: all Chinese of 19
+// and 20 characters, or orders of the same characters. Their widest is exact
+// and found measuring few of them.
+TEST(NameWidth, TheHardestNamesAreMeasuredFew)
+{
+    QRandomGenerator random(3);
+    QStringList chinese;
+    for (int i = 0; i < 4000; ++i) {
+        QString name;
+        for (int n = 19 + int(random.bounded(2)); n > 0; --n)
+            name += QChar(0x4E00 + int(random.bounded(1500)) * 3);
+        chinese << name;
+    }
+    const QStringList orders = Shuffled(QString::fromUtf8("AVJ-Q频率设定温度OTo_7"), 4000, 5);
     const struct {
         const char* name;
-        QFont font;
-    } fonts[] = {
-        {"the application's", QFont()},
-        {"Liberation Sans 12 px", Font("Liberation Sans", 12)},
-        {"Liberation Sans 13 px italic", Font("Liberation Sans", 13, true)},
-        {"AR PL UMing CN 16 px", Font("AR PL UMing CN", 16)},
-        {"DejaVu Sans 16 px", Font("DejaVu Sans", 16)},
-    };
-    for (const auto& f : fonts) {
-        SCOPED_TRACE(f.name);
-        for (quint32 seed = 1; seed <= 40; ++seed) {
-            const QStringList names = RandomNames(chars, 50, seed) + kerning + Shuffled(chars, 30, seed);
-            int widest = 0;
-            for (const QString& name : names)
-                widest = std::max(widest, Drawn(f.font, name));
-            ASSERT_EQ(WidestName(f.font, names), widest) << "seed " << seed;
+        const QStringList& names;
+    } sets[] = {{"all Chinese", chinese}, {"orders of the same characters", orders}};
+    for (const NamedFont& f : WindowFonts()) {
+        // A face of no Latin leaves the dash to the faces of the text around
+        // it: those names have no bound.
+        const bool latin = QRawFont::fromFont(f.font).supportsCharacter(QLatin1Char('-'));
+        for (const auto& set : sets) {
+            SCOPED_TRACE(f.name + ", " + set.name);
+            const qint64 before = NamesMeasured();
+            const int widest = WidestName(f.font, set.names);
+            if (latin)
+                EXPECT_LT(NamesMeasured() - before, 1500 + set.names.size() / 10) << "the characters, and few names";
+            // Those that may be the widest drawn: a name inks no more than a
+            // few pixels past its advance.
+            int drawn = 0;
+            for (const QString& name : set.names)
+                if (Advance(f.font, name) + 4 + Spare(f.font) >= widest)
+                    drawn = std::max(drawn, Drawn(f.font, name));
+            EXPECT_GE(widest, drawn);
+            EXPECT_LE(widest, drawn + Spare(f.font));
         }
     }
 }
@@ -95,7 +269,7 @@ TEST(NameWidth, TheWidestIsTheWidestDrawn)
 // widest measures nothing; and the first time, not every name is measured.
 TEST(NameWidth, MeasuresANameOnceAndNotEveryName)
 {
-    QFont font = Font("Liberation Sans", 12);
+    QFont font = Font(QStringLiteral("Liberation Sans"), 12);
     const QStringList names = RandomNames(QString::fromUtf8("ABCxyz0123-_冷却水泵站"), 2000, 7);
     const qint64 before = NamesMeasured();
     const int widest = WidestName(font, names);
@@ -103,7 +277,7 @@ TEST(NameWidth, MeasuresANameOnceAndNotEveryName)
     EXPECT_LT(first, names.size() / 4) << "only the names that may be the widest";
     EXPECT_EQ(WidestName(font, names), widest);
     EXPECT_EQ(WidestName(font, names.mid(1000) + names.mid(0, 1000)), widest);
-    EXPECT_EQ(platform::NameWidth(font, names.front()), Drawn(font, names.front()));
+    EXPECT_TRUE(FitsAsPainted(font, names.front(), platform::NameWidth(font, names.front())));
     const qint64 again = NamesMeasured();
     for (const QString& name : names)
         platform::NameWidth(font, name);
@@ -120,13 +294,14 @@ TEST(NameWidth, MeasuresANameOnceAndNotEveryName)
     EXPECT_GT(NamesMeasured(), all);
 }
 
-// A set of names works out its widest once per font and keeps it.
+// A set of names works out its widest once per font and prefix, and keeps it.
 TEST(NameWidth, ASetKeepsItsWidestPerFont)
 {
     const platform::NameSet set(RandomNames(QString::fromUtf8("ABCxyz0123频率设定"), 500, 11));
-    QFont small = Font("Liberation Sans", 11), large = Font("Liberation Sans", 18);
+    QFont small = Font(QStringLiteral("Liberation Sans"), 11), large = Font(QStringLiteral("Liberation Sans"), 18);
     const int inSmall = set.Widest(small), inLarge = set.Widest(large);
     EXPECT_GT(inLarge, inSmall);
+    EXPECT_GT(set.Widest(small, QStringLiteral("Prefix ")), inSmall);
     const qint64 before = NamesMeasured();
     EXPECT_EQ(set.Widest(small), inSmall);
     EXPECT_EQ(set.Widest(large), inLarge);
@@ -142,4 +317,28 @@ TEST(NameWidth, ASetKeepsItsWidestPerFont)
     EXPECT_TRUE(parts.Contains(QStringLiteral("B1")));
     EXPECT_FALSE(parts.Contains(QStringLiteral("B")));
     EXPECT_TRUE(platform::NameSet(std::vector<platform::NameSetPtr>{part({})}).IsEmpty());
+}
+
+// A face's layout tables are outside input: cut short or damaged anywhere,
+// they are read within their bytes, and a table cut short leaves its glyphs
+// in doubt rather than plain.
+TEST(NameWidth, DamagedLayoutTablesAreReadWithinTheirBytes)
+{
+    const QRawFont face = QRawFont::fromFont(Font(RunFace("VX_TEST_LATIN_FACE", "Liberation Sans"), 13));
+    const QByteArray gsub = face.fontTable("GSUB"), gpos = face.fontTable("GPOS"), kern = face.fontTable("kern"),
+                     gdef = face.fontTable("GDEF");
+    ASSERT_FALSE(gpos.isEmpty());
+    const platform::LayoutCoverage whole = platform::ReadLayoutCoverage(gsub, gpos, kern, gdef);
+    EXPECT_FALSE(whole.unknown);
+    EXPECT_FALSE(whole.paired.empty()) << "a Latin face spaces some pairs";
+    QRandomGenerator random(9);
+    for (int i = 0; i < 200; ++i) {
+        const qsizetype cut = random.bounded(gpos.size());
+        const platform::LayoutCoverage shorter = platform::ReadLayoutCoverage(gsub, gpos.left(cut), kern, gdef);
+        EXPECT_TRUE(shorter.unknown || shorter.paired.size() <= whole.paired.size()) << "cut at " << cut;
+        QByteArray damaged = gpos;
+        for (int n = 0; n < 8; ++n)
+            damaged[random.bounded(damaged.size())] = char(random.bounded(256));
+        platform::ReadLayoutCoverage(damaged, damaged, damaged.left(random.bounded(damaged.size())), damaged);
+    }
 }

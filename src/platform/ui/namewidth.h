@@ -16,17 +16,26 @@ namespace platform {
 constexpr int kNameChars = 16;
 int NameTextWidth(const QWidget* w);
 
-// The measure of names. A name's width in a font is what it takes drawn
-// whole: its advance, or its inked width where that is wider. Each distinct
-// name is measured once per font in a run and kept.
+// How a widget lays out a tab in a text: as a space, as the style draws an
+// item's text (a box's current text, a label, a tab's caption), or widened
+// to the next tab stop, as a text layout does (an edit field).
+enum class Tabs { AsSpace, ToStop };
+
+// The measure of names. A text's width in a font is what Qt draws of it
+// whole: its fractional advance rounded up, or its ink where that reaches
+// further, a tab laid out as `tabs` says. Each distinct text is measured
+// once per font in a run and kept.
 
 // The width of `name` in `font`.
-int NameWidth(const QFont& font, const QString& name);
-// The width of the widest of `names` in `font`, or `atLeast` where that is
-// wider: the names measured before are looked up, and of the others only
-// those that may be wider than the widest known are measured (a name can be
-// no wider than its characters' own widths side by side).
-int WidestName(const QFont& font, const QStringList& names, int atLeast = 0);
+int NameWidth(const QFont& font, const QString& name, Tabs tabs = Tabs::AsSpace);
+// The width of the widest of `prefix` followed by each of `names`, drawn as
+// one text in `font`, or `atLeast` where that is wider. The texts measured
+// before are looked up; of the others only those that may be wider than the
+// widest known are measured, as an upper bound of a text's width that holds
+// in any font tells (its characters' own widths side by side, and what the
+// font's tables may add between them).
+int WidestName(const QFont& font, const QStringList& names, int atLeast = 0, const QString& prefix = {},
+               Tabs tabs = Tabs::AsSpace);
 // How many texts the measure has measured in this run.
 qint64 NamesMeasured();
 
@@ -45,15 +54,16 @@ public:
     // The names, those of the parts one after the other.
     QStringList Names() const;
     bool IsEmpty() const;
-    // The width of the widest name in `font`.
-    int Widest(const QFont& font) const;
+    // The width of the widest name in `font`, shown after `prefix` as one
+    // text.
+    int Widest(const QFont& font, const QString& prefix = {}, Tabs tabs = Tabs::AsSpace) const;
     // Whether `name` is one of the names.
     bool Contains(const QString& name) const;
 
 private:
     QStringList m_names;
     std::vector<NameSetPtr> m_parts;
-    mutable QHash<QString, int> m_widest; // by the font's key
+    mutable QHash<QString, int> m_widest; // by the font's key, the prefix and the tabs
     mutable QSet<QString> m_lookup;       // the names, once asked
 };
 
