@@ -692,15 +692,17 @@ void CZR24TextView::ShowSelectionInPages()
     for (CPropertyDlg* p : Pages())
         if (p && p->Element())
             p->SetElement(nullptr);
+    // A new element is left unselected, and a commit of the working list
+    // clears every selection, while the page stays: with no element selected
+    // the screen page shows, as after a press on the empty canvas, so that no
+    // page shows an element it does not edit.
     const ElementList& list = m_pDocument->GetElementList();
     const auto selected =
         std::find_if(list.begin(), list.end(), [](const ElementRef& r) { return r.element && r.element->m_bSelected; });
-    if (selected == list.end())
-        return;
-    if (CPropertyDlg* page = PageOf(*selected)) {
-        page->SetElement(selected->element.get());
-        page->LoadFromElement();
-    }
+    if (selected != list.end() && PageOf(*selected))
+        ShowElementPage(ElementRef(*selected));
+    else
+        ShowOnlyPage(m_pScreenPage);
 }
 
 // ---- Window -------------------------------------------------------------------

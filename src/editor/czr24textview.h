@@ -81,10 +81,12 @@ public:
     // Follows a device or address-table change: an open alarm list is
     // cancelled (it edits segments of the old table), every element of every
     // screen is re-bound to the table and the pages' group boxes refilled;
-    // afterwards the pages edit the current selection again, or nothing.
+    // afterwards the selected element's page shows and edits it, or, with
+    // none selected, the screen page shows.
     void OnAddressTableChanged();
     // Each page forgets its element; the page of the working list's first
-    // selected element is loaded from it again.
+    // selected element is loaded from it again and shown, or, with none
+    // selected, the screen page alone shows.
     void ShowSelectionInPages();
 
     // The page that edits `ref`'s kind of element.
