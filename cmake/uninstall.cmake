@@ -6,9 +6,10 @@
 # databases as the install does. Every other file stays where it is, named,
 # and a folder goes only when it is empty. It follows no link below the
 # prefix: where a folder on the way from the prefix to what it would remove
-# is a link (the program folder, one of its data folders or Protocol/, or a
-# folder of the prefix such as share/, moved elsewhere and linked), that
-# stays, named, and nothing is removed or emptied through the link.
+# or refresh is a link (the program folder, one of its data folders or
+# Protocol/, or a folder of the prefix such as share/, moved elsewhere and
+# linked), that stays, named, and nothing is removed, emptied or refreshed
+# through the link.
 #
 # Once the program folder is gone, so are the folders outside it that the
 # install made (its record made-folders names them, and stays while the
@@ -59,10 +60,11 @@ function(_vx_link_on_the_way name out)
   set(${out} "" PARENT_SCOPE)
 endfunction()
 
-# Adds <prefix>/<name>, where something is there, to the list `through` of
-# what is left as `link` leads to it or is it.
+# Adds <prefix>/<name>, where something is there and the list does not name
+# it yet, to the list `through` of what is left as `link` leads to it or is it.
 macro(_vx_leave_through name link)
-  if(EXISTS "${VX_PREFIX}/${name}" OR IS_SYMLINK "${VX_PREFIX}/${name}")
+  string(FIND "\n${through}" "\n  ${VX_PREFIX}/${name}: " _vx_named)
+  if(_vx_named EQUAL -1 AND (EXISTS "${VX_PREFIX}/${name}" OR IS_SYMLINK "${VX_PREFIX}/${name}"))
     if("${link}" STREQUAL "${VX_PREFIX}/${name}")
       string(APPEND through "  ${link}: a link\n")
     else()
@@ -151,6 +153,17 @@ endif()
 if(NOT left STREQUAL "")
   message(STATUS "Left in place, as they are not what the program installed:\n${left}")
 endif()
+# The desktop's databases are refreshed where no link lies on the way to
+# them: through one, another program's database would be rewritten.
+set(VX_DATABASES "")
+foreach(name share/mime share/applications)
+  _vx_link_on_the_way("${name}" link)
+  if(link STREQUAL "")
+    list(APPEND VX_DATABASES "${name}")
+  else()
+    _vx_leave_through("${name}" "${link}")
+  endif()
+endforeach()
 include("${CMAKE_CURRENT_LIST_DIR}/desktopdatabases.cmake")
 
 # The folders the install made, once the program folder is gone, deepest
