@@ -769,64 +769,85 @@ TEST(Save, LeavesNoNameToListAndSyncsTheFolder)
     EXPECT_EQ(g_synced, std::vector<ino_t>{Stat(g_folder + "-moved").st_ino});
 }
 
+namespace {
+
+constexpr gid_t kUsers = 100; // the group users, which the user is not in unless made so
+
+// A setuid or setgid file of the user, in `group`, saved by the user at
+// `site`.
+struct SetIdCase {
+    mode_t mode;
+    Site site;
+    gid_t group;
+    bool syncFails; // and with it the save
+    mode_t after;   // the file's mode
+};
+
+void SaveSetIdFile(const SetIdCase& c)
+{
+    SCOPED_TRACE(testing::Message() << std::oct << c.mode << " of group " << std::dec << c.group << " " << Name(c.site)
+                                    << (c.syncFails ? ", the sync failing" : ""));
+    OpenTemporaryDir dir, links;
+    const QString path = dir.filePath("p.tdcf");
+    ASSERT_TRUE(SaveFileBytes(path, "the old bytes"));
+    const SaveSite at(c.site, path, links.path());
+    if (kRoot) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kUser, c.group), 0);
+    }
+    Chmod(path, c.mode);
+    {
+        SaveFileCalls calls;
+        if (c.syncFails)
+            calls.sync = FailingSync;
+        const FailingDisk disk(calls);
+        EXPECT_EQ(at.Save([&] { return SaveFileBytes(path, "new"); }), !c.syncFails);
+    }
+    EXPECT_EQ(Contents(path), c.syncFails ? "the old bytes" : "new");
+    EXPECT_EQ(Stat(path).st_mode & 07777, c.after);
+}
+
+} // namespace
+
 // A setuid or setgid file saved by its owner, who is no root, keeps the bit,
-// beside as in place, and a failed save leaves it. A setgid bit that the
-// system keeps for no owner outside the file's group is no failure: the file
-// is saved without it.
+// beside as in place, and a failed save leaves it.
 TEST(Save, KeepsASetuidBit)
 {
-    constexpr gid_t kUsers = 100; // a group the user is not in
-    const struct {
-        mode_t mode;
-        Site site;
-        gid_t group;    // of the file, as root only
-        bool syncFails; // and with it the save
-        mode_t after;   // the file's mode
-    } cases[] = {
+    const SetIdCase cases[] = {
         {04755, Site::UsersFolder, kUser, false, 04755},
         {02755, Site::UsersFolder, kUser, false, 02755},
         {06750, Site::UsersFolder, kUser, false, 06750},
         {06750, Site::ClosedFolder, kUser, false, 06750},
         {06750, Site::ClosedFolder, kUser, true, 06750},
-        {02775, Site::UsersFolder, kUsers, false, 0775},
     };
-    for (const auto& c : cases) {
-        if (c.group != kUser && !kRoot)
-            continue;
-        SCOPED_TRACE(testing::Message() << std::oct << c.mode << " of group " << std::dec << c.group << " "
-                                        << Name(c.site) << (c.syncFails ? ", the sync failing" : ""));
-        OpenTemporaryDir dir, links;
-        const QString path = dir.filePath("p.tdcf");
-        ASSERT_TRUE(SaveFileBytes(path, "the old bytes"));
-        const SaveSite at(c.site, path, links.path());
-        if (kRoot) {
-            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kUser, c.group), 0);
-        }
-        Chmod(path, c.mode);
-        {
-            SaveFileCalls calls;
-            if (c.syncFails)
-                calls.sync = FailingSync;
-            const FailingDisk disk(calls);
-            EXPECT_EQ(at.Save([&] { return SaveFileBytes(path, "new"); }), !c.syncFails);
-        }
-        EXPECT_EQ(Contents(path), c.syncFails ? "the old bytes" : "new");
-        EXPECT_EQ(Stat(path).st_mode & 07777, c.after);
-    }
+    for (const SetIdCase& c : cases)
+        SaveSetIdFile(c);
+}
+
+// A setgid bit that the system keeps for no owner outside the file's group
+// is no failure: the file is saved without it.
+TEST(Save, DropsASetgidBitOfAGroupTheOwnerIsNotIn)
+{
+    if (!kRoot)
+        GTEST_SKIP() << "gives the user's file to a group the user is not in: run as root";
+    SaveSetIdFile({02775, Site::UsersFolder, kUsers, false, 0775});
 }
 
 // A file of root and the group users that the group may write, saved by a
 // member of the group who does not own it: no new file can be given its
-// owner, so the file is written in place, and the write takes a setuid or
-// setgid bit away, as the system does for any write of another than the
-// owner, who alone may give it back. The file is saved without the bit; a
-// failed save puts back the old bytes and the rest of the mode.
+// owner, so the file is written in place, and the write takes the setuid bit
+// away, and the setgid bit where the group may execute the file, as the
+// system does for any write of another than the owner, who alone may give it
+// back. The file is saved without such a bit, and keeps a setgid bit the
+// write leaves; a failed save puts back the old bytes and the rest of the
+// mode.
 TEST(Save, KeepsAGroupsFileOfAnotherOwner)
 {
     if (!kRoot)
         GTEST_SKIP() << "gives a file to root and the group users: run as root";
-    constexpr gid_t kUsers = 100;
-    for (const mode_t mode : {0775, 02775, 04775, 06775}) {
+    const std::pair<mode_t, mode_t> modes[] = {
+        {0775, 0775}, {02775, 0775}, {04775, 0775}, {06775, 0775}, {02664, 02664}, {06664, 02664},
+    };
+    for (const auto& [mode, kept] : modes) {
         for (const bool shared : {true, false}) { // else the folder takes no new file
             for (const bool syncFails : {false, true}) {
                 SCOPED_TRACE(testing::Message() << std::oct << mode << (shared ? " in a folder of the group" : "")
@@ -849,7 +870,7 @@ TEST(Save, KeepsAGroupsFileOfAnotherOwner)
                 }
                 EXPECT_EQ(Contents(path), syncFails ? "the old bytes" : "new");
                 const struct stat after = Stat(path);
-                EXPECT_EQ(after.st_mode & 07777, 0775u);
+                EXPECT_EQ(after.st_mode & 07777, kept);
                 EXPECT_EQ(after.st_uid, 0u);
                 EXPECT_EQ(after.st_gid, kUsers);
                 EXPECT_EQ(FilesIn(dir.path()), QStringList{"p.tdcf"});
