@@ -122,6 +122,21 @@ template <class W> std::unique_ptr<QWidget> Shown(std::unique_ptr<W> window)
     return window;
 }
 
+// The global buttons over `parent`, shown, and a button added: it sets a coil
+// of the first coil group.
+std::unique_ptr<QWidget> GlobalButtonsWithOneAdded(IEditorContext& editor, QWidget* parent)
+{
+    auto d = std::make_unique<CGlobalButtonsDlg>(editor, parent);
+    d->m_runKeyChoice = [](CGlobalKeySelectDlg& choice) {
+        choice.InitKeys(false);
+        choice.accept();
+        return int(platform::IDOK);
+    };
+    d->show();
+    d->findChild<QAbstractButton*>(QStringLiteral("1142"))->click();
+    return d;
+}
+
 const WindowCase kWindows[] = {
     {"system settings",
      false,
@@ -138,15 +153,14 @@ const WindowCase kWindows[] = {
      false,
      {{"1089", "1211"}},
      [](CZR24TextDoc&, DeviceTestHost&, IEditorContext& editor, QWidget* parent) {
-         auto d = std::make_unique<CGlobalButtonsDlg>(editor, parent);
-         d->m_runKeyChoice = [](CGlobalKeySelectDlg& choice) {
-             choice.InitKeys(false);
-             choice.accept();
-             return int(platform::IDOK);
-         };
-         d->show();
-         d->findChild<QAbstractButton*>(QStringLiteral("1142"))->click(); // sets a coil of the first coil group
-         return std::unique_ptr<QWidget>(std::move(d));
+         return GlobalButtonsWithOneAdded(editor, parent);
+     }},
+    {"global buttons opened on a screen jump, a button added",
+     false,
+     {{"1089", "1211"}},
+     [](CZR24TextDoc& doc, DeviceTestHost&, IEditorContext& editor, QWidget* parent) {
+         doc.m_globalButtons = {JumpButton(0)};
+         return GlobalButtonsWithOneAdded(editor, parent);
      }},
     {"alarm list",
      true,

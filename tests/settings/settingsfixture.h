@@ -5,6 +5,7 @@
 #include "common/ordinarynames.h"
 #include "model/czr24textdoc.h"
 #include "platform/gbk.h"
+#include "settings/globalbuttonrules.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -73,6 +74,15 @@ inline ElementGroup NamedGroup(const QString& group, const QString& element, int
     named.coilFlag = width == 0 ? 1 : 0;
     named.elements = {{platform::ToGbk(element), 0x40, 0}};
     return named;
+}
+
+// A global button on key `key` that jumps to screen 1.
+inline GlobalButton JumpButton(int key)
+{
+    GlobalButton b = globalbuttons::NewButton(key, 0);
+    globalbuttons::SetFunction(b, globalbuttons::kScreenJump);
+    b.jumpScreen = 1;
+    return b;
 }
 
 // Whether this process has the offscreen `screens` (named apart); if not,
