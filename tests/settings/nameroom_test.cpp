@@ -1,6 +1,7 @@
 // The room the settings windows give a name from their opening, as Qt draws
 // it: a name box shows the widest name it is given whole, though the window
-// opened on a button whose function shows no names.
+// opened on a button whose function shows no names, and a text followed by a
+// name reads whole in its label.
 #include "common/layoutcheck.h"
 #include "common/namepicks.h"
 #include "common/ordinarynames.h"
@@ -9,16 +10,20 @@
 #include "pages/namechoices.h"
 #include "platform/gbk.h"
 #include "platform/message.h"
+#include "platform/ui/eventcombobox.h"
+#include "platform/ui/namelabel.h"
 #include "res/stringtable.h"
 #include "settings/globalbuttonrules.h"
 #include "settings/ui/cglobalbuttonsdlg.h"
 #include "settings/ui/cglobalkeyselectdlg.h"
+#include "settings/ui/csystemsettingsdlg.h"
 #include "settingsfixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <algorithm>
 
 namespace {
@@ -165,3 +170,78 @@ TEST(NameRoom, GlobalButtonsOpenedOnAScreenJumpShowTheWidestNamesWhole)
     }
 }
 
+namespace {
+
+// Elements whose names hold pairs that the desktop's Latin face widens
+// ("-J", "-Q", "-O", "AA" in DejaVu Sans), after a short one; "-J" fourteen
+// times after the same characters in an order none widens and an 'i', wider
+// by its characters' advances side by side but narrower drawn. The longest
+// need more than the element box beside them, so that the texts that name
+// them decide their column's width.
+const QStringList kPairedNames = {
+    QStringLiteral("D0"),
+    QString(14, QLatin1Char('J')) + QString(14, QLatin1Char('-')) + QLatin1Char('i'),
+    QStringLiteral("-J").repeated(14),
+    QStringLiteral("A").repeated(26),
+    QStringLiteral("-Q-O").repeated(6) + QStringLiteral("-Q"),
+    QStringLiteral("J-QAA-OAA-JAA-QAA-OAA-JAA"),
+    QStringLiteral("D1"),
+};
+
+// The room `label` draws its text in: its contents, less its margin.
+int RoomOf(const QLabel* label)
+{
+    return label->contentsRect().width() - 2 * label->margin();
+}
+
+// Whether `label`'s whole text is drawn in `room`: the text elided at it is
+// the text itself.
+testing::AssertionResult ReadsWholeIn(const QLabel* label, int room)
+{
+    const QString drawn = QFontMetricsF(label->font()).elidedText(label->text(), Qt::ElideRight, room);
+    if (drawn == label->text())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << label->objectName().toStdString() << " \"" << label->text().toStdString()
+                                       << "\" drawn as \"" << drawn.toStdString() << "\" in " << room << " px";
+}
+
+} // namespace
+
+// The system settings opened on the short first element, each element then
+// picked: the element box shows it whole, and the texts that name it and
+// the next ("对应  " and the name) read whole, in the room the dialog gave
+// them as it opened, not only in one it grew to.
+TEST(NameRoom, SystemSettingsTextsOfANameReadWhole)
+{
+    CZR24TextDoc doc;
+    FillSettingsDevice(doc);
+    ElementGroup paired;
+    paired.name = "P";
+    paired.width = 16;
+    for (const QString& name : kPairedNames)
+        paired.elements.push_back({platform::ToGbk(name), 0x50 + int(paired.elements.size()), 0});
+    doc.m_addressTable.push_back(paired);
+    doc.m_strControlGroup = paired.name;
+    doc.m_strControlElement = paired.elements.front().name;
+    doc.m_bAutoSwitchScreen = doc.m_bReportScreen = 1;
+    CSystemSettingsDlg d(doc, true);
+    d.show();
+    layoutcheck::SettleLayouts();
+    ASSERT_FALSE(namepicks::AtItsRoom(&d)) << "the window has room for its names";
+    const QList<const QLabel*> labels = {d.m_autoSwitchText, d.m_reportText};
+    QList<int> opened; // the room each had as the dialog opened
+    for (const QLabel* label : labels)
+        opened << RoomOf(label);
+    const QString prefix = res::LoadString(61357);
+    for (qsizetype n = 0; n + 1 < kPairedNames.size(); ++n) {
+        SCOPED_TRACE(kPairedNames[n].toStdString());
+        ASSERT_TRUE(namepicks::PickWithKeys(d.m_elementBox, kPairedNames[n]));
+        ASSERT_EQ(d.m_autoSwitchText->text(), prefix + kPairedNames[n]);
+        ASSERT_EQ(d.m_reportText->text(), prefix + kPairedNames[n + 1]);
+        EXPECT_TRUE(ShowsWhole(d.m_elementBox, kPairedNames[n]));
+        for (qsizetype l = 0; l < labels.size(); ++l) {
+            EXPECT_TRUE(ReadsWholeIn(labels[l], RoomOf(labels[l])));
+            EXPECT_TRUE(ReadsWholeIn(labels[l], opened[l])) << "as the dialog opened";
+        }
+    }
+}
