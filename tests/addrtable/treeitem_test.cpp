@@ -8,6 +8,7 @@
 #include "editor/editorfixture.h"
 #include "model/datafolders.h"
 #include "model/devicefile.h"
+#include "common/nextdialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,16 +18,6 @@
 #include <functional>
 
 namespace {
-
-// Runs `act` on the modal dialog that the next exec() shows.
-void OnNextDialog(std::function<void(QDialog*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        act(dlg);
-    });
-}
 
 void SetEdit(QDialog* dlg, const char* id, const QString& text)
 {

@@ -12,6 +12,7 @@
 #include "pages/cstatictextpage.h"
 #include "platform/message.h"
 #include "res/stringtable.h"
+#include "common/nextdialog.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -23,19 +24,6 @@ using namespace res;
 namespace {
 
 using ElementLifetime = EditorFixture;
-
-// Runs `act` on the modal dialog the next command opens, then closes it if
-// it is still open.
-void OnNextDialog(std::function<void(QDialog*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        act(dlg);
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-}
 
 void SetEdit(QDialog* dlg, const char* id, const QString& text)
 {

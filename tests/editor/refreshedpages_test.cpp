@@ -18,6 +18,7 @@
 #include "pages/cscreenpage.h"
 #include "platform/gbk.h"
 #include "res/stringtable.h"
+#include "common/nextdialog.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,16 +27,6 @@
 #include <functional>
 
 namespace {
-
-// Runs `act` on the modal dialog that the next exec() shows.
-void OnNextDialog(std::function<void(QDialog*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        act(dlg);
-    });
-}
 
 void Press(QDialog* dlg, const char* button)
 {

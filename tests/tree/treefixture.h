@@ -10,6 +10,7 @@
 #include "platform/gbk.h"
 #include "platform/ui/filedialog.h"
 #include "res/stringtable.h"
+#include "common/nextdialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -41,18 +42,6 @@ public:
     std::deque<QString> paths;
     std::vector<platform::FileDialogRequest> requests;
 };
-
-// Runs `act` on the modal dialog that the next exec() shows; `act` must end it.
-inline void OnNextDialog(std::function<void(QDialog*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        act(dlg);
-        if (dlg->isVisible())
-            dlg->reject(); // never leave a test blocked
-    });
-}
 
 inline void SetEdit(QDialog* dlg, const char* id, const QString& text)
 {
