@@ -73,16 +73,23 @@ macro(_vx_leave_through name link)
   endif()
 endmacro()
 
+# Adds `value` to the list `list` where no folder on the way from the prefix
+# to <prefix>/<way>, that path included, is a link; else <prefix>/<name> to
+# `through`.
+macro(_vx_add_unless_linked list value name way)
+  _vx_link_on_the_way("${way}" _vx_link)
+  if(_vx_link STREQUAL "")
+    list(APPEND ${list} "${value}")
+  else()
+    _vx_leave_through("${name}" "${_vx_link}")
+  endif()
+endmacro()
+
 # Adds the file <prefix>/<name> to the list `removed` where no folder on the
 # way to it is a link, else to `through`.
 macro(_vx_remove_unless_linked name)
   get_filename_component(_vx_dir "${name}" DIRECTORY)
-  _vx_link_on_the_way("${_vx_dir}" _vx_link)
-  if(_vx_link STREQUAL "")
-    list(APPEND removed "${VX_PREFIX}/${name}")
-  else()
-    _vx_leave_through("${name}" "${_vx_link}")
-  endif()
+  _vx_add_unless_linked(removed "${VX_PREFIX}/${name}" "${name}" "${_vx_dir}")
 endmacro()
 
 if("${VX_PREFIX}" STREQUAL "")
@@ -157,12 +164,7 @@ endif()
 # them: through one, another program's database would be rewritten.
 set(VX_DATABASES "")
 foreach(name share/mime share/applications)
-  _vx_link_on_the_way("${name}" link)
-  if(link STREQUAL "")
-    list(APPEND VX_DATABASES "${name}")
-  else()
-    _vx_leave_through("${name}" "${link}")
-  endif()
+  _vx_add_unless_linked(VX_DATABASES "${name}" "${name}" "${name}")
 endforeach()
 include("${CMAKE_CURRENT_LIST_DIR}/desktopdatabases.cmake")
 
