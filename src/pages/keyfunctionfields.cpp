@@ -9,8 +9,12 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayoutItem>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +27,46 @@ void SetShown(const QList<QWidget*>& widgets, bool shown)
 {
     for (QWidget* w : widgets)
         w->setVisible(shown);
+}
+
+// The width a widget asks for in its column, shown or hidden, and no height:
+// an empty item, so that its row takes no room and no spacing.
+class WidthOf : public QLayoutItem {
+public:
+    explicit WidthOf(QWidget* widget) : m_widget(widget) {}
+
+    QSize sizeHint() const override
+    {
+        if (!m_widget || m_widget->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+            return QSize(0, 0);
+        const int width = std::clamp(m_widget->sizeHint().width(), m_widget->minimumWidth(), m_widget->maximumWidth());
+        return QSize(width, 0);
+    }
+    QSize minimumSize() const override { return QSize(0, 0); }
+    QSize maximumSize() const override { return QSize(QWIDGETSIZE_MAX, 0); }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool isEmpty() const override { return true; }
+    void setGeometry(const QRect& r) override { m_rect = r; }
+    QRect geometry() const override { return m_rect; }
+
+private:
+    QPointer<QWidget> m_widget;
+    QRect m_rect;
+};
+
+// Keeps each column of `grid` as wide as its widgets ask, whichever of them
+// show: the rows of one function keep their width while another's show.
+void KeepColumnsForHiddenRows(QGridLayout* grid)
+{
+    const int below = grid->rowCount();
+    for (int i = 0, n = grid->count(); i < n; ++i) {
+        QWidget* widget = grid->itemAt(i)->widget();
+        if (!widget)
+            continue;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        grid->addItem(new WidthOf(widget), below, column, 1, columns);
+    }
 }
 
 } // namespace
@@ -96,6 +140,10 @@ KeyFunctionFields::KeyFunctionFields(QWidget* parent) : QGroupBox(parent)
     stepGrid->addLayout(platform::EditWithSpin(limit, limitSpin), 1, 1);
     grid->addWidget(stepBox, row++, 0, 1, 3);
     stepLimitRows << stepBox << stepLabel << step << stepSpin << limitLabel << limit << limitSpin;
+    // As wide as the rows of any function need, the name boxes as wide as
+    // their names though the function shown jumps to a screen: a function
+    // that shows them later reads whole.
+    KeepColumnsForHiddenRows(grid);
 }
 
 void KeyFunctionFields::ShowFunction(int radio)
