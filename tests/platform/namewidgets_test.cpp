@@ -1,8 +1,9 @@
 // The name widgets as Qt lays them out and draws them: a name box's hint
-// follows its font and leaves an edit field room to lay its widest name out
-// whole, the hover tells a cut name from a whole one as the edit field draws
-// it, passes a whole one's hover on to the widgets around it and keeps a
-// tab's tip to that tab, and the tab keys pass over tabs that cannot be
+// follows its font, its entries and its style and leaves room to show its
+// widest name whole, a tab at its hint and a label of a text and a name draw
+// them whole, the hover tells a cut name from a whole one as the edit field
+// draws it, passes a whole one's hover on to the widgets around it and keeps
+// a tab's tip to that tab, and the tab keys pass over tabs that cannot be
 // selected.
 #include "common/layoutcheck.h"
 #include "platform/ui/eventcombobox.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/namelabel.h"
 #include "platform/ui/nametabbar.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -17,12 +19,17 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionTab>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 using platform::EventComboBox;
@@ -396,4 +403,324 @@ TEST(NameTabBar, TheTabKeysPassOverTabsThatCannotBeSelected)
         EXPECT_EQ(bar->currentIndex(), c.to);
         EXPECT_EQ(QApplication::focusWidget(), edit);
     }
+}
+
+namespace {
+
+// The application's style made `name` while it lives.
+class AppStyle {
+public:
+    explicit AppStyle(const char* name) : m_before(QApplication::style()->name())
+    {
+        QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(name)));
+    }
+    ~AppStyle() { QApplication::setStyle(QStyleFactory::create(m_before)); }
+    AppStyle(const AppStyle&) = delete;
+    AppStyle& operator=(const AppStyle&) = delete;
+
+private:
+    QString m_before;
+};
+
+constexpr const char* kStyles[] = {"Fusion", "Windows"};
+
+// The windows' font at 13 px: DejaVu Sans widens "-J", "-Q", "-O" and "AA"
+// there.
+QFont Font13()
+{
+    return PixelFont(QApplication::font(), 13);
+}
+
+// A name of pairs that a font may widen, and a plainer one of the same
+// characters, each of 32.
+const QString kPairs = QStringLiteral("-J-Q-OAA-J-Q-OAA-J-Q-OAA-J-Q-OAA");
+const QString kPlainer = QStringLiteral("JJJJQQQQOOOOA-A-A-A-A-A-A-A-----");
+
+// The names of the cases, the plainer before the one of pairs.
+struct NameCase {
+    const char* name;
+    QStringList names;
+};
+const NameCase kNameCases[] = {
+    {"short Latin group names",
+     {QStringLiteral("Word"), QStringLiteral("FKX"), QStringLiteral("JFc"), QStringLiteral("AI"), QStringLiteral("Bit"),
+      QStringLiteral("HR"), QStringLiteral("Coil"), QStringLiteral("DI")}},
+    {"pairs that widen behind a plainer name", {kPlainer, kPairs}},
+    {"names holding a tab", {QStringLiteral("HR 40001"), QStringLiteral("HR\t40001"), QStringLiteral("A\tB\tC\tD")}},
+    {"Chinese names", {QStringLiteral("D0"), QString(20, QChar(0x4FDD)) + QStringLiteral("WM")}},
+};
+
+QImage Rendered(QWidget* widget, const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image);
+    return image;
+}
+
+// The first and last columns where `a` and `b` differ, (-1, -1) where
+// nowhere.
+std::pair<int, int> Differing(const QImage& a, const QImage& b)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < a.width(); ++x)
+        for (int y = 0; y < a.height(); ++y)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// The style option a combo box paints itself with.
+struct ComboOption : QComboBox {
+    using QComboBox::initStyleOption;
+};
+
+// The drop-down list `box` as it paints itself `width` px wide, showing
+// `text`.
+QImage ListDrawn(const QComboBox* box, const QString& text, int width)
+{
+    QStyleOptionComboBox option;
+    (box->*&ComboOption::initStyleOption)(&option);
+    option.rect.setWidth(width);
+    option.currentText = text;
+    QImage image(width, box->height(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setFont(box->font());
+    box->style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, box);
+    box->style()->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, box);
+    return image;
+}
+
+// Where `box` shows `text` cut as Qt draws it, "" where it shows it whole: a
+// drop-down list inks no column of it past where it clips a longer text (its
+// ink as drawn in a box 300 px wider); an edit field shows it at its end as
+// at its start, unscrolled.
+std::string CutAsDrawn(EventComboBox* box, const QString& text)
+{
+    if (QLineEdit* edit = box->lineEdit()) {
+        box->ShowKept(text);
+        edit->home(false);
+        const QImage start = Rendered(edit, edit->size());
+        edit->end(false);
+        return Rendered(edit, edit->size()) == start ? "" : "scrolled";
+    }
+    const int wide = box->width() + 300;
+    const int inked = Differing(ListDrawn(box, text, wide), ListDrawn(box, QString(), wide)).second;
+    const int clip = Differing(ListDrawn(box, QString(400, QLatin1Char('_')), box->width()),
+                               ListDrawn(box, QString(), box->width()))
+                         .second;
+    return inked <= clip ? "" : "inked to column " + std::to_string(inked) + ", clipped at " + std::to_string(clip);
+}
+
+// Where `label` shows its text cut as Qt draws it, "" where it shows it
+// whole: its text as drawn is the text a label like it 300 px wider draws,
+// nothing of it elided or past its width.
+std::string CutAsDrawn(platform::NameLabel* label)
+{
+    platform::NameLabel wider;
+    wider.setFont(label->font());
+    wider.setContentsMargins(label->contentsMargins());
+    wider.setMargin(label->margin());
+    wider.setText(label->text());
+    const QSize size(label->width() + 300, label->height());
+    wider.resize(size);
+    const auto drawn = [&size](QWidget* w) { // its text alone
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        w->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    const int first = Differing(drawn(&wider), drawn(label)).first;
+    return first < 0 ? "" : "drawn otherwise from column " + std::to_string(first);
+}
+
+// A bar whose tabs' style options are those it paints them with.
+struct OptionedBar : platform::NameTabBar {
+    using QTabBar::initStyleOption;
+};
+
+} // namespace
+
+// A tab of the bar at its hint draws its caption whole: the caption the bar
+// gives the style is its whole text, and so is the caption elided at the
+// room the style gives the text in the tab. The bar's hover agrees.
+TEST(NameTabBar, ATabAtItsHintDrawsItsCaptionWhole)
+{
+    for (const char* style : kStyles) {
+        SCOPED_TRACE(style);
+        const AppStyle styled(style);
+        for (const QFont& font : {QApplication::font(), Font13()})
+            for (const NameCase& c : kNameCases) {
+                SCOPED_TRACE(c.name);
+                SCOPED_TRACE(QFontInfo(font).pixelSize());
+                QWidget window;
+                auto* bar = new OptionedBar;
+                bar->setFont(font);
+                for (const QString& name : c.names)
+                    bar->addTab(name);
+                (new QVBoxLayout(&window))->addWidget(bar, 0, Qt::AlignLeft);
+                window.resize(bar->sizeHint().width() + 100, 100);
+                window.show();
+                Settle();
+                ASSERT_EQ(bar->width(), bar->sizeHint().width());
+                for (int i = 0; i < bar->count(); ++i) {
+                    SCOPED_TRACE(bar->tabText(i).toStdString());
+                    QStyleOptionTab option;
+                    bar->initStyleOption(&option, i);
+                    EXPECT_EQ(option.text, bar->tabText(i));
+                    const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+                    EXPECT_EQ(bar->fontMetrics().elidedText(bar->tabText(i), Qt::ElideRight, room.width(),
+                                                            Qt::TextShowMnemonic),
+                              bar->tabText(i))
+                        << room.width() << " px";
+                    EXPECT_FALSE(bar->IsCut(i));
+                    EXPECT_EQ(Hover(bar, bar->tabRect(i).center()), "");
+                }
+            }
+    }
+}
+
+// A name box at its hint shows its widest name whole as Qt draws it, as the
+// name is picked, and its list lays out every entry whole: a drop-down list
+// and an edit field, in either style, also where a font widens pairs of its
+// characters and where a name holds a tab (which a drop-down list draws as a
+// space, an edit field and a list lay out to the next stop, whichever of
+// them measured it first).
+TEST(NameBox, AtItsHintShowsEveryNameWholeAsPicked)
+{
+    for (const char* style : kStyles) {
+        SCOPED_TRACE(style);
+        const AppStyle styled(style);
+        for (const bool editableFirst : {false, true})
+            for (const NameCase& c : kNameCases)
+                for (const bool editable : {editableFirst, !editableFirst}) {
+                    SCOPED_TRACE(c.name);
+                    SCOPED_TRACE(editable ? "an edit field" : "a drop-down list");
+                    QWidget window;
+                    // A font of its own for each order of the two.
+                    window.setFont(PixelFont(QApplication::font(), editableFirst ? 13 : 14));
+                    auto* row = new QHBoxLayout(&window);
+                    EventComboBox* box = NewNameBox(editable, c.names);
+                    row->addWidget(box);
+                    row->addStretch();
+                    window.resize(box->sizeHint().width() + 300, 100);
+                    window.show();
+                    Settle();
+                    ASSERT_EQ(box->width(), box->sizeHint().width());
+                    for (int i = 0; i < box->count(); ++i) {
+                        SCOPED_TRACE(box->itemText(i).toStdString());
+                        box->setCurrentIndex(i);
+                        EXPECT_EQ(CutAsDrawn(box, box->itemText(i)), "");
+                        EXPECT_EQ(Hover(box), "");
+                    }
+                    HideTips();
+                    // Its list is as wide as its delegate lays out each entry.
+                    box->showPopup();
+                    const QAbstractItemView* list = box->view();
+                    for (int i = 0; i < box->count(); ++i)
+                        EXPECT_GE(list->viewport()->width(), list->sizeHintForIndex(box->model()->index(i, 0)).width())
+                            << box->itemText(i).toStdString();
+                    box->hidePopup();
+                }
+    }
+}
+
+// A name box measures its names again once its entries or its style
+// change: given rows, it asks for what a box made with them asks and shows
+// the widest whole at that hint; given another style, it asks for its hint
+// and least in that style.
+TEST(NameBox, AsksAgainOnceRowsAreInsertedOrItsStyleChanges)
+{
+    const QString wider = QString(24, QChar(0x4FDD)) + QStringLiteral("WW");
+    const QStringList names = {QStringLiteral("D0"), QStringLiteral("D1")};
+    std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    struct Case {
+        const char* name;
+        bool editable;
+        std::function<void(EventComboBox*)> change;
+    };
+    const auto insert = [&](EventComboBox* box) { box->insertItem(1, wider); };
+    const auto restyle = [&](EventComboBox* box) { box->setStyle(windows.get()); };
+    const Case cases[] = {
+        {"a row inserted", false, insert},
+        {"a row inserted in an edit field's list", true, insert},
+        {"another style", false, restyle},
+        {"another style for an edit field", true, restyle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window, other;
+        auto* row = new QHBoxLayout(&window);
+        EventComboBox* box = NewNameBox(c.editable, names);
+        row->addWidget(box);
+        row->addStretch();
+        window.resize(800, 100);
+        window.show();
+        Settle();
+        const QSize before = box->sizeHint(), leastBefore = box->minimumSizeHint();
+
+        c.change(box);
+        Settle();
+        QStringList now;
+        for (int i = 0; i < box->count(); ++i)
+            now << box->itemText(i);
+        EventComboBox* fresh = NewNameBox(c.editable, now);
+        fresh->setParent(&other);
+        if (box->style() == windows.get())
+            fresh->setStyle(windows.get());
+        EXPECT_EQ(box->sizeHint(), fresh->sizeHint())
+            << "asked for " << before.width() << " x " << before.height() << " before";
+        EXPECT_EQ(box->minimumSizeHint(), fresh->minimumSizeHint())
+            << "least " << leastBefore.width() << " x " << leastBefore.height() << " before";
+        ASSERT_EQ(box->width(), box->sizeHint().width());
+        for (int i = 0; i < box->count(); ++i) {
+            box->setCurrentIndex(i);
+            EXPECT_EQ(CutAsDrawn(box, box->itemText(i)), "") << box->itemText(i).toStdString();
+        }
+        box->setStyle(nullptr);
+    }
+}
+
+// A label that shows a text followed by a name, measured as one text, reads
+// whole as Qt draws it at the hint it asked for as its window opened, as the
+// name is picked; so does a label of a name alone. A font may widen the pair that stands across the text
+// and the name ("-J", "-O" in DejaVu Sans).
+TEST(NameLabel, AtItsHintDrawsATextAndANameWhole)
+{
+    const QStringList prefixes = {QString(), QStringLiteral("-"), QStringLiteral("Report -"),
+                                  QStringLiteral("Jump to -"), QString::fromUtf8("自动切换 x-")};
+    const QStringList names = {QStringLiteral("JOB"), QStringLiteral("Jump"), QStringLiteral("OA"),
+                               QStringLiteral("Joe"), kPairs, QStringLiteral("HR\t40001"),
+                               QString(12, QChar(0x5BC4))};
+    for (const QFont& font : {QApplication::font(), Font13()})
+        for (const QString& prefix : prefixes)
+            for (const QString& name : names) {
+                SCOPED_TRACE((prefix + name).toStdString());
+                SCOPED_TRACE(QFontInfo(font).pixelSize());
+                QWidget window;
+                window.setFont(font);
+                auto* label = new platform::NameLabel;
+                label->setText(prefix);
+                label->SetNameChoices(std::make_shared<platform::NameSet>(QStringList{QStringLiteral("D0"), name}),
+                                      prefix);
+                (new QHBoxLayout(&window))->addWidget(label);
+                window.show();
+                Settle();
+                // The window as it opened, for whatever name it may show.
+                window.setFixedSize(window.size());
+                const int asked = label->sizeHint().width();
+                ASSERT_EQ(label->width(), asked);
+                label->setText(prefix + name); // as its window shows a name picked
+                Settle();
+                ASSERT_EQ(label->width(), asked);
+                EXPECT_EQ(CutAsDrawn(label), "");
+                EXPECT_FALSE(label->IsCut());
+                EXPECT_EQ(Hover(label), "");
+                HideTips();
+            }
 }

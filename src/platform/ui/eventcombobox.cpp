@@ -120,19 +120,27 @@ void EventComboBox::SizeForNames(NameSetPtr choices)
     updateGeometry();
 }
 
+Tabs EventComboBox::NameTabs() const
+{
+    // A drop-down list draws its text as the style draws an item's text; an
+    // edit field lays it out.
+    return isEditable() ? Tabs::ToStop : Tabs::AsSpace;
+}
+
 const EventComboBox::NameSizes& EventComboBox::SizesForNames() const
 {
     if (m_nameSizes && m_nameFont == font())
         return *m_nameSizes;
     // As the box sizes itself for its entries and its least length; an entry
     // among the choices is no wider than the widest of them.
+    const Tabs tabs = NameTabs();
     const int least = NameTextWidth(this);
-    int widest = std::max(least, m_choices ? m_choices->Widest(font()) : 0);
+    int widest = std::max(least, m_choices ? m_choices->Widest(font(), {}, tabs) : 0);
     QStringList others;
     for (int i = 0; i < count(); ++i)
         if (const QString entry = itemText(i); !m_choices || !m_choices->Contains(entry))
             others << entry;
-    widest = WidestName(font(), others, widest);
+    widest = WidestName(font(), others, widest, {}, tabs);
     QStyleOptionComboBox option;
     initStyleOption(&option);
     const int height = std::max(int(std::ceil(QFontMetricsF(fontMetrics()).height())), 14) + 2;
@@ -283,6 +291,11 @@ void EventComboBox::hidePopup()
 
 bool EventComboBox::event(QEvent* event)
 {
+    if (event->type() == QEvent::StyleChange && m_nameSizes) {
+        // Its sizes are the style's.
+        m_nameSizes.reset();
+        updateGeometry();
+    }
     if (event->type() != QEvent::Hide)
         return QComboBox::event(event);
     // A list closed because the box hides with its window reports nothing:

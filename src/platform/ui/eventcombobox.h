@@ -37,6 +37,7 @@ public:
     // to be as wide as the widest of its entries and `choices` (names it may
     // list later), from the measure of names, and no less than kNameChars
     // characters; an edit field asks for room to lay out the widest whole.
+    // Its sizes are worked out again once its entries, font or style change.
     void SizeForNames(NameSetPtr choices);
     bool IsSizedForNames() const { return m_bNames; }
     QSize sizeHint() const override;
@@ -85,8 +86,10 @@ private:
     struct NameSizes {
         QSize widest, least;
     };
-    // Its sizes in its font now.
+    // Its sizes in its font and style now.
     const NameSizes& SizesForNames() const;
+    // How the box lays out a tab in the text it shows.
+    Tabs NameTabs() const;
     mutable std::optional<NameSizes> m_nameSizes;
     mutable QFont m_nameFont; // their font
 };

@@ -35,8 +35,9 @@ protected:
     }
 
 private:
-    // The width of the list's widest entry: the measure of its names, and
-    // what an entry takes beside its text, as the first entry shows.
+    // The width of the list's widest entry: the measure of its names, a tab
+    // to the next stop as the list's delegate lays it out, and what an entry
+    // takes beside its text, as the first entry shows.
     int WidestEntry() const
     {
         const QAbstractItemView* list = m_box->view();
@@ -47,8 +48,9 @@ private:
         for (int i = 0; i < m_box->count(); ++i)
             entries << m_box->itemText(i);
         const QModelIndex first = m_box->model()->index(0, m_box->modelColumn(), m_box->rootModelIndex());
-        const int beside = list->sizeHintForIndex(first).width() - NameWidth(list->font(), entries.front());
-        return WidestName(list->font(), entries) + std::max(0, beside);
+        const int beside =
+            list->sizeHintForIndex(first).width() - NameWidth(list->font(), entries.front(), Tabs::ToStop);
+        return WidestName(list->font(), entries, 0, {}, Tabs::ToStop) + std::max(0, beside);
     }
 
     void Widen()

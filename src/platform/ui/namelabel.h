@@ -21,7 +21,7 @@ public:
     // The least width the label may be given for a longer text.
     int NameWidth() const;
     // The texts the label may hold in its window: `prefix` followed by each
-    // of `names`; it asks for the widest.
+    // of `names`, each measured as one text; it asks for the widest.
     void SetNameChoices(NameSetPtr names, const QString& prefix = {});
     // Whether the label may be given no less than its size hint (its whole
     // widest text); set by its window's keeper each time the window shows.
@@ -33,7 +33,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The text as it fits the label's width.
+    // What the label takes beside its text: its margins and indent.
+    int Beside() const;
+    // Whether its text is its prefix and one of its choices.
+    bool ShowsAChoice() const;
+    // The width of the widest text it may show: its own and its choices'.
+    int WidestText() const;
+    // Where the label draws its text.
+    QRect TextRoom() const;
+    // The text as it fits there: whole where the measure says it fits.
     QString Shown() const;
 
     NameSetPtr m_choices;

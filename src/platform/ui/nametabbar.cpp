@@ -90,9 +90,9 @@ void NameTabBar::keyPressEvent(QKeyEvent* event)
 
 QSize NameTabBar::tabSizeHint(int index) const
 {
-    // As the bar sizes a tab of a caption alone, with no icon or buttons;
-    // the bar's own option for a tab would lay out every tab to cut its
-    // caption.
+    // As the bar sizes a tab of a caption alone, with no icon or buttons,
+    // its caption as wide as the measure says; the bar's own option for a
+    // tab would lay out every tab to cut its caption.
     QStyleOptionTab option;
     option.initFrom(this);
     option.shape = shape();
@@ -100,8 +100,15 @@ QSize NameTabBar::tabSizeHint(int index) const
     option.text = tabText(index);
     const int hframe = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this);
     const int vframe = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this);
-    const QSize content(NameWidth(font(), tabText(index)) + hframe, fontMetrics().height() + vframe);
+    const QSize content(CaptionWidth(index) + hframe, fontMetrics().height() + vframe);
     return style()->sizeFromContents(QStyle::CT_TabBarTab, &option, content, this);
+}
+
+int NameTabBar::CaptionWidth(int index) const
+{
+    // The bar cuts a caption as elidedText does, which lays a tab out to
+    // the next stop.
+    return NameWidth(font(), tabText(index), Tabs::ToStop);
 }
 
 int NameTabBar::TabRoom() const
@@ -125,7 +132,11 @@ QSize NameTabBar::minimumTabSizeHint(int index) const
 
 bool NameTabBar::IsCut(int index) const
 {
-    return tabRect(index).width() < tabSizeHint(index).width();
+    // The room the style gives the caption in the tab as it stands.
+    QStyleOptionTab option;
+    initStyleOption(&option, index);
+    const QRect room = style()->subElementRect(QStyle::SE_TabBarTabText, &option, this);
+    return CaptionWidth(index) > room.width();
 }
 
 } // namespace platform

@@ -36,6 +36,8 @@ protected:
     QSize minimumTabSizeHint(int index) const override;
 
 private:
+    // The width of tab `index`'s caption whole, from the measure of names.
+    int CaptionWidth(int index) const;
     // The width a tab may take: the bar's less its scroll buttons.
     int TabRoom() const;
     // The tab `step` tabs from the current one that may be selected,

@@ -2,6 +2,7 @@
 
 #include "platform/ui/namelabel.h"
 #include "platform/ui/nametabbar.h"
+#include "platform/ui/namewidth.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,12 +17,15 @@ namespace platform {
 
 namespace {
 
-// Whether `box` shows its text cut, as its style and its edit field draw
-// it: a drop-down list draws it in its edit field less 1 px each side; an
-// edit field lays it out within its contents less its text margins and a
-// line edit's 2 px each side, with its caret after it. (A text that leaves
-// no room for the font's bearings beside it as well is laid out from where
-// the field last was: whole, with no more than a bearing to spare.)
+// Whether `box` shows its text cut. A drop-down list draws it in its edit
+// field less 1 px each side, a tab as a space: cut where the measure of
+// names says it is wider. An edit field lays it out within its contents less
+// its text margins and a line edit's 2 px each side, its caret after it at
+// the text's advance rounded to the nearest pixel (a tab to the next stop),
+// and scrolls it where the caret would not fit: cut where the field scrolls,
+// as it places its caret. (A text that leaves no room for the font's
+// bearings beside it as well is laid out from where the field last was:
+// whole, with no more than a bearing to spare.)
 bool ShowsCut(const QComboBox* box)
 {
     if (const QLineEdit* edit = box->lineEdit()) {
@@ -40,7 +44,7 @@ bool ShowsCut(const QComboBox* box)
     option.frame = box->hasFrame();
     option.subControls = QStyle::SC_All;
     const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
-    return box->fontMetrics().horizontalAdvance(box->currentText()) > field.width() - 2;
+    return NameWidth(box->font(), box->currentText(), Tabs::AsSpace) > field.width() - 2;
 }
 
 // The whole text of the name `widget` (a name box, a name label or a name
