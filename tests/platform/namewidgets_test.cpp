@@ -2,9 +2,9 @@
 // follows its font, its entries and its style and leaves room to show its
 // widest name whole, a tab at its hint and a label of a text and a name draw
 // them whole, the hover tells a cut name from a whole one as the edit field
-// draws it, passes a whole one's hover on to the widgets around it and keeps
-// a tab's tip to that tab, and the tab keys pass over tabs that cannot be
-// selected.
+// draws it, passes a whole one's hover on to the widgets around it, keeps a
+// tab's tip to that tab and comes to a cut name reached from under another
+// tip, and the tab keys pass over tabs that cannot be selected.
 #include "common/layoutcheck.h"
 #include "platform/ui/eventcombobox.h"
 #include "platform/ui/namebox.h"
@@ -20,12 +20,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionTab>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -723,4 +725,75 @@ TEST(NameLabel, AtItsHintDrawsATextAndANameWhole)
                 EXPECT_EQ(Hover(label), "");
                 HideTips();
             }
+}
+
+namespace {
+
+// Moves the pointer to `to` (global), through the window the pointer lies
+// on there as a window system routes it: a tip showing there takes it.
+void MovePointer(QWidget* window, const QPoint& to)
+{
+    QWidget* onto = window;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible() &&
+            top->geometry().contains(to))
+            onto = top;
+    QWindow* handle = onto->windowHandle();
+    QTest::mouseMove(handle, handle->mapFromGlobal(to));
+}
+
+} // namespace
+
+// A hover comes whenever the pointer rests on a cut name, also one reached
+// from under another name's tip: the pointer comes down from a cut name
+// box onto the tip of its name, which lies over a cut name label, and
+// rests there; the tip goes as the pointer leaves the box, and the label's
+// tip comes.
+TEST(NameHover, ACutNameReachedFromUnderATipShowsItsTipAsThePointerRests)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    EventComboBox* box = NewNameBox(false, {QString(499, QChar(0x5BC4)) + QLatin1Char('x')});
+    auto* label = new platform::NameLabel;
+    const QString labelled(60, QChar(0x4FDD));
+    label->setText(labelled);
+    column->addWidget(box, 0, Qt::AlignLeft);
+    column->addSpacing(30); // the box's tip comes down over the label
+    column->addWidget(label, 0, Qt::AlignLeft);
+    column->addStretch();
+    box->setFixedWidth(150);
+    label->setFixedWidth(150);
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Settle();
+    ASSERT_TRUE(label->IsCut());
+    // The pointer amid the screen: the wide tip has room on neither side of
+    // it and lies over it.
+    const QPoint inBox(20, box->height() / 2);
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    window.move(window.pos() + middle - box->mapToGlobal(inBox));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->mapToGlobal(inBox) == middle; }));
+
+    const QPoint onBox = box->mapToGlobal(inBox);
+    MovePointer(&window, onBox);
+    MovePointer(&window, onBox + QPoint(0, 1));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000)) << "the box's own tip";
+    ASSERT_EQ(QToolTip::text(), box->currentText());
+    const QPoint onLabel = label->mapToGlobal(QPoint(20, label->height() / 2));
+    for (QPoint at = onBox; at.y() < onLabel.y(); at.ry() += 4) {
+        MovePointer(&window, at);
+        QTest::qWait(5);
+    }
+    QWidget* tip = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible())
+            tip = top;
+    ASSERT_TRUE(tip && tip->geometry().contains(onLabel)) << "the box's tip lies over the label";
+    MovePointer(&window, onLabel);
+    QTest::qWait(500);
+    ASSERT_FALSE(QToolTip::isVisible() && QToolTip::text() == box->currentText()) << "the box's tip went";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == labelled; }, 3000))
+        << "resting on the label";
+    HideTips();
 }

@@ -5,13 +5,18 @@
 #include "platform/ui/namewidth.h"
 
 #include <QApplication>
+#include <QBasicTimer>
 #include <QComboBox>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolTip>
+
+#include <optional>
 
 namespace platform {
 
@@ -67,14 +72,124 @@ QString CutName(const QWidget* widget, const QPoint& pos, QRect* area)
     return QString();
 }
 
+// The tip that shows, if any.
+QWidget* ShownTip()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible())
+            return top;
+    return nullptr;
+}
+
 // Takes down at once the tip that shows, if any: QToolTip::hideText()
 // leaves it up a while, and a tip shown meanwhile is made over from it.
 void TakeDownTip()
 {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible())
-            top->hide();
+    if (QWidget* tip = ShownTip())
+        tip->hide();
 }
+
+// The name widget `widget` is or lies in, if any.
+QWidget* NameWidgetAt(QWidget* widget);
+
+// Brings the hover to a cut name the pointer rests on once a tip that lay
+// over it goes. While a tip lies under the pointer, the pointer's moves are
+// the tip's; as it goes, the widgets under it are told of no move, so no
+// hover of theirs comes while the pointer rests.
+class RestingHover : public QObject {
+public:
+    static RestingHover& Instance()
+    {
+        static QPointer<RestingHover> instance;
+        if (!instance)
+            instance = new RestingHover(qApp);
+        return *instance;
+    }
+
+    // Follows `tip`, shown for the name widget `owner`, until it goes.
+    void Follow(QWidget* tip, QWidget* owner)
+    {
+        if (tip != m_tip) {
+            if (m_tip)
+                m_tip->removeEventFilter(this);
+            m_tip = tip;
+            m_onTip.reset();
+            tip->installEventFilter(this);
+        }
+        m_owner = owner;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_tip) {
+            switch (event->type()) {
+            case QEvent::MouseMove:
+                m_onTip = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+                break;
+            case QEvent::Leave:
+                m_onTip.reset();
+                break;
+            case QEvent::Hide:
+                if (m_onTip)
+                    Rest(*m_onTip);
+                m_onTip.reset();
+                break;
+            default:
+                break;
+            }
+        } else if (m_rest.isActive()) {
+            // The pointer moves on: the hover is the application's again.
+            switch (event->type()) {
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonPress:
+            case QEvent::Wheel:
+                StopResting();
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() != m_rest.timerId())
+            return;
+        StopResting();
+        // As a hover comes to the widget under the pointer, where that shows
+        // a name other than the one whose tip went.
+        QWidget* under = QApplication::widgetAt(m_at);
+        QWidget* name = under ? NameWidgetAt(under) : nullptr;
+        if (!name || name == m_owner)
+            return;
+        QHelpEvent hover(QEvent::ToolTip, under->mapFromGlobal(m_at), m_at);
+        QApplication::sendEvent(under, &hover);
+    }
+
+private:
+    using QObject::QObject;
+
+    // The pointer rests at `at` from now.
+    void Rest(const QPoint& at)
+    {
+        m_at = at;
+        m_rest.start(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), this);
+        qApp->installEventFilter(this);
+    }
+
+    void StopResting()
+    {
+        m_rest.stop();
+        qApp->removeEventFilter(this);
+    }
+
+    QPointer<QWidget> m_tip, m_owner;
+    std::optional<QPoint> m_onTip; // where the pointer last moved on the tip
+    QBasicTimer m_rest;
+    QPoint m_at;
+};
 
 // Shows, as a hover's tip, the whole text of the name the widget shows cut
 // there, and hides any tip where it shows it whole, whatever set the text.
@@ -103,10 +218,21 @@ protected:
             if (QToolTip::isVisible() && QToolTip::text() != tip)
                 TakeDownTip();
             QToolTip::showText(help->globalPos(), tip, widget, area);
+            if (QWidget* shown = ShownTip())
+                RestingHover::Instance().Follow(shown, widget);
         }
         return true;
     }
 };
+
+QWidget* NameWidgetAt(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        for (QObject* child : w->children())
+            if (dynamic_cast<NameTip*>(child))
+                return w;
+    return nullptr;
+}
 
 } // namespace
 
