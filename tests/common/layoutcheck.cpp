@@ -22,11 +22,13 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 namespace layoutcheck {
 namespace {
@@ -154,11 +156,24 @@ int EditTextRoom(const QLineEdit* edit)
     return StandInEdit(edit).CaretTravel();
 }
 
-// The width `w` needs to show `text` whole in a room of `room` px at its
-// width: its own width plus what the text lacks of the room.
-int WidthFor(const QWidget* w, const QString& text, int room)
+// The width `w` needs to show a text `textWidth` px wide whole in a room of
+// `room` px at its width: its own width plus what the text lacks of the room.
+int WidthFor(const QWidget* w, int textWidth, int room)
 {
-    return w->width() + std::max(0, w->fontMetrics().horizontalAdvance(text) - room);
+    return w->width() + std::max(0, textWidth - room);
+}
+
+// The width `combo` draws `text` in: a drop-down list its fractional
+// advance (a tab a space, as the style draws an item's text), to the pixel
+// it reaches; an edit field its advance to the nearest pixel (a tab to the
+// next stop), where the field places its caret.
+int ComboTextWidth(const QComboBox* combo, const QString& text)
+{
+    if (combo->isEditable())
+        return combo->fontMetrics().horizontalAdvance(text);
+    QString drawn = text;
+    drawn.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return int(std::ceil(QFontMetricsF(combo->font()).horizontalAdvance(drawn)));
 }
 
 // Parts of a compound control, and cell editors, which take their cell's size.
@@ -195,9 +210,9 @@ QString Describe(const QWidget* w, const QString& text)
     return QStringLiteral("%1 %2 \"%3\"").arg(path, QString::fromLatin1(w->metaObject()->className()), text);
 }
 
-// A tab bar's own measure of a tab with its whole caption.
-struct TabBarMeasure : QTabBar {
-    using QTabBar::tabSizeHint;
+// The style option a tab bar paints a tab with.
+struct TabBarOption : QTabBar {
+    using QTabBar::initStyleOption;
 };
 
 // `text` as a label shows it: a mnemonic's ampersand dropped, a doubled one
@@ -371,7 +386,7 @@ QStringList CutControls(QWidget* root, const LongestText& longestText)
                 if (label->height() < label->heightForWidth(label->width()))
                     cut << Describe(w, text) + QStringLiteral(": wrapped text taller than %1 px").arg(label->height());
             } else {
-                needed = label->sizeHint().width();
+                needed = label->QLabel::sizeHint().width(); // as a plain label measures its text
             }
         } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
             text = static_cast<QAbstractButton*>(w)->text();
@@ -386,7 +401,7 @@ QStringList CutControls(QWidget* root, const LongestText& longestText)
             entries << combo->currentText();
             const int room = TextRoom(combo);
             for (const QString& entry : entries) {
-                const int n = WidthFor(combo, entry, room);
+                const int n = WidthFor(combo, ComboTextWidth(combo, entry), room);
                 if (n > needed) {
                     needed = n;
                     text = entry;
@@ -398,7 +413,7 @@ QStringList CutControls(QWidget* root, const LongestText& longestText)
                 cut << Describe(w, QString()) + QStringLiteral(": longest accepted text unknown");
                 continue;
             }
-            needed = WidthFor(edit, text, EditTextRoom(edit));
+            needed = WidthFor(edit, edit->fontMetrics().horizontalAdvance(text), EditTextRoom(edit));
         } else if (auto* spin = qobject_cast<platform::TextSpinButton*>(w)) {
             // A spin stands against its edit's right edge, as high as the edit.
             const QLineEdit* buddy = spin->Buddy();
@@ -543,17 +558,20 @@ QStringList WrongHoverTips(QWidget* root)
             hover(w, shown.center(), text, label->width() < needed, measure(needed, label->width()));
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             const QString text = combo->currentText();
-            const int needed = combo->fontMetrics().horizontalAdvance(text), room = TextRoom(combo);
+            const int needed = ComboTextWidth(combo, text), room = TextRoom(combo);
             hover(w, shown.center(), text, needed > room, measure(needed, room));
         } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
-            const auto hint = &TabBarMeasure::tabSizeHint;
+            const auto drawn = &TabBarOption::initStyleOption;
             for (int i = 0; i < bar->count(); ++i) {
                 const QRect tab = bar->tabRect(i) & shown;
                 if (!bar->isTabVisible(i) || tab.isEmpty() || bar->childAt(tab.center()))
                     continue; // scrolled out of view, or under a scroll button
-                const int needed = (bar->*hint)(i).width(), has = bar->tabRect(i).width();
-                hover(w, tab.center(), bar->tabText(i), has < needed,
-                      QStringLiteral("tab %1, ").arg(i) + measure(needed, has));
+                // The caption as the bar has it painted: elided where its tab
+                // is too narrow.
+                QStyleOptionTab option;
+                (bar->*drawn)(&option, i);
+                hover(w, tab.center(), bar->tabText(i), option.text != bar->tabText(i),
+                      QStringLiteral("tab %1, drawn \"%2\"").arg(i).arg(option.text));
             }
         }
     }

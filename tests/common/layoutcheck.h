@@ -18,7 +18,8 @@ using LongestText = std::function<QString(const QLineEdit*)>;
 
 // The controls under `root` (itself included) that do not read whole, one line
 // each: a shown label, check box, radio button or combo box narrower than its
-// text (a combo than its longest entry) needs, an edit narrower than its
+// text (a label's as a plain label measures it, a combo's longest entry as it
+// draws it) needs, an edit narrower than its
 // longest accepted text needs or of unknown longest text, a spin not standing
 // against its edit's right edge at the edit's height, and any of them cut by
 // an ancestor's edge; a shown column header's cuts (CutColumns). A scroll
@@ -46,8 +47,8 @@ QStringList OutsideGroups(QWidget* root);
 // text) and tab of a tab bar is hovered, a real tooltip event sent at the
 // middle of its part in view (of a tab's rectangle) to the widget under that
 // point, as the mouse's goes; a line where one shown cut (a label narrower
-// than its plain text needs, a combo text wider than TextRoom, a tab
-// narrower than its whole caption needs) shows anything but its whole text
+// than its plain text needs, a combo text wider than TextRoom, a caption the
+// bar has its style paint elided) shows anything but its whole text
 // (a mnemonic's ampersand aside), and where one shown whole shows a tooltip.
 // Each tooltip is hidden again after its hover.
 QStringList WrongHoverTips(QWidget* root);
