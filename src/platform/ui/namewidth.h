@@ -17,8 +17,9 @@ constexpr int kNameChars = 16;
 int NameTextWidth(const QWidget* w);
 
 // How a widget lays out a tab in a text: as a space, as the style draws an
-// item's text (a box's current text, a label, a tab's caption), or widened
-// to the next tab stop, as a text layout does (an edit field).
+// item's text (a box's current text, a label), or widened to the next tab
+// stop, as a text layout does (an edit field, a list's entries) and a tab
+// bar cuts its caption.
 enum class Tabs { AsSpace, ToStop };
 
 // The measure of names. A text's width in a font is what Qt draws of it
