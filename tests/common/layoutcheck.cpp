@@ -101,15 +101,7 @@ QImage ListDrawn(const QComboBox* combo, const QString& text)
 // the last.
 int DifferingSpan(const QImage& a, const QImage& b)
 {
-    int first = -1, last = -1;
-    for (int x = 0; x < a.width(); ++x)
-        for (int y = 0; y < a.height(); ++y)
-            if (a.pixel(x, y) != b.pixel(x, y)) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
-            }
+    const auto [first, last] = DifferingColumns(a, b);
     return first < 0 ? 0 : last - first + 1;
 }
 
@@ -583,6 +575,20 @@ int TextRoom(const QComboBox* combo)
     if (const QLineEdit* edit = combo->lineEdit())
         return EditTextRoom(edit);
     return DifferingSpan(ListDrawn(combo, LongerThan(combo)), ListDrawn(combo, QString()));
+}
+
+std::pair<int, int> DifferingColumns(const QImage& a, const QImage& b)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < a.width(); ++x)
+        for (int y = 0; y < a.height(); ++y)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
 }
 
 } // namespace layoutcheck

@@ -5,9 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 class QComboBox;
 class QHeaderView;
+class QImage;
 class QLineEdit;
 class QWidget;
 
@@ -64,5 +66,9 @@ void SettleLayouts();
 
 // The longest of `texts` as the edit's font draws it.
 QString WidestText(const QLineEdit* edit, const QStringList& texts);
+
+// The first and last columns where `a` and `b` differ, (-1, -1) where
+// nowhere.
+std::pair<int, int> DifferingColumns(const QImage& a, const QImage& b);
 
 } // namespace layoutcheck

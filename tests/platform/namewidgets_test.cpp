@@ -460,22 +460,6 @@ QImage Rendered(QWidget* widget, const QSize& size)
     return image;
 }
 
-// The first and last columns where `a` and `b` differ, (-1, -1) where
-// nowhere.
-std::pair<int, int> Differing(const QImage& a, const QImage& b)
-{
-    int first = -1, last = -1;
-    for (int x = 0; x < a.width(); ++x)
-        for (int y = 0; y < a.height(); ++y)
-            if (a.pixel(x, y) != b.pixel(x, y)) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
-            }
-    return {first, last};
-}
-
 // The style option a combo box paints itself with.
 struct ComboOption : QComboBox {
     using QComboBox::initStyleOption;
@@ -512,8 +496,8 @@ std::string CutAsDrawn(EventComboBox* box, const QString& text)
         return Rendered(edit, edit->size()) == start ? "" : "scrolled";
     }
     const int wide = box->width() + 300;
-    const int inked = Differing(ListDrawn(box, text, wide), ListDrawn(box, QString(), wide)).second;
-    const int clip = Differing(ListDrawn(box, QString(400, QLatin1Char('_')), box->width()),
+    const int inked = layoutcheck::DifferingColumns(ListDrawn(box, text, wide), ListDrawn(box, QString(), wide)).second;
+    const int clip = layoutcheck::DifferingColumns(ListDrawn(box, QString(400, QLatin1Char('_')), box->width()),
                                ListDrawn(box, QString(), box->width()))
                          .second;
     return inked <= clip ? "" : "inked to column " + std::to_string(inked) + ", clipped at " + std::to_string(clip);
@@ -537,7 +521,7 @@ std::string CutAsDrawn(platform::NameLabel* label)
         w->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
         return image;
     };
-    const int first = Differing(drawn(&wider), drawn(label)).first;
+    const int first = layoutcheck::DifferingColumns(drawn(&wider), drawn(label)).first;
     return first < 0 ? "" : "drawn otherwise from column " + std::to_string(first);
 }
 
