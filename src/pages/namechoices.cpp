@@ -69,13 +69,8 @@ QStringList NamesOf(const std::vector<AddressElement>& elements)
 {
     QStringList names;
     names.reserve(qsizetype(elements.size()));
-    // Kept as long as the table: each takes no more than it holds, where the
-    // decoder leaves room for twice its bytes.
-    for (const AddressElement& e : elements) {
-        QString name = platform::FromGbk(e.name);
-        name.squeeze();
-        names << std::move(name);
-    }
+    for (const AddressElement& e : elements)
+        names << platform::FromGbk(e.name);
     return names;
 }
 

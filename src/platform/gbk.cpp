@@ -5,6 +5,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <vector>
+
 namespace platform {
 
 // One converter per direction and thread, made at its first use: making one
@@ -13,7 +16,13 @@ namespace platform {
 QString FromGbk(const QByteArray& bytes)
 {
     thread_local QStringDecoder dec("GBK", QStringConverter::Flag::Stateless);
-    return dec.decode(bytes);
+    // Decoded into a buffer of the thread's and copied at its length: a text
+    // decoded in place keeps room for twice its bytes, and the program keeps
+    // tens of thousands of names.
+    thread_local std::vector<QChar> buffer;
+    buffer.resize(size_t(std::max<qsizetype>(dec.requiredSpace(bytes.size()), 1)));
+    const QChar* end = dec.appendToBuffer(buffer.data(), bytes);
+    return QString(buffer.data(), end - buffer.data());
 }
 
 QByteArray ToGbk(const QString& text)
