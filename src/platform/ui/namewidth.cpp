@@ -50,7 +50,16 @@ std::shared_ptr<const LayoutCoverage> CoverageOf(const QRawFont& face)
 
 // What one font has measured in this run.
 struct FontWidths {
-    std::vector<CharWidth> chars = std::vector<CharWidth>(0x10000); // by UTF-16 code unit
+    // By UTF-16 code unit, in pages of 256 made as a character of theirs is
+    // first asked: names use a few of the 256.
+    std::vector<std::unique_ptr<CharWidth[]>> chars = std::vector<std::unique_ptr<CharWidth[]>>(256);
+    CharWidth& Char(QChar c)
+    {
+        std::unique_ptr<CharWidth[]>& page = chars[c.unicode() >> 8];
+        if (!page)
+            page = std::make_unique<CharWidth[]>(256);
+        return page[c.unicode() & 0xFF];
+    }
     QHash<QString, int> names;                                      // by the text as drawn
     QHash<quint32, float> pairs; // what a pair adds to its characters' advances
     std::vector<std::shared_ptr<const LayoutCoverage>> faces;
@@ -205,7 +214,7 @@ public:
 private:
     const CharWidth& Char(QChar c)
     {
-        CharWidth& w = m_widths.chars[c.unicode()];
+        CharWidth& w = m_widths.Char(c);
         if (w.kind == Kind::Unknown) {
             ++g_measured;
             Classify(c, w);
@@ -347,13 +356,56 @@ int NameSet::Widest(const QFont& font, const QString& prefix, Tabs tabs) const
     return widest;
 }
 
+qsizetype NameSet::Count() const
+{
+    qsizetype count = m_names.size();
+    for (const NameSetPtr& part : m_parts)
+        count += part->Count();
+    return count;
+}
+
+void NameSet::IndexParts() const
+{
+    if (m_parts.empty() || !m_begins.empty())
+        return;
+    qsizetype count = 0;
+    for (const NameSetPtr& part : m_parts) {
+        m_begins.push_back(count);
+        part->IndexParts();
+        count += part->Count();
+    }
+}
+
+const QString& NameSet::At(qsizetype i) const
+{
+    if (m_parts.empty())
+        return m_names[i];
+    const size_t part = size_t(std::upper_bound(m_begins.begin(), m_begins.end(), i) - m_begins.begin()) - 1;
+    return m_parts[part]->At(i - m_begins[part]);
+}
+
 bool NameSet::Contains(const QString& name) const
 {
-    if (m_lookup.isEmpty() && !IsEmpty()) {
-        const QStringList names = Names();
-        m_lookup = QSet<QString>(names.begin(), names.end());
+    if (m_slots.empty()) {
+        // An open table of the names' places, the names left where they are.
+        IndexParts();
+        const qsizetype count = Count();
+        size_t size = 16;
+        while (size < 2 * size_t(count))
+            size *= 2;
+        m_slots.assign(size, 0);
+        for (qsizetype i = 0; i < count; ++i) {
+            size_t at = qHash(At(i)) & (size - 1);
+            while (m_slots[at])
+                at = (at + 1) & (size - 1);
+            m_slots[at] = quint32(i + 1);
+        }
     }
-    return m_lookup.contains(name);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = qHash(name) & mask; m_slots[at]; at = (at + 1) & mask)
+        if (At(m_slots[at] - 1) == name)
+            return true;
+    return false;
 }
 
 } // namespace platform

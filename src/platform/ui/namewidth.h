@@ -1,7 +1,6 @@
 #pragma once
 #include <QFont>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -64,8 +63,18 @@ public:
 private:
     QStringList m_names;
     std::vector<NameSetPtr> m_parts;
+    // How many names it holds, and the name at `i` of Names() once its parts
+    // are indexed.
+    qsizetype Count() const;
+    void IndexParts() const;
+    const QString& At(qsizetype i) const;
+
     mutable QHash<QString, int> m_widest; // by the font's key, the prefix and the tabs
-    mutable QSet<QString> m_lookup;       // the names, once asked
+    // Once asked whether a name is among them: where each part's names begin
+    // among the names, and where each name is found by its hash (its place
+    // and 1, 0 for none).
+    mutable std::vector<qsizetype> m_begins;
+    mutable std::vector<quint32> m_slots;
 };
 
 } // namespace platform
