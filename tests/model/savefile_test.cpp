@@ -599,6 +599,16 @@ int NoChmod(int, mode_t)
     return -1;
 }
 
+int SetIdRefused(int fd, mode_t mode) // gives the rest, and fails as a dying disk
+{
+    if (!(mode & (S_ISUID | S_ISGID)))
+        return ::fchmod(fd, mode);
+    ++g_failures;
+    ::fchmod(fd, mode & 0777);
+    errno = EIO;
+    return -1;
+}
+
 int IgnoredChmod(int, mode_t) // says yes and changes nothing
 {
     ++g_failures;
@@ -628,6 +638,7 @@ TEST(Save, WithoutAModeOrOwnerToGive)
     } cases[] = {
         {"no mode given, the new file's the same", NoChmod, ::fchown, 0600, false, true},
         {"no mode given, the new file's another", NoChmod, ::fchown, 0644, false, false},
+        {"a set-id bit refused, not as to another owner", SetIdRefused, ::fchown, 04755, false, false},
         {"a mode given in name only", IgnoredChmod, ::fchown, 0640, false, false},
         {"no owner given, the new file's the same", ::fchmod, NoChown, 0644, false, true},
         {"no owner given, the new file's another", ::fchmod, NoChown, 0644, true, false},
