@@ -2,6 +2,7 @@
 // kind with their controller requests built by our Modbus plug-in, an alarm
 // list, and the bitmaps of the Chinese characters, laid out into blocks.
 // Goal: the whole compile, glyphs included, under 50 ms.
+#include "benchmain.h"
 #include "download/glyphtable.h"
 #include "download/imageblocks.h"
 #include "download/panelimagecompiler.h"
@@ -15,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 
 namespace {
@@ -238,8 +238,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::RunBenchmarks(argc, argv);
 }

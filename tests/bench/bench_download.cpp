@@ -2,6 +2,7 @@
 // to the panel fixture over a pseudo-terminal, which has no baud rate: the
 // time measured is what the host adds to the bytes' time on the wire.
 // Goal: under 100 ms.
+#include "benchmain.h"
 #include "download/cdownloadsession.h"
 #include "download/cseriallink.h"
 #include "fixtures/panelfixture.h"
@@ -9,7 +10,6 @@
 #include "model/czr24textdoc.h"
 
 #include <QApplication>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -74,8 +74,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::RunBenchmarks(argc, argv);
 }

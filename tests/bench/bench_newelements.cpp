@@ -1,9 +1,8 @@
 // A batch of new elements into a nearly full group of the address-table
 // editor: 10,000 new names into a group of 55,535, up to the grid's limit.
+#include "benchmain.h"
 #include "devices/addresstablerows.h"
 #include "devices/newelements.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -39,4 +38,7 @@ BENCHMARK(BM_InsertNewElements)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return benchmain::RunBenchmarks(argc, argv);
+}

@@ -7,6 +7,7 @@
 #include "app/ccjtreectrl.h"
 #include "app/cmainframe.h"
 #include "app/czr24textapp.h"
+#include "benchmain.h"
 #include "largeproject.h"
 #include "model/devicefile.h"
 #include "platform/gbk.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -216,8 +216,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--open-once") == 0)
         return OpenOnce(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::RunBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // kind, with the panel-wide lists filled, and the pieces a read spends its
 // time in. Goals: the write under 10 ms; the read under 2 ms, its first run
 // in a fresh process under 15 ms.
+#include "benchmain.h"
 #include "largeproject.h"
 #include "model/cpictureelement.h"
 #include "model/savefile.h"
@@ -10,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
 
@@ -195,8 +195,5 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--read-once") == 0)
         return ReadOnce(QString::fromLocal8Bit(argv[2]));
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::RunBenchmarks(argc, argv);
 }
