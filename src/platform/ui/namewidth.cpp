@@ -38,11 +38,17 @@ struct CharWidth {
     Kind kind = Kind::Unknown;
 };
 
-// The faces' layout tables, read once in a run, by family and style.
+// What a face's tables are kept by: its family and style.
+QString FaceKey(const QRawFont& face)
+{
+    return face.familyName() + QLatin1Char('\n') + face.styleName();
+}
+
+// The faces' layout tables, read once in a run.
 std::shared_ptr<const LayoutCoverage> CoverageOf(const QRawFont& face)
 {
     static auto* read = new QHash<QString, std::shared_ptr<const LayoutCoverage>>;
-    std::shared_ptr<const LayoutCoverage>& coverage = (*read)[face.familyName() + QLatin1Char('\n') + face.styleName()];
+    std::shared_ptr<const LayoutCoverage>& coverage = (*read)[FaceKey(face)];
     if (!coverage)
         coverage = std::make_shared<LayoutCoverage>(ReadLayoutCoverage(face));
     return coverage;
@@ -108,7 +114,7 @@ QMarginsF Lean(const QRawFont& face)
     if (face.style() == QFont::StyleNormal)
         return {};
     static auto* upright = new QHash<QString, bool>;
-    const QString key = face.familyName() + QLatin1Char('\n') + face.styleName();
+    const QString key = FaceKey(face);
     auto known = upright->constFind(key);
     if (known == upright->cend()) {
         const QByteArray head = face.fontTable("head"), os2 = face.fontTable("OS/2");
