@@ -3,12 +3,12 @@
 // has one; the editor's OK re-binds the screens' elements.
 #include "app/ccjtreectrl.h"
 #include "common/messagerecorder.h"
+#include "common/nextdialog.h"
 #include "devices/ui/addresstabledlg.h"
 #include "devices/ui/deviceinfodlg.h"
 #include "editor/editorfixture.h"
 #include "model/datafolders.h"
 #include "model/devicefile.h"
-#include "common/nextdialog.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 // leave them, whoever made it let go.
 #include "app/ccjtreectrl.h"
 #include "common/messagerecorder.h"
+#include "common/nextdialog.h"
 #include "editorfixture.h"
 #include "model/cfunctionkeyelement.h"
 #include "model/cregisterelement.h"
@@ -12,7 +13,6 @@
 #include "pages/cstatictextpage.h"
 #include "platform/message.h"
 #include "res/stringtable.h"
-#include "common/nextdialog.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -7,6 +7,7 @@
 #include "app/ccjtreectrl.h"
 #include "common/messagerecorder.h"
 #include "common/namepicks.h"
+#include "common/nextdialog.h"
 #include "devices/ui/addresstabledlg.h"
 #include "editorfixture.h"
 #include "model/cfunctionkeyelement.h"
@@ -18,7 +19,6 @@
 #include "pages/cscreenpage.h"
 #include "platform/gbk.h"
 #include "res/stringtable.h"
-#include "common/nextdialog.h"
 
 #include <QAction>
 #include <QDir>

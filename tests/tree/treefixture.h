@@ -4,13 +4,13 @@
 #include "app/ccjtreectrl.h"
 #include "app/cmainframe.h"
 #include "common/messagerecorder.h"
+#include "common/nextdialog.h"
 #include "editor/czr24textview.h"
 #include "model/ctextelement.h"
 #include "model/czr24textdoc.h"
 #include "platform/gbk.h"
 #include "platform/ui/filedialog.h"
 #include "res/stringtable.h"
-#include "common/nextdialog.h"
 
 #include <QApplication>
 #include <QDialog>
