@@ -49,7 +49,8 @@ TEST(NameChoices, FollowEveryChangeOfTheTablesNames)
         const NameChoices after = NameChoicesOf(table, {16});
         EXPECT_EQ(after.groups->Names(), c.groups);
         EXPECT_EQ(after.elements->Names(), c.elements);
-        if (c.elements == before.elements->Names() && c.groups == before.groups->Names())
+        if (c.elements == before.elements->Names() && c.groups == before.groups->Names()) {
             EXPECT_EQ(after.elements, before.elements) << "kept while no name changes";
+        }
     }
 }
