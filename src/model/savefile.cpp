@@ -83,9 +83,13 @@ bool GiveOwner(int fd, const struct stat& old)
 // group the owner is not in, which a change the system accepts drops, and
 // either bit of a file the process may write but does not own, whose mode
 // only its owner may change (EPERM), so that the file is left as the system
-// leaves it after any write of another user. The group bits of a file with
-// an ACL are its mask, so the mask stays too.
-bool GiveMode(int fd, const struct stat& old)
+// leaves it after any write of another user. `inPlace` says that `fd` is the
+// old file itself: a bit its write took away (a process without the right to
+// keep it, the owner too) and the system refuses to give back, whatever the
+// error, is no failure either, as a failed save would leave the old bytes
+// without it all the same. The group bits of a file with an ACL are its mask,
+// so the mask stays too.
+bool GiveMode(int fd, const struct stat& old, bool inPlace)
 {
     constexpr mode_t kSetId = S_ISUID | S_ISGID;
     const auto differs = [&] {
@@ -95,8 +99,8 @@ bool GiveMode(int fd, const struct stat& old)
     if (differs() == 0)
         return true;
     const bool given = g_calls.chmod(fd, old.st_mode & kModeBits) == 0;
-    const bool notTheOwners = !given && errno == EPERM;
-    return (given || notTheOwners) && (differs() & ~kSetId) == 0;
+    const bool refused = !given && (errno == EPERM || inPlace);
+    return (given || refused) && (differs() & ~kSetId) == 0;
 }
 
 // 1 where `fd` has an ACL beyond its mode, 0 where it has none or its file
@@ -165,11 +169,11 @@ bool SaveInPlace(int folder, const char* file, const QByteArray& bytes)
         return false;
     }
     const bool written =
-        WriteAll(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && GiveMode(fd, old);
+        WriteAll(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && GiveMode(fd, old, true);
     const bool saved = Finish(fd, written);
     if (!saved) {
         const bool bytesBack = WriteAll(spare, oldBytes) && ::ftruncate(spare, off_t(oldBytes.size())) == 0;
-        if (GiveMode(spare, old) && bytesBack)
+        if (GiveMode(spare, old, true) && bytesBack)
             g_calls.sync(spare);
     }
     g_calls.close(spare);
@@ -209,7 +213,7 @@ bool SaveIn(int folder, bool syncable, const char* file, const QByteArray& bytes
         return exists && SaveInPlace(folder, file, bytes);
     const bool owned = !exists || GiveOwner(fd, old);
     const bool written = owned && WriteAll(fd, bytes);
-    if (!owned || (written && exists && !(GiveAclAndAttributes(fd, folder, file) && GiveMode(fd, old)))) {
+    if (!owned || (written && exists && !(GiveAclAndAttributes(fd, folder, file) && GiveMode(fd, old, false)))) {
         ::close(fd);
         ::unlinkat(folder, temp.constData(), 0);
         return SaveInPlace(folder, file, bytes);

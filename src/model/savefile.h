@@ -20,8 +20,9 @@
 // second name, it writes the file in place and puts the old bytes and mode
 // back should that fail. A setuid or setgid bit that the system does not keep
 // or give for this process (a file of a group its owner is not in, a file
-// the process may write but does not own) is no failure: the file is saved
-// without it, as the system leaves it after any write. True only
+// the process may write but does not own, a bit that a write in place takes
+// away and the system then refuses to give back) is no failure: the file is
+// saved without it, as the system leaves it after any write. True only
 // once every write, sync and close succeeded; on false before the rename the
 // old file is as it was and no other file is left. Every save of the
 // program's files goes through here.

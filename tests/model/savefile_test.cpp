@@ -542,27 +542,17 @@ struct stat LStat(const QString& path)
     return st;
 }
 
-} // namespace
+// Something at the name of a save that is no regular file, made at a path.
+struct NoRegularFile {
+    const char* what;
+    std::function<bool(const QByteArray& path)> make;
+};
 
-// Only a regular file is saved: anything else at the name, or at the end of
-// a link there, stays as it was, and no file is left beside it.
-TEST(Save, RefusesWhatIsNoRegularFile)
+// Saves at the name of each of `targets`, and through a link to it: each
+// stays as it was, and no file is left beside it.
+void ExpectRefused(const std::vector<NoRegularFile>& targets)
 {
-    const struct {
-        const char* what;
-        std::function<bool(const QByteArray& path)> make;
-        bool rootOnly;
-    } targets[] = {
-        {"a FIFO", [](const QByteArray& p) { return ::mkfifo(p.constData(), 0666) == 0; }, false},
-        {"a socket", MakeSocket, false},
-        // A node of the null device of the test's own, never the system's.
-        {"a device node", [](const QByteArray& p) { return ::mknod(p.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
-         true},
-        {"a folder", [](const QByteArray& p) { return ::mkdir(p.constData(), 0755) == 0; }, false},
-    };
     for (const auto& target : targets) {
-        if (target.rootOnly && !kRoot)
-            continue;
         for (const bool linked : {false, true}) {
             SCOPED_TRACE(testing::Message() << target.what << (linked ? " through a link" : ""));
             OpenTemporaryDir dir;
@@ -586,6 +576,30 @@ TEST(Save, RefusesWhatIsNoRegularFile)
                       before);
         }
     }
+}
+
+} // namespace
+
+// Only a regular file is saved: anything else at the name, or at the end of
+// a link there, stays as it was, and no file is left beside it.
+TEST(Save, RefusesWhatIsNoRegularFile)
+{
+    ExpectRefused({
+        {"a FIFO", [](const QByteArray& p) { return ::mkfifo(p.constData(), 0666) == 0; }},
+        {"a socket", MakeSocket},
+        {"a folder", [](const QByteArray& p) { return ::mkdir(p.constData(), 0755) == 0; }},
+    });
+}
+
+// A device node likewise, which only root may make: one of the null device,
+// of the test's own, never the system's.
+TEST(Save, RefusesADeviceNode)
+{
+    if (!kRoot)
+        GTEST_SKIP() << "makes a device node, which only root may: run as root";
+    ExpectRefused({{"a device node", [](const QByteArray& p) {
+                        return ::mknod(p.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+                    }}});
 }
 
 namespace {
@@ -622,30 +636,27 @@ int NoChown(int, uid_t, gid_t)
     return -1;
 }
 
-} // namespace
+// A save whose owner or mode cannot be given.
+struct ModeOrOwnerCase {
+    const char* what;
+    int (*chmod)(int, mode_t);
+    int (*chown)(int, uid_t, gid_t);
+    mode_t mode;
+    bool otherOwner;  // the file is another user's (as root only)
+    bool replaced;    // by a new file
+    mode_t usersLoss; // what a write in place by a user takes away and the chmod gives no one back
+};
 
-// An owner or mode that cannot be given fails no save where the new file has
-// it already; where it has not, the file is saved in place.
-TEST(Save, WithoutAModeOrOwnerToGive)
+// Saves the file of each of `cases`, whose owner or mode the seam does not
+// give, and checks that each was saved with its owner, group and the mode the
+// system leaves it. The seam is called once where the new file would lack
+// what it refuses and the file is therefore saved in place, and once more
+// where that write takes a bit away: the kernel takes a setuid bit away at a
+// write of any process without the right to keep it (CAP_FSETID, root's), the
+// owner's too.
+void ExpectSavedWithoutAModeOrOwnerToGive(const std::vector<ModeOrOwnerCase>& cases)
 {
-    const struct {
-        const char* what;
-        int (*chmod)(int, mode_t);
-        int (*chown)(int, uid_t, gid_t);
-        mode_t mode;
-        bool otherOwner; // the file is another user's (as root only)
-        bool replaced;   // by a new file
-    } cases[] = {
-        {"no mode given, the new file's the same", NoChmod, ::fchown, 0600, false, true},
-        {"no mode given, the new file's another", NoChmod, ::fchown, 0644, false, false},
-        {"a set-id bit refused, not as to another owner", SetIdRefused, ::fchown, 04755, false, false},
-        {"a mode given in name only", IgnoredChmod, ::fchown, 0640, false, false},
-        {"no owner given, the new file's the same", ::fchmod, NoChown, 0644, false, true},
-        {"no owner given, the new file's another", ::fchmod, NoChown, 0644, true, false},
-    };
     for (const auto& c : cases) {
-        if (c.otherOwner && !kRoot)
-            continue;
         SCOPED_TRACE(c.what);
         OpenTemporaryDir dir;
         const QString path = dir.filePath("p.tdcf");
@@ -655,6 +666,7 @@ TEST(Save, WithoutAModeOrOwnerToGive)
             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kUser, kUser), 0);
         }
         const struct stat before = Stat(path);
+        const mode_t lost = kRoot ? 0 : c.usersLoss;
         g_failures = 0;
         SaveFileCalls calls;
         calls.chmod = c.chmod;
@@ -666,12 +678,41 @@ TEST(Save, WithoutAModeOrOwnerToGive)
         EXPECT_EQ(Contents(path), "new");
         const struct stat after = Stat(path);
         EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
-        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_mode, before.st_mode & ~lost);
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(after.st_gid, before.st_gid);
-        EXPECT_EQ(g_failures, c.replaced ? 0 : 1) << "a call made that was not needed";
+        EXPECT_EQ(g_failures, c.replaced ? 0 : lost ? 2 : 1) << "a call made that was not needed";
         EXPECT_EQ(FilesIn(dir.path()), QStringList{"p.tdcf"});
     }
+}
+
+} // namespace
+
+// An owner or mode that cannot be given fails no save where the new file has
+// it already; where it has not, the file is saved in place. A set-id bit the
+// system refuses, with another error than a non-owner's, sends the save in
+// place, where root's write keeps the bit; a user's write takes it away, and
+// the file is saved without it, as after any write of the user's.
+TEST(Save, WithoutAModeOrOwnerToGive)
+{
+    ExpectSavedWithoutAModeOrOwnerToGive({
+        {"no mode given, the new file's the same", NoChmod, ::fchown, 0600, false, true, 0},
+        {"no mode given, the new file's another", NoChmod, ::fchown, 0644, false, false, 0},
+        {"a set-id bit refused, not as to another owner", SetIdRefused, ::fchown, 04755, false, false, S_ISUID},
+        {"a mode given in name only", IgnoredChmod, ::fchown, 0640, false, false, 0},
+        {"no owner given, the new file's the same", ::fchmod, NoChown, 0644, false, true, 0},
+    });
+}
+
+// Another user's file, whose owner the new file cannot be given, is saved in
+// place.
+TEST(Save, WithoutAnOwnerToGiveAnotherUsersFile)
+{
+    if (!kRoot)
+        GTEST_SKIP() << "gives the file to another user: run as root";
+    ExpectSavedWithoutAModeOrOwnerToGive({
+        {"no owner given, the new file's another", ::fchmod, NoChown, 0644, true, false, 0},
+    });
 }
 
 namespace {
@@ -843,6 +884,55 @@ TEST(Save, DropsASetgidBitOfAGroupTheOwnerIsNotIn)
     SaveSetIdFile({02775, Site::UsersFolder, kUsers, false, 0775});
 }
 
+namespace {
+
+// Saves a file of root and the group users, of each mode of `modes` (the mode
+// before, and the mode kept), as the user, of the group where `inGroup` says
+// so, else let write it by an entry of its ACL; in a folder of the group, and
+// in one that takes no new file, and with the sync failing.
+void SaveAFileOfTheGroup(const std::vector<std::pair<mode_t, mode_t>>& modes, bool inGroup)
+{
+    for (const auto& [mode, kept] : modes) {
+        for (const bool shared : {true, false}) { // else the folder takes no new file
+            for (const bool syncFails : {false, true}) {
+                SCOPED_TRACE(testing::Message() << std::oct << mode << (shared ? " in a folder of the group" : "")
+                                                << (syncFails ? ", the sync failing" : ""));
+                OpenTemporaryDir dir;
+                const QString path = dir.filePath("p.tdcf");
+                ASSERT_TRUE(SaveFileBytes(path, "the old bytes"));
+                ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 0, kUsers), 0);
+                Chmod(path, mode);
+                if (!inGroup) {
+                    ASSERT_EQ(QProcess::execute("setfacl", {"-m", QStringLiteral("u:%1:rw-").arg(kUser), path}), 0);
+                }
+                const QByteArray acl = AclAndAttribute(path);
+                if (shared) {
+                    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), 0, kUsers), 0);
+                    Chmod(dir.path(), 02775);
+                }
+                {
+                    SaveFileCalls calls;
+                    if (syncFails)
+                        calls.sync = FailingSync;
+                    const FailingDisk disk(calls);
+                    EXPECT_EQ(AsUser([&] { return SaveFileBytes(path, "new"); },
+                                     inGroup ? std::vector<gid_t>{kUsers} : std::vector<gid_t>{}),
+                              !syncFails);
+                }
+                EXPECT_EQ(Contents(path), syncFails ? "the old bytes" : "new");
+                const struct stat after = Stat(path);
+                EXPECT_EQ(after.st_mode & 07777, kept);
+                EXPECT_EQ(after.st_uid, 0u);
+                EXPECT_EQ(after.st_gid, kUsers);
+                EXPECT_EQ(AclAndAttribute(path), acl);
+                EXPECT_EQ(FilesIn(dir.path()), QStringList{"p.tdcf"});
+            }
+        }
+    }
+}
+
+} // namespace
+
 // A file of root and the group users that the group may write, saved by a
 // member of the group who does not own it: no new file can be given its
 // owner, so the file is written in place, and the write takes the setuid bit
@@ -855,37 +945,25 @@ TEST(Save, KeepsAGroupsFileOfAnotherOwner)
 {
     if (!kRoot)
         GTEST_SKIP() << "gives a file to root and the group users: run as root";
-    const std::pair<mode_t, mode_t> modes[] = {
-        {0775, 0775}, {02775, 0775}, {04775, 0775}, {06775, 0775}, {02664, 02664}, {06664, 02664},
-    };
-    for (const auto& [mode, kept] : modes) {
-        for (const bool shared : {true, false}) { // else the folder takes no new file
-            for (const bool syncFails : {false, true}) {
-                SCOPED_TRACE(testing::Message() << std::oct << mode << (shared ? " in a folder of the group" : "")
-                                                << (syncFails ? ", the sync failing" : ""));
-                OpenTemporaryDir dir;
-                const QString path = dir.filePath("p.tdcf");
-                ASSERT_TRUE(SaveFileBytes(path, "the old bytes"));
-                ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 0, kUsers), 0);
-                Chmod(path, mode);
-                if (shared) {
-                    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), 0, kUsers), 0);
-                    Chmod(dir.path(), 02775);
-                }
-                {
-                    SaveFileCalls calls;
-                    if (syncFails)
-                        calls.sync = FailingSync;
-                    const FailingDisk disk(calls);
-                    EXPECT_EQ(AsUser([&] { return SaveFileBytes(path, "new"); }, {kUsers}), !syncFails);
-                }
-                EXPECT_EQ(Contents(path), syncFails ? "the old bytes" : "new");
-                const struct stat after = Stat(path);
-                EXPECT_EQ(after.st_mode & 07777, kept);
-                EXPECT_EQ(after.st_uid, 0u);
-                EXPECT_EQ(after.st_gid, kUsers);
-                EXPECT_EQ(FilesIn(dir.path()), QStringList{"p.tdcf"});
-            }
-        }
+    SaveAFileOfTheGroup({{0775, 0775}, {02775, 0775}, {04775, 0775}, {06775, 0775}, {02664, 02664}, {06664, 02664}},
+                        true);
+}
+
+// The same file saved by a user outside its group whom an entry of its ACL
+// lets write it: the write takes either bit away, as the system does for a
+// writer outside the file's group, and the file keeps its ACL.
+TEST(Save, KeepsAGroupsFileThatAnAclLetsAnotherUserWrite)
+{
+    if (!kRoot)
+        GTEST_SKIP() << "gives a file to root and the group users: run as root";
+    {
+        OpenTemporaryDir probe;
+        if (QStandardPaths::findExecutable("setfacl").isEmpty())
+            GTEST_SKIP() << "setfacl is not installed (Debian package acl)";
+        if (!SaveFileBytes(probe.filePath("p.tdcf"), "") ||
+            QProcess::execute("setfacl", {"-m", "u:12345:rw-", probe.filePath("p.tdcf")}) != 0)
+            GTEST_SKIP() << "the file system of /var/tmp takes no ACL";
     }
+    SaveAFileOfTheGroup({{0775, 0775}, {02775, 0775}, {04775, 0775}, {06775, 0775}, {02664, 0664}, {06664, 0664}},
+                        false);
 }
