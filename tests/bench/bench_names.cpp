@@ -1,37 +1,51 @@
 // The editor's steps that show names, in the running program (offscreen), at
 // three sizes of the device's address table: 100, 10,000 and 65,535 ordinary
-// names, and 65,535 of each of the hardest kinds, all Chinese and orderings
-// of the same characters (namestable.h). Each step is made as a user makes
-// it, and timed to the program settled after it (handlers run, layouts done,
-// windows painted):
+// names, and 65,535 of each of the other kinds of namestable.h (points,
+// chinese, orderings, kerning, tens, lastchar, halfspare, allspare); each
+// under two font sets: the tests' (tests/fonts/fonts.conf: Liberation Sans,
+// AR PL UMing CN) and a Debian desktop's (desktopfaces.conf.in: DejaVu Sans,
+// Noto Sans CJK SC). Each step is made as a user makes it, and timed to the
+// program settled after it (handlers run, layouts done, windows painted):
 // - File > Open of the project over the size's table, until the canvas is
 //   painted;
 // - start: the first press after the start, on the register, until its page
 //   is filled and shown (made once: nothing before it but File > Open);
-// - page: an element clicked on the canvas after a click beside it, until
-//   its page is filled and shown;
+// - page: an element of each kind that shows names clicked on the canvas
+//   after a click beside it, until its page is filled and shown;
 // - open: a window's command (the address table editor: a click on the
-//   tree's item), until the window is shown; it is then closed, untimed;
+//   tree's item; the register copy's element picker and the address table
+//   editor's new element: their buttons in the windows, opened untimed),
+//   until the window is shown; it is then closed, untimed;
 // - group pick, key pick: an entry picked with the keys (Alt+Down, Down or
 //   Up, Enter) after its neighbour was picked, untimed;
 // - save: the address table editor's Save after an element's name was
 //   edited in its grid, its question answered Yes;
 // - device selection: a device picked in the list and OK, until the program
 //   has taken it: another device's table of the same size and kind of names
-//   (change), then the size's table again (back).
+//   (change), then the size's table again (back); after the first change, a
+//   click beside the elements and the first press on the register (made
+//   once).
 //
-// For each step, size and kind one line: the CPU time of the whole process
-// (CLOCK_PROCESS_CPUTIME_ID) and the wall time, the first time and the
-// median of 5 repeats, and the texts the measure of names measured during
-// the step, the first time and at most in one repeat ("-" where the program
-// has no such count, or the step is made once); then the process's peak
-// memory (VmHWM). Each size and kind runs in a fresh process of its own
-// (this binary again with --size N --names KIND), so "first" is the first
-// time in that process. The steps run in the order of the table, each made
-// once and repeated before the next, as a session goes: a step's first time
-// follows the steps above it. The project's opening is File > Open's first
-// time; its repeats come last. A step that does not reach its end fails the
-// run (exit status 1); no time does.
+// Each run first names its faces: the application font as requested and as
+// resolved (QFontInfo), its pixel size, and the face that draws "号" in it.
+// Then for each step, size, kind and font set one line: the CPU time of the
+// whole process (CLOCK_PROCESS_CPUTIME_ID) and the wall time, the first time
+// and the median of 5 repeats, and the texts the measure of names measured
+// during the step, the first time and at most in one repeat ("-" where the
+// program has no such count, or the step is made once); then the process's
+// peak memory (VmHWM). Each run (size, kind and font set) is a fresh process
+// of its own, so "first" is the first time in that process. The steps run in
+// the order of the table, each made once and repeated before the next, as a
+// session goes: a step's first time follows the steps above it. The
+// project's opening is File > Open's first time; its repeats come last, and
+// so does its line. A step that does not reach its end fails the run, and a
+// run that finishes no step in 180 s is killed as hung (exit status 1 of
+// the benchmark); no time does.
+//
+// One run alone, e.g. 65,535 points under the desktop's fonts:
+//   build/bin/bench_names --size 65535 --names points --fonts desktop
+// (--fonts tests or desktop; the run sets FONTCONFIG_FILE to that set's file
+// before the application starts).
 #include "app/ccjtreectrl.h"
 #include "common/namepicks.h"
 #include "app/cmainframe.h"
@@ -40,6 +54,7 @@
 #include "devices/ui/addressgridctrl.h"
 #include "devices/ui/addresstabledlg.h"
 #include "devices/ui/deviceselectdlg.h"
+#include "devices/ui/newelementdlg.h"
 #include "devices/ui/presetdyntextdlg.h"
 #include "devices/ui/presetregisterdlg.h"
 #include "editor/cpanectrl.h"
@@ -66,11 +81,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFontInfo>
+#include <QGlyphRun>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -85,15 +104,26 @@ namespace {
 
 constexpr int kRepeats = 5;
 constexpr int kFreeRow = 8; // the first element of the big coil group bound to nothing
-// The runs: sizes and kinds of names, each in a process of its own.
-const struct {
+constexpr int kQuietSeconds = 180; // a run that finishes no step in this long has hung
+// The runs: sizes and kinds of names, each in a process of its own under
+// each font set.
+struct TableRun {
     int size;
     namestable::Kind kind;
-} kRuns[] = {{100, namestable::Kind::kOrdinary},
-             {10000, namestable::Kind::kOrdinary},
-             {65535, namestable::Kind::kOrdinary},
-             {65535, namestable::Kind::kChinese},
-             {65535, namestable::Kind::kOrderings}};
+};
+const TableRun kRuns[] = {{100, namestable::Kind::kOrdinary},      {10000, namestable::Kind::kOrdinary},
+             {65535, namestable::Kind::kOrdinary},    {65535, namestable::Kind::kPoints},
+             {65535, namestable::Kind::kChinese},     {65535, namestable::Kind::kOrderings},
+             {65535, namestable::Kind::kKerning},     {65535, namestable::Kind::kTens},
+             {65535, namestable::Kind::kLastChar},    {65535, namestable::Kind::kHalfSpare},
+             {65535, namestable::Kind::kAllSpare}};
+// The font sets (fontconfig files) the runs are made under: the tests'
+// (Liberation Sans, AR PL UMing CN) and a Debian desktop's (DejaVu Sans,
+// Noto Sans CJK SC).
+const struct {
+    const char* name;
+    const char* file;
+} kFontSets[] = {{"tests", VX_TEST_FONTS}, {"desktop", VX_DESKTOP_FONTS}};
 const QByteArray kDevice = "Line2PLC";      // the table of the size measured
 const QByteArray kOtherDevice = "Line3PLC"; // the device changed to and back from
 
@@ -275,8 +305,8 @@ struct ProgramFolder {
 // The program with the project open, and the steps made in it.
 class Session {
 public:
-    Session(int size, namestable::Kind kind, const ProgramFolder& folder)
-        : m_size(size), m_names{kind, 0}, m_answer(folder.project)
+    Session(int size, namestable::Kind kind, const char* fonts, const ProgramFolder& folder)
+        : m_size(size), m_names{kind, 0}, m_fonts(fonts), m_answer(folder.project)
     {
         platform::SetMessageSink(&m_answers);
         m_app.InitInstance({QStringLiteral("vx4600")});
@@ -284,6 +314,23 @@ public:
         m_frame->m_strProgramFolder = folder.folder;
         m_doc = m_app.GetDocument();
         Settle();
+    }
+
+    // The faces the run draws names in: the application font as requested
+    // and as resolved, its pixel size, and the face that draws "号" in it.
+    void PrintFaces() const
+    {
+        const QFont font = QApplication::font();
+        QTextLayout layout(QString::fromUtf8("号"), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        const QString chinese = runs.isEmpty() ? QStringLiteral("?") : runs.front().rawFont().familyName();
+        std::printf("%-44s %s  application font \"%s\" = %s %d px, \"号\" in %s\n", "faces", Columns().constData(),
+                    qPrintable(font.family()), qPrintable(QFontInfo(font).family()), QFontInfo(font).pixelSize(),
+                    qPrintable(chinese));
+        std::fflush(stdout);
     }
     ~Session() { platform::SetMessageSink(nullptr); }
 
@@ -295,9 +342,11 @@ public:
             Meter m;
             open.Add(m, Open(m));
         }
-        if (open.failed)
+        if (open.failed) {
+            PrintStep(open);
             return;
-        FirstPress();
+        }
+        PrintStep(FirstPress("start: first press (register)"));
         SelectElements();
         Repeat("page: group pick (register)", [this](Meter& m) { return PagePick(m); });
 
@@ -310,6 +359,7 @@ public:
         OpenWindow<CGlobalButtonsDlg>("open: global buttons", res::ID_GLOBAL_BUTTONS);
         OpenWindow<CDeviceSelectDlg>("open: device selection", res::ID_DEVICE);
         Repeat("open: address table editor", [this](Meter& m) { return OpenAddressTable(m); });
+        Repeat("open: address table editor's new element", [this](Meter& m) { return OpenNewElement(m); });
 
         Repeat("system settings: group pick (1089)", [this](Meter& m) { return SettingsPick(m); });
         Repeat("global buttons: key pick", [this](Meter& m) { return KeyPick(m); });
@@ -321,26 +371,37 @@ public:
             Meter m;
             open.Add(m, Open(m));
         }
+        PrintStep(open);
+        std::printf("%-44s %s %8lld kB\n", "peak memory (VmHWM)", Columns().constData(),
+                    largeproject::StatusKb("VmHWM"));
+        std::fflush(stdout);
     }
 
-    // Prints every step's line and the peak memory; false where a step
-    // failed.
-    bool Print() const
+    // False where a step failed.
+    bool Ok() const { return m_ok; }
+
+private:
+    // The run's columns: size, kind and font set.
+    QByteArray Columns() const
     {
-        bool ok = true;
-        for (const Step& s : m_steps) {
-            std::printf("%-38s %6d %-9s", s.name, m_size, namestable::KindName(m_names.kind));
-            if (s.failed || s.runs.size() != size_t(1 + s.repeats)) {
-                std::printf("  failed\n");
-                ok = false;
-                continue;
-            }
-            const Run& first = s.runs.front();
-            std::printf(" %8.1f %8.1f", first.ms, first.wallMs);
-            if (s.repeats == 0) {
-                std::printf(" %8s %8s %11s %12s\n", "-", "-", Texts(first.texts).constData(), "-");
-                continue;
-            }
+        return QString::asprintf("%6d %-9s %-7s", m_size, namestable::KindName(m_names.kind), m_fonts).toUtf8();
+    }
+
+    // Prints the line of step `s`, done.
+    void PrintStep(const Step& s)
+    {
+        std::printf("%-44s %s", s.name, Columns().constData());
+        if (s.failed || s.runs.size() != size_t(1 + s.repeats)) {
+            std::printf("  failed\n");
+            std::fflush(stdout);
+            m_ok = false;
+            return;
+        }
+        const Run& first = s.runs.front();
+        std::printf(" %8.1f %8.1f", first.ms, first.wallMs);
+        if (s.repeats == 0) {
+            std::printf(" %8s %8s %11s %12s\n", "-", "-", Texts(first.texts).constData(), "-");
+        } else {
             std::vector<double> ms, wallMs;
             qint64 most = 0;
             for (auto r = s.runs.begin() + 1; r != s.runs.end(); ++r) {
@@ -351,13 +412,9 @@ public:
             std::printf(" %8.1f %8.1f %11s %12s\n", Median(ms), Median(wallMs), Texts(first.texts).constData(),
                         Texts(most).constData());
         }
-        std::printf("%-38s %6d %-9s %8lld kB\n", "peak memory (VmHWM)", m_size, namestable::KindName(m_names.kind),
-                    largeproject::StatusKb("VmHWM"));
         std::fflush(stdout);
-        return ok;
     }
 
-private:
     static QByteArray Texts(qint64 n) { return n < 0 ? QByteArray("-") : QByteArray::number(n); }
 
     static double Median(std::vector<double> v)
@@ -392,6 +449,7 @@ private:
             const bool ok = once(m);
             step.Add(m, ok);
         }
+        PrintStep(step);
     }
 
     // File > Open, and the events it leaves (tree, pages), until the canvas
@@ -413,11 +471,11 @@ private:
                m_doc->GetElementList().size() == namestable::ScreenElements(m_names).size();
     }
 
-    // The first press after the start, straight after File > Open: on the
-    // register, until its page shows.
-    void FirstPress()
+    // A first press on the register, until its page shows: the step `name`,
+    // made once.
+    Step& FirstPress(const char* name)
     {
-        Step& step = Add("start: first press (register)");
+        Step& step = Add(name);
         step.repeats = 0;
         Meter m;
         m.Start();
@@ -425,6 +483,7 @@ private:
         m.Stop();
         const CPropertyDlg* page = ShownPage();
         step.Add(m, page && page->objectName() == QLatin1String("136"));
+        return step;
     }
 
     // The page the view shows.
@@ -586,6 +645,26 @@ private:
         return OnAddressTable(&m, [](CAddressTableDlg*) { return true; });
     }
 
+    // In the address table editor, New element (timed to its window shown
+    // and painted); then both closed.
+    bool OpenNewElement(Meter& m)
+    {
+        return OnAddressTable(nullptr, [&m](CAddressTableDlg* dlg) {
+            QAction* add = dlg->findChild<QAction*>(QString::number(CAddressTableDlg::ID_NEW_ELEMENT));
+            if (!add || !add->isEnabled())
+                return false;
+            OnModal<CNewElementDlg> closer([&m](CNewElementDlg* picker) {
+                Settle();
+                m.Stop();
+                picker->reject();
+            });
+            m.Start();
+            add->trigger();
+            Settle();
+            return closer.Handled();
+        });
+    }
+
     // In the address table editor, the name of a row of the first group
     // that nothing is bound to edited in the grid as a user does (a click on
     // it, End, Backspace and the digit of `edit`, Esc), then Save (timed to
@@ -683,11 +762,14 @@ private:
     }
 
     // The device changed to the other device's table and back, each timed from
-    // the pick in the list to the program settled on the device.
+    // the pick in the list to the program settled on the device; after the
+    // first change, a click beside the elements and the first press on the
+    // register (made once).
     void ChangeDevice()
     {
         Step& change = Add("device selection: change");
         Step& back = Add("device selection: back");
+        Step* press = nullptr;
         for (int k = 0; k <= kRepeats && !change.failed && !back.failed; ++k) {
             for (const auto& [step, device] : {std::pair(&change, kOtherDevice), std::pair(&back, kDevice)}) {
                 Meter pick, rest;
@@ -697,12 +779,22 @@ private:
                             pick.run.texts < 0 ? -1 : pick.run.texts + rest.run.texts};
                 both.stopped = pick.stopped && rest.stopped;
                 step->Add(both, ok);
+                if (!press && ok) {
+                    Click(ElementAt(kPicture));
+                    press = &FirstPress("device selection: first press after change");
+                }
             }
         }
+        PrintStep(change);
+        PrintStep(back);
+        if (press)
+            PrintStep(*press);
     }
 
     int m_size;
     namestable::Names m_names;
+    const char* m_fonts;
+    bool m_ok = true;
     Answers m_answers;
     largeproject::AnswerPath m_answer;
     CZR24TextApp m_app;
@@ -724,11 +816,11 @@ void WithoutOffscreenNotes(QtMsgType type, const QMessageLogContext& context, co
 
 void PrintHeader()
 {
-    std::printf("%-38s %6s %-9s %17s %17s %11s %12s\n", "step", "names", "kind", "first ms", "repeat ms", "texts first",
-                "texts repeat");
-    std::printf("%-38s %6s %-9s %8s %8s %8s %8s %11s %12s\n", "", "", "", "CPU", "wall", "CPU", "wall", "",
+    std::printf("%-44s %6s %-9s %-7s %17s %17s %11s %12s\n", "step", "names", "kind", "fonts", "first ms", "repeat ms",
+                "texts first", "texts repeat");
+    std::printf("%-44s %6s %-9s %-7s %8s %8s %8s %8s %11s %12s\n", "", "", "", "", "CPU", "wall", "CPU", "wall", "",
                 "(most of 5)");
-    std::printf("%-38s %6s %-9s %8s %8s %17s\n", "", "", "", "", "", "(median of 5)");
+    std::printf("%-44s %6s %-9s %-7s %8s %8s %17s\n", "", "", "", "", "", "", "(median of 5)");
     std::fflush(stdout);
 }
 
@@ -744,18 +836,64 @@ void UseFoldersIn(const QTemporaryDir& user)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(user.filePath(QStringLiteral("config"))));
 }
 
-// The steps at one size and kind of names, in this process; 1 where a
-// step failed.
-int RunSize(int size, namestable::Kind kind)
+// The steps at one size and kind of names under font set `fonts`, in this
+// process; 1 where a step failed.
+int RunSize(int size, namestable::Kind kind, const char* fonts)
 {
     ProgramFolder folder(size, kind);
     if (!folder.ok) {
         std::fprintf(stderr, "bench_names: cannot write the program folder\n");
         return 1;
     }
-    Session session(size, kind, folder);
+    Session session(size, kind, fonts, folder);
+    session.PrintFaces();
     session.RunAll();
-    return session.Print() ? 0 : 1;
+    return session.Ok() ? 0 : 1;
+}
+
+// The font set named `name`, nullptr where none is.
+const char* FontsFile(const char* name)
+{
+    for (const auto& set : kFontSets)
+        if (std::strcmp(set.name, name) == 0)
+            return set.file;
+    return nullptr;
+}
+
+// Runs this binary again for `run` under font set `fonts`, its lines passed
+// on as they come; false where it failed or hung (killed once it has
+// finished no step for kQuietSeconds).
+bool RunChild(const TableRun& run, const char* fonts)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--size"), QString::number(run.size), QStringLiteral("--names"),
+                 QString::fromLatin1(namestable::KindName(run.kind)), QStringLiteral("--fonts"),
+                 QString::fromLatin1(fonts)});
+    QElapsedTimer quiet;
+    quiet.start();
+    while (child.state() != QProcess::NotRunning && quiet.elapsed() < kQuietSeconds * 1000LL) {
+        if (child.waitForReadyRead(int(kQuietSeconds * 1000LL - quiet.elapsed()))) {
+            std::fputs(child.readAllStandardOutput().constData(), stdout);
+            std::fflush(stdout);
+            quiet.restart();
+        }
+    }
+    const bool hung = child.state() != QProcess::NotRunning;
+    if (hung) {
+        child.kill();
+        child.waitForFinished(-1);
+    }
+    std::fputs(child.readAllStandardOutput().constData(), stdout);
+    const char* const kind = namestable::KindName(run.kind);
+    if (hung)
+        std::printf("%-44s %6d %-9s %-7s  hung: killed after %d s without a step done\n", "the step after the last",
+                    run.size, kind, fonts, kQuietSeconds);
+    else if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        std::printf("%-44s %6d %-9s %-7s  the run failed\n", "", run.size, kind, fonts);
+    std::fflush(stdout);
+    return !hung && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
 }
 
 } // namespace
@@ -765,33 +903,27 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     namestable::Kind kind{};
-    if (argc == 5 && std::strcmp(argv[1], "--size") == 0 && std::strcmp(argv[3], "--names") == 0 &&
-        namestable::KindNamed(argv[4], kind)) {
+    if (argc == 7 && std::strcmp(argv[1], "--size") == 0 && std::strcmp(argv[3], "--names") == 0 &&
+        namestable::KindNamed(argv[4], kind) && std::strcmp(argv[5], "--fonts") == 0 && FontsFile(argv[6])) {
         QTemporaryDir user;
         if (!user.isValid())
             return 1;
         UseFoldersIn(user);
+        qputenv("FONTCONFIG_FILE", FontsFile(argv[6]));
         g_handler = qInstallMessageHandler(WithoutOffscreenNotes);
         QApplication app(argc, argv);
-        return RunSize(std::atoi(argv[2]), kind);
+        return RunSize(std::atoi(argv[2]), kind, argv[6]);
+    }
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: bench_names [--size N --names KIND --fonts tests|desktop]\n");
+        return 2;
     }
     QCoreApplication app(argc, argv);
     PrintHeader();
     int status = 0;
-    for (const auto& run : kRuns) {
-        // A fresh process for each run: its first times are first in a run.
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--size"), QString::number(run.size), QStringLiteral("--names"),
-                     QString::fromLatin1(namestable::KindName(run.kind))});
-        const bool done = child.waitForFinished(-1);
-        std::fputs(child.readAllStandardOutput().constData(), stdout);
-        if (!done || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            std::printf("%-38s %6d %-9s  the run failed\n", "", run.size, namestable::KindName(run.kind));
-            status = 1;
-        }
-        std::fflush(stdout);
-    }
+    for (const auto& set : kFontSets)
+        for (const auto& run : kRuns)
+            if (!RunChild(run, set.name))
+                status = 1;
     return status;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The devices of the names benchmark: address tables of a bottling line's
-// names, of three kinds (Kind), and the project over one of them: a screen
+// The devices of the names benchmark: address tables of a plant's names, of
+// the kinds below (Kind), and the project over one of them: a screen
 // holding one element of each kind that shows names, global buttons, alarms,
 // a register copy and the screen switch register, all bound to the table's
 // three big groups. A second device of the same size has other names of the
@@ -43,15 +43,24 @@ inline Shape ShapeOf(int names)
 // The kinds of names:
 // - ordinary: tags and Chinese as a plant engineer writes them, 15 to 19
 //   characters, alike but for a few characters;
+// - points: an instrument tag, its number and Chinese words, as plants name
+//   their points ("PT00012-3号冷却水泵出口压力"), 15 to 19 characters;
 // - chinese: all Chinese, 19 or 20 characters;
 // - orderings: each an ordering of the same 15 characters, tags, '-' and
-//   Chinese, among them pairs that fonts kern or widen ("AV", "-J", "-Q").
-enum class Kind { kOrdinary, kChinese, kOrderings };
+//   Chinese, among them pairs that fonts kern or widen ("AV", "-J", "-Q");
+// - kerning: Latin tags whose letters kern ("AV-TOWER-07.WATT");
+// - tens: each an ordering of the same ten Chinese and ten Latin characters;
+// - lastchar: one name but for its last character;
+// - halfspare: every other element "备用", the rest points;
+// - allspare: every element "备用" (the groups named as points').
+enum class Kind { kOrdinary, kPoints, kChinese, kOrderings, kKerning, kTens, kLastChar, kHalfSpare, kAllSpare };
 
 inline const struct {
     Kind kind;
     const char* name;
-} kKinds[] = {{Kind::kOrdinary, "ordinary"}, {Kind::kChinese, "chinese"}, {Kind::kOrderings, "orderings"}};
+} kKinds[] = {{Kind::kOrdinary, "ordinary"},   {Kind::kPoints, "points"},     {Kind::kChinese, "chinese"},
+              {Kind::kOrderings, "orderings"}, {Kind::kKerning, "kerning"},   {Kind::kTens, "tens"},
+              {Kind::kLastChar, "lastchar"},   {Kind::kHalfSpare, "halfspare"}, {Kind::kAllSpare, "allspare"}};
 
 inline const char* KindName(Kind kind)
 {
@@ -94,9 +103,32 @@ inline const char* const kPlants[2] = {"一厂", "二厂"};
 inline const char* const kChineseStations[5] = {"灌装", "旋盖", "贴标", "包装", "配料"};
 inline const char* const kChineseDevices[6] = {"变频器", "电动机", "电磁阀", "光电管", "伺服器", "流量阀"};
 
-// The 15 characters every name of the orderings is an ordering of.
+// The 15 characters every name of the orderings is an ordering of, and the
+// 20 of the tens: ten Latin letters that kern in pairs, ten Chinese.
 inline const char16_t kOrdered[] = u"AVJ-QOTo灌装阀频率设定";
-constexpr int kOrderedChars = 15;
+inline const char16_t kTens[] = u"AVToWaTyLT冷却水泵出口压力号阀";
+
+// The points' instrument tags (2 or 3 letters), equipment (3 or 4
+// characters) and measures (2 to 4).
+inline const char* const kInstruments[10] = {"PT", "TT", "FT", "LT", "PIC", "TIC", "FIC", "XV", "HS", "ZSO"};
+inline const char* const kEquipment[8] = {"冷却水泵", "循环泵", "引风机", "给水泵",
+                                          "除氧器",   "空压机", "凝结水泵", "冷却塔"};
+inline const char* const kMeasures[8] = {"流量",     "液位",     "电流",     "阀位",
+                                         "出口压力", "进口温度", "轴承温度", "运行信号"};
+
+// The kerning tags' parts, of pairs that DejaVu Sans or Liberation Sans
+// kern: "AV", "To", "Ty", "LT", "P.", "Wa", "Yo", ...
+inline const char* const kKernTags[10] = {"AV", "LT", "PT", "TY", "WA", "VA", "YV", "FT", "LV", "TV"};
+inline const char* const kKernWords[10] = {"TOWER", "WATT", "AVG", "Yy", "Tower", "Valve", "Wave", "Yaw", "PAY", "LATVA"};
+inline const char* const kKernEnds[10] = {"WATT", "Yy", "To", "P.", "Wa", "Ty", "AVG", "Te", "VA", "Yo"};
+
+// The names of the lastchar kind, but for their last character: one for
+// each device's groups and one for its elements.
+inline const char* const kLastCharGroups[2] = {"三号机组冷却水泵信号组", "四号机组循环水泵信号组"};
+inline const char* const kLastCharElements[2] = {"PT00012-3号冷却水泵出口压", "FT00458-2号循环水泵进口流"};
+// The last characters: the 20,902 of CJK's first block, all in GBK.
+constexpr char16_t kFirstHan = 0x4E00;
+constexpr int kHans = 20902;
 
 // `tags` followed by a word of `words` whose length brings the name to 15
 // to 19 characters; `pick` varies the word and its length.
@@ -142,22 +174,33 @@ inline QString Padded(QString name, int chars)
     return name + kFill.left(std::max(0, chars - int(name.size())));
 }
 
-// Ordering number `n` of the 15 characters: n taken through a map that is
-// one to one below 15!, then read as the digits of an ordering.
-inline QString Ordering(long long n)
+// Ordering number `n` of the characters `chars` (at most 20): n taken
+// through a map that is one to one below their count's factorial, then
+// read as the digits of an ordering.
+inline QString Ordering(const char16_t* chars, long long n)
 {
+    QString left = QString::fromUtf16(chars), out;
     long long orders = 1;
-    for (int k = 2; k <= kOrderedChars; ++k)
+    for (int k = 2; k <= left.size(); ++k)
         orders *= k;
-    long long left = (n * 1000003 + 12345) % orders; // 1000003: a prime above 15
-    QString chars = QString::fromUtf16(kOrdered, kOrderedChars), out;
-    for (int base = kOrderedChars; base > 0; --base) {
-        const int at = int(left % base);
-        left /= base;
-        out += chars[at];
-        chars.remove(at, 1);
+    long long rest = (n * 1000003 + 12345) % orders; // 1000003: a prime above 20
+    for (int base = int(left.size()); base > 0; --base) {
+        const int at = int(rest % base);
+        rest /= base;
+        out += left[at];
+        left.remove(at, 1);
     }
     return out;
+}
+
+// The point name of element `i` of group `g` of `device`, e.g.
+// "PT00012-3号冷却水泵出口压力".
+inline QString Point(int g, int i, int device)
+{
+    return QString::fromLatin1(kInstruments[(i + g) % 10]) +
+           QStringLiteral("%1-%2").arg(i + device * 20000, 5, 10, QLatin1Char('0')).arg((i / 10 + g) % 9 + 1) +
+           QString::fromUtf8("号") + QString::fromUtf8(kEquipment[(i / 3 + g) % 8]) +
+           QString::fromUtf8(kMeasures[(i * 7 + g * 3) % 8]);
 }
 
 // The names of one device's table: `device` 0 is the project's, 1 the
@@ -175,7 +218,22 @@ struct Names {
                 Padded(ChineseTags(g, device) + QString::fromUtf8(kGroupWords[g % 3][g % 4]) + ChineseDigits(g, 5),
                        19 + g % 2));
         case Kind::kOrderings:
-            return platform::ToGbk(Ordering((1LL << 24) + device * (1LL << 12) + g));
+            return platform::ToGbk(Ordering(kOrdered, (1LL << 24) + device * (1LL << 12) + g));
+        case Kind::kTens:
+            return platform::ToGbk(Ordering(kTens, (1LL << 24) + device * (1LL << 12) + g));
+        case Kind::kKerning:
+            return platform::ToGbk(QStringLiteral("%1-%2-%3")
+                                       .arg(QLatin1String(kKernTags[g % 10]))
+                                       .arg(QLatin1String(kKernWords[(g / 10 + device * 5) % 10]))
+                                       .arg(g));
+        case Kind::kLastChar:
+            return platform::ToGbk(QString::fromUtf8(kLastCharGroups[device]) + QChar(char16_t(kFirstHan + g)));
+        case Kind::kPoints:
+        case Kind::kHalfSpare:
+        case Kind::kAllSpare:
+            return platform::ToGbk(QString::fromUtf8(kPlants[device]) + QString::number(g % 9 + 1) +
+                                   QString::fromUtf8("号机组") + QString::fromUtf8(kEquipment[(g / 9) % 8]) +
+                                   QString::fromUtf8(kGroupWords[g % 3][g % 4]) + QString::number(g));
         case Kind::kOrdinary:
             break;
         }
@@ -197,7 +255,26 @@ struct Names {
                                           19 + (i + g) % 2));
         }
         case Kind::kOrderings:
-            return platform::ToGbk(Ordering(device * (1LL << 23) + g * (1LL << 14) + i));
+            return platform::ToGbk(Ordering(kOrdered, device * (1LL << 23) + g * (1LL << 14) + i));
+        case Kind::kTens:
+            return platform::ToGbk(Ordering(kTens, device * (1LL << 23) + g * (1LL << 14) + i));
+        case Kind::kKerning: // distinct for each i below 20,000
+            return platform::ToGbk(QStringLiteral("%1-%2-%3.%4")
+                                       .arg(QLatin1String(kKernTags[i % 10]))
+                                       .arg(QLatin1String(kKernWords[(i / 10 + device * 5) % 10]))
+                                       .arg(i / 100 % 100, 2, 10, QLatin1Char('0'))
+                                       .arg(QLatin1String(kKernEnds[(i / 10000 * 5 + g) % 10])));
+        case Kind::kLastChar:
+            return platform::ToGbk(QString::fromUtf8(kLastCharElements[device]) +
+                                   QChar(char16_t(kFirstHan + (g * 4099 + i) % kHans)));
+        case Kind::kHalfSpare:
+            if (i % 2)
+                return platform::ToGbk(QStringLiteral("备用"));
+            return platform::ToGbk(Point(g, i, device));
+        case Kind::kAllSpare:
+            return platform::ToGbk(QStringLiteral("备用"));
+        case Kind::kPoints:
+            return platform::ToGbk(Point(g, i, device));
         case Kind::kOrdinary:
             break;
         }
