@@ -10,7 +10,7 @@
 #
 # In: VX_PREFIX; VX_DATABASES, the databases' folders under it to refresh
 # (share/mime, share/applications), both where it is not set: the uninstall
-# leaves out one that lies through a link.
+# leaves out one that lies through a link or holds one.
 include("${CMAKE_CURRENT_LIST_DIR}/installfolders.cmake")
 if(NOT DEFINED VX_DATABASES)
   set(VX_DATABASES share/mime share/applications)

@@ -9,7 +9,10 @@
 # or refresh is a link (the program folder, one of its data folders or
 # Protocol/, or a folder of the prefix such as share/, moved elsewhere and
 # linked), that stays, named, and nothing is removed, emptied or refreshed
-# through the link.
+# through the link. A database that holds a link (a media folder of
+# share/mime, an entry of share/applications) is not refreshed either, as
+# the desktop's tools rewrite and delete through it: it stays as it is,
+# named with the link.
 #
 # Once the program folder is gone, so are the folders outside it that the
 # install made (its record made-folders names them, and stays while the
@@ -58,6 +61,19 @@ function(_vx_link_on_the_way name out)
     endif()
   endforeach()
   set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# The first link inside the folder <prefix>/<name>, at any depth, into
+# `out`; empty where there is none. A link in a folder the caller may not
+# read stays unseen, as it does to the desktop's tools, which list a folder
+# to rewrite it.
+function(_vx_link_inside name out)
+  set(found "")
+  if(IS_DIRECTORY "${VX_PREFIX}/${name}")
+    execute_process(COMMAND find "${VX_PREFIX}/${name}" -mindepth 1 -type l -print -quit
+      OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
 # Adds <prefix>/<name>, where something is there and the list does not name
@@ -161,10 +177,21 @@ if(NOT left STREQUAL "")
   message(STATUS "Left in place, as they are not what the program installed:\n${left}")
 endif()
 # The desktop's databases are refreshed where no link lies on the way to
-# them: through one, another program's database would be rewritten.
+# them or inside them: through one, another program's files would be
+# rewritten or deleted.
 set(VX_DATABASES "")
 foreach(name share/mime share/applications)
-  _vx_add_unless_linked(VX_DATABASES "${name}" "${name}" "${name}")
+  _vx_link_on_the_way("${name}" link)
+  if(NOT link STREQUAL "")
+    _vx_leave_through("${name}" "${link}")
+  else()
+    _vx_link_inside("${name}" link)
+    if(link STREQUAL "")
+      list(APPEND VX_DATABASES "${name}")
+    else()
+      string(APPEND through "  ${VX_PREFIX}/${name}: holds the link ${link}\n")
+    endif()
+  endif()
 endforeach()
 include("${CMAKE_CURRENT_LIST_DIR}/desktopdatabases.cmake")
 

@@ -1110,16 +1110,21 @@ TEST(Uninstall, RemovesNothingThroughALinkNorOutsideItsFolders)
     }
 }
 
-// The uninstall refreshes no desktop database through a link: where share/,
-// share/mime or share/applications is a link to another program's folders,
-// which hold the desktop's caches alone (and the MIME database's packages/,
-// empty), closed to the others, it adds, removes and rewrites nothing there
-// and changes no mode, whoever runs it (at uid 65534 too where the tests run
-// as root), and names the database's folder with its link, once. The install
-// writes and refreshes through such a link, which the user made. Where a tool
-// of the desktop is missing, a stand-in on PATH writes its cache anew as the
-// tool does, so that a refresh is seen.
-TEST(Uninstall, RefreshesNoDatabaseThroughALink)
+namespace {
+
+// The uninstall refreshes no desktop database through a link, nor one that
+// holds a link: where share/, share/mime or share/applications is a link to
+// another program's folders, which hold the desktop's caches alone (and the
+// MIME database's packages/, empty), or where a media folder of share/mime
+// or an entry of share/applications is a link to another program's folder
+// holding its own file, all closed to the others, it adds, removes and
+// rewrites nothing there, changes no mode, refreshes none of the database's
+// caches, and names the database's folder with its link, once; by the tests'
+// user, or at uid 65534 where `drop` says so. The install writes and
+// refreshes through such a link, which the user made. Where a tool of the
+// desktop is missing, a stand-in on PATH writes its cache anew as the tool
+// does, so that a refresh is seen.
+void ExpectNoDatabaseRefreshedThroughALink(bool drop)
 {
     const struct {
         const char* linked;                   // under the prefix
@@ -1135,99 +1140,127 @@ TEST(Uninstall, RefreshesNoDatabaseThroughALink)
          {"share/mime", "share/applications"}},
         {"share/mime", {{"globs2", "# a cache\n"}, {"mime.cache", "a cache"}}, "packages", {"share/mime"}},
         {"share/applications", {{"mimeinfo.cache", "[MIME Cache]\n"}}, nullptr, {"share/applications"}},
+        {"share/mime/application",
+         {{"x-other.xml", "<?xml version=\"1.0\"?>\n<mime-type type=\"application/x-other\"/>\n"}},
+         nullptr,
+         {"share/mime"}},
+        {"share/applications/other",
+         {{"other.desktop", "[Desktop Entry]\nType=Application\nName=Other\nExec=other %f\n"
+                            "MimeType=application/x-other;\n"}},
+         nullptr,
+         {"share/applications"}},
     };
     const struct {
         const char* tool;
         const char* cache;
-    } tools[] = {{"update-mime-database", "mime.cache"}, {"update-desktop-database", "mimeinfo.cache"}};
+        const char* database; // under the prefix
+    } tools[] = {{"update-mime-database", "mime.cache", "share/mime"},
+                 {"update-desktop-database", "mimeinfo.cache", "share/applications"}};
     for (const auto& c : cases) {
-        for (const bool drop : {false, true}) {
-            if (drop && !IsRoot())
-                continue; // the tests' user is a user already
-            SCOPED_TRACE(testing::Message() << c.linked << (drop ? " as a user" : " as the tests' user"));
-            if (drop && QStandardPaths::findExecutable("setpriv").isEmpty()) {
-                std::cout << "skipped: a user's uninstall, as the tests run as root without setpriv\n";
-                continue;
+        SCOPED_TRACE(testing::Message() << c.linked << (drop ? " as a user" : " as the tests' user"));
+        QTemporaryDir root(TemporaryTemplate(drop, "databases"));
+        ASSERT_TRUE(root.isValid());
+        const QString prefix = root.path() + "/prefix", other = root.path() + "/other";
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString standIns = root.path() + "/tools/";
+        for (const auto& t : tools) {
+            if (QStandardPaths::findExecutable(t.tool).isEmpty()) {
+                const QByteArray script =
+                    QByteArray("#!/bin/sh\nprintf 'a cache' >\"$1/.new\" && mv \"$1/.new\" \"$1/") + t.cache + "\"\n";
+                PutFiles(standIns, {{t.tool, script}});
+                ASSERT_EQ(chmod(QFile::encodeName(standIns + t.tool).constData(), 0755), 0);
             }
-            QTemporaryDir root(TemporaryTemplate(drop, "databases"));
-            ASSERT_TRUE(root.isValid());
-            const QString prefix = root.path() + "/prefix", other = root.path() + "/other";
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            const QString standIns = root.path() + "/tools/";
+        }
+        env.insert("PATH", standIns + ':' + env.value("PATH"));
+        Sources sources;
+        QStringList runAs;
+        if (drop) {
+            sources = PrivateSources(root.path());
+            ASSERT_TRUE(GiveTo(root.path(), kNobody));
+            runAs = AsUser(kNobody);
+        }
+        const InstallRun install = RunInstall(prefix, QString(), QString(), env, runAs, sources);
+        ASSERT_TRUE(install.ok) << install.output.constData();
+
+        // The other program's folder, closed to the others, in place of the install's.
+        const QString linked = prefix + '/' + c.linked;
+        ASSERT_TRUE(QDir(linked).removeRecursively());
+        PutFiles(other + '/', c.caches);
+        if (c.packages) {
+            ASSERT_TRUE(QDir().mkpath(other + '/' + c.packages));
+        }
+        for (const QString& dir : PathsUnder(other)) {
+            ASSERT_EQ(chmod(QFile::encodeName(dir).constData(), QFileInfo(dir).isDir() ? 0700 : 0600), 0);
+        }
+        if (drop) {
+            ASSERT_TRUE(GiveTo(other, kNobody));
+        }
+        ASSERT_TRUE(QFile::link(other, linked));
+        const auto modes = [&] {
+            std::map<QString, QString> m;
+            for (const QString& p : PathsUnder(other))
+                m[p.mid(other.size())] = QString::number(StatOf(p).st_mode & 07777, 8);
+            return m;
+        };
+        const std::map<QString, QByteArray> files = FilesUnder(other);
+        const std::map<QString, QString> before = modes();
+        const timespec since = FileTimeNow(root.path() + "/stamp");
+
+        const InstallRun removed =
+            RunScript(root.path(), runAs, sources, {"-DVX_PREFIX=" + prefix, "-DVX_DATA=" + sources.source + "/data"},
+                      "uninstall.cmake", env);
+        ASSERT_TRUE(removed.ok) << removed.output.constData();
+        EXPECT_EQ(ChangedSince(other, since), QStringList{});
+        EXPECT_EQ(FilesUnder(other), files);
+        EXPECT_EQ(modes(), before);
+        EXPECT_EQ(QFileInfo(linked).symLinkTarget(), other);
+        EXPECT_FALSE(QFileInfo::exists(prefix + "/lib/vx4600")) << removed.output.constData();
+        for (const QString& database : c.databases) {
+            const QString line = "\n  " + prefix + '/' + database + ": " +
+                                 (database == c.linked                           ? QStringLiteral("a link")
+                                  : QString(c.linked).startsWith(database + '/') ? "holds the link " + linked
+                                                                                 : "through the link " + linked) +
+                                 '\n';
+            EXPECT_EQ(removed.output.count(QFile::encodeName(line)), 1) << removed.output.constData();
+            EXPECT_EQ(removed.output.count(QFile::encodeName("\n  " + prefix + '/' + database + ": ")), 1)
+                << removed.output.constData();
             for (const auto& t : tools) {
-                if (QStandardPaths::findExecutable(t.tool).isEmpty()) {
-                    const QByteArray script =
-                        QByteArray("#!/bin/sh\nprintf 'a cache' >\"$1/.new\" && mv \"$1/.new\" \"$1/") + t.cache +
-                        "\"\n";
-                    PutFiles(standIns, {{t.tool, script}});
-                    ASSERT_EQ(chmod(QFile::encodeName(standIns + t.tool).constData(), 0755), 0);
-                }
-            }
-            env.insert("PATH", standIns + ':' + env.value("PATH"));
-            Sources sources;
-            QStringList runAs;
-            if (drop) {
-                sources = PrivateSources(root.path());
-                ASSERT_TRUE(GiveTo(root.path(), kNobody));
-                runAs = AsUser(kNobody);
-            }
-            const InstallRun install = RunInstall(prefix, QString(), QString(), env, runAs, sources);
-            ASSERT_TRUE(install.ok) << install.output.constData();
-
-            // The other program's folder, closed to the others, in place of the install's.
-            const QString linked = prefix + '/' + c.linked;
-            ASSERT_TRUE(QDir(linked).removeRecursively());
-            PutFiles(other + '/', c.caches);
-            if (c.packages) {
-                ASSERT_TRUE(QDir().mkpath(other + '/' + c.packages));
-            }
-            for (const QString& dir : PathsUnder(other)) {
-                ASSERT_EQ(chmod(QFile::encodeName(dir).constData(), QFileInfo(dir).isDir() ? 0700 : 0600), 0);
-            }
-            if (drop) {
-                ASSERT_TRUE(GiveTo(other, kNobody));
-            }
-            ASSERT_TRUE(QFile::link(other, linked));
-            const auto modes = [&] {
-                std::map<QString, QString> m;
-                for (const QString& p : PathsUnder(other))
-                    m[p.mid(other.size())] = QString::number(StatOf(p).st_mode & 07777, 8);
-                return m;
-            };
-            const std::map<QString, QByteArray> files = FilesUnder(other);
-            const std::map<QString, QString> before = modes();
-            const timespec since = FileTimeNow(root.path() + "/stamp");
-
-            const InstallRun removed =
-                RunScript(root.path(), runAs, sources,
-                          {"-DVX_PREFIX=" + prefix, "-DVX_DATA=" + sources.source + "/data"}, "uninstall.cmake", env);
-            ASSERT_TRUE(removed.ok) << removed.output.constData();
-            EXPECT_EQ(ChangedSince(other, since), QStringList{});
-            EXPECT_EQ(FilesUnder(other), files);
-            EXPECT_EQ(modes(), before);
-            EXPECT_EQ(QFileInfo(linked).symLinkTarget(), other);
-            EXPECT_FALSE(QFileInfo::exists(prefix + "/lib/vx4600")) << removed.output.constData();
-            for (const QString& database : c.databases) {
-                const QString line =
-                    "\n  " + prefix + '/' + database + ": " +
-                    (database == c.linked ? QStringLiteral("a link\n") : "through the link " + linked + '\n');
-                EXPECT_EQ(removed.output.count(QFile::encodeName(line)), 1) << removed.output.constData();
-                EXPECT_EQ(removed.output.count(QFile::encodeName("\n  " + prefix + '/' + database + ": ")), 1)
-                    << removed.output.constData();
-            }
-
-            // The install goes through the link, and refreshes what it finds there.
-            const timespec installed = FileTimeNow(root.path() + "/stamp");
-            const InstallRun again = RunInstall(prefix, QString(), QString(), env, runAs, sources);
-            ASSERT_TRUE(again.ok) << again.output.constData();
-            const QStringList changed = ChangedSince(other, installed);
-            for (const auto& [cache, bytes] : c.caches) {
-                if (cache.endsWith(".cache")) {
-                    EXPECT_TRUE(changed.contains('/' + cache)) << cache.toStdString();
+                const QString cache = prefix + '/' + database + '/' + t.cache;
+                if (database == t.database && QFileInfo::exists(cache)) {
+                    EXPECT_FALSE(After(StatOf(cache).st_mtim, since)) << "refreshed: " << database.toStdString();
                 }
             }
         }
+
+        // The install goes through the link, and refreshes what it finds there.
+        const timespec installed = FileTimeNow(root.path() + "/stamp");
+        const InstallRun again = RunInstall(prefix, QString(), QString(), env, runAs, sources);
+        ASSERT_TRUE(again.ok) << again.output.constData();
+        const QStringList changed = ChangedSince(other, installed);
+        for (const auto& [cache, bytes] : c.caches) {
+            if (cache.endsWith(".cache")) {
+                EXPECT_TRUE(changed.contains('/' + cache)) << cache.toStdString();
+            }
+        }
     }
+}
+
+} // namespace
+
+TEST(Uninstall, RefreshesNoDatabaseThroughALink)
+{
+    ExpectNoDatabaseRefreshedThroughALink(false);
+}
+
+// The same uninstall by a user, where the tests run as root.
+TEST(Uninstall, RefreshesNoDatabaseThroughALinkAsAUser)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "drops from root to uid 65534, and the tests run as a user: "
+                        "Uninstall.RefreshesNoDatabaseThroughALink is a user's uninstall";
+    if (QStandardPaths::findExecutable("setpriv").isEmpty())
+        GTEST_SKIP() << "a user's uninstall, as the tests run as root without setpriv (Debian package util-linux)";
+    ExpectNoDatabaseRefreshedThroughALink(true);
 }
 
 // A staged install (DESTDIR) leaves the desktop's databases to the target
