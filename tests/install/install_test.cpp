@@ -26,7 +26,6 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <poll.h>
@@ -570,43 +569,30 @@ bool LayOutProgramFolder(const QString& root, const QString& folder)
 // folder or HOME.
 class ProgramFolderGuard : public testing::TestWithParam<Door> {};
 
-TEST_P(ProgramFolderGuard, KeepsAndNamesWhatTheFolderDidNotReceive)
+namespace {
+
+// A shipped device and preset of the program folder.
+const QString kGuardDevice = QStringLiteral("Device/ModbusRTUCommunication.add");
+const QString kGuardPreset = QStringLiteral("PreSetReg/ModbusRTUPreSetReg.psd");
+
+// What a case of the guard finds in the program folder.
+struct GuardCase {
+    const char* what;
+    std::vector<Thing> things;
+};
+
+// Runs `door` over a program folder laid out with each of `cases`, with each
+// variant of the record, and checks that it kept and named what the folder
+// did not receive.
+void ExpectTheGuardKeepsAndNames(const Door& door, const std::vector<GuardCase>& cases)
 {
-    const Door& door = GetParam();
     const std::map<QString, QByteArray> shipped = Shipped();
-    const QString device = "Device/ModbusRTUCommunication.add", preset = "PreSetReg/ModbusRTUPreSetReg.psd";
-    ASSERT_TRUE(shipped.count(device) && shipped.count(preset));
-    const struct {
-        const char* what;
-        std::vector<Thing> things;
-    } cases[] = {
-        {"as laid out", {}},
-        {"an earlier version of a shipped device", {{device, Role::Earlier, Kind::Bytes, "an earlier version"}}},
-        {"a withdrawn device", {{"Device/WithdrawnCommunication.add", Role::Withdrawn, Kind::Bytes, "shipped once"}}},
-        {"an edited shipped device", {{device, Role::Edited, Kind::Bytes, shipped.at(device) + "(edited)"}}},
-        {"an added device and preset",
-         {{"Device/MineCommunication.add", Role::Added}, {"PreSetReg/MinePreSetReg.psd", Role::Added}}},
-        {"a link to a file inside the folder", {{device, Role::Edited, Kind::LinkInside}}},
-        {"a link to a file outside the folder, as shipped",
-         {{device, Role::Edited, Kind::LinkOutside}, {"Device/LinkCommunication.add", Role::Added, Kind::LinkOutside}}},
-        {"a file that cannot be read", {{device, Role::Edited, Kind::Unreadable}}},
-        {"a folder in a file's place", {{preset, Role::Edited, Kind::Folder}}},
-        {"odd names",
-         {{"Device/-设备 一 *?Communication.add", Role::Withdrawn, Kind::Bytes, "shipped once"},
-          {"Device/-x [1 *?.add", Role::Added},
-          {"PreSetDText/设备 ].psd", Role::Added},
-          {"PreSetReg/a;b.psd", Role::Added}}},
-    };
-    const bool canDrop = !IsRoot() || !QStandardPaths::findExecutable("setpriv").isEmpty();
+    const QString device = kGuardDevice, preset = kGuardPreset;
     for (const auto& c : cases) {
         for (const RecordVariant& record : kRecords) {
             SCOPED_TRACE(testing::Message() << c.what << ", " << record.what);
             const bool unreadable = std::any_of(c.things.begin(), c.things.end(),
                                                 [](const Thing& t) { return t.kind == Kind::Unreadable; });
-            if (unreadable && !canDrop) {
-                std::cout << "skipped: running as root without setpriv, no file can be unreadable\n";
-                continue;
-            }
             // Root can read any file: a file is unreadable to a child at
             // another uid, which gets a folder of its own and its sources.
             const bool drop = IsRoot() && unreadable;
@@ -702,6 +688,46 @@ TEST_P(ProgramFolderGuard, KeepsAndNamesWhatTheFolderDidNotReceive)
             EXPECT_TRUE(QDir(qEnvironmentVariable("XDG_DATA_HOME")).isEmpty());
         }
     }
+}
+
+} // namespace
+
+TEST_P(ProgramFolderGuard, KeepsAndNamesWhatTheFolderDidNotReceive)
+{
+    const std::map<QString, QByteArray> shipped = Shipped();
+    const QString device = kGuardDevice, preset = kGuardPreset;
+    ASSERT_TRUE(shipped.count(device) && shipped.count(preset));
+    ExpectTheGuardKeepsAndNames(
+        GetParam(),
+        {
+            {"as laid out", {}},
+            {"an earlier version of a shipped device", {{device, Role::Earlier, Kind::Bytes, "an earlier version"}}},
+            {"a withdrawn device",
+             {{"Device/WithdrawnCommunication.add", Role::Withdrawn, Kind::Bytes, "shipped once"}}},
+            {"an edited shipped device", {{device, Role::Edited, Kind::Bytes, shipped.at(device) + "(edited)"}}},
+            {"an added device and preset",
+             {{"Device/MineCommunication.add", Role::Added}, {"PreSetReg/MinePreSetReg.psd", Role::Added}}},
+            {"a link to a file inside the folder", {{device, Role::Edited, Kind::LinkInside}}},
+            {"a link to a file outside the folder, as shipped",
+             {{device, Role::Edited, Kind::LinkOutside},
+              {"Device/LinkCommunication.add", Role::Added, Kind::LinkOutside}}},
+            {"a folder in a file's place", {{preset, Role::Edited, Kind::Folder}}},
+            {"odd names",
+             {{"Device/-设备 一 *?Communication.add", Role::Withdrawn, Kind::Bytes, "shipped once"},
+              {"Device/-x [1 *?.add", Role::Added},
+              {"PreSetDText/设备 ].psd", Role::Added},
+              {"PreSetReg/a;b.psd", Role::Added}}},
+        });
+}
+
+// A file the guard cannot read is no file of the program's either. Root
+// reads any file: the door then runs at uid 65534, in a folder of its own.
+TEST_P(ProgramFolderGuard, KeepsAndNamesAFileItCannotRead)
+{
+    if (IsRoot() && QStandardPaths::findExecutable("setpriv").isEmpty())
+        GTEST_SKIP() << "running as root without setpriv (Debian package util-linux), no file can be unreadable";
+    ExpectTheGuardKeepsAndNames(GetParam(),
+                                {{"a file that cannot be read", {{kGuardDevice, Role::Edited, Kind::Unreadable}}}});
 }
 
 // The guard follows no link. A record's name is one of the three folders and
@@ -843,39 +869,53 @@ TEST(ProgramFolderBuild, FollowsDataAndStopsAtAnEditedCopy)
     EXPECT_EQ(DataFiles(folder), DataFiles(data));
 }
 
-// The Makefile over a build of its own, whose program is one file made from
-// a source: `make build` configures once, and with nothing changed writes
-// nothing into build/. Root's install in a user's build folder, as `sudo make
-// install` after the user's `make build`, builds nothing there and leaves
-// nothing there that the user could not replace; where the build is not up
-// to date it stops and says so.
-TEST(MakeBuild, WritesNothingWithNothingChanged)
+namespace {
+
+// The Makefile in `root` over a build of its own, whose program is one file
+// made from a source, built once with `make build`: true once it is.
+bool PutAndBuildAProgram(const QString& root)
 {
-    QTemporaryDir root;
-    const QString build = root.path() + "/build";
-    PutFiles(root.path() + '/', {{"Makefile", Contents(QStringLiteral(VX_SOURCE_DIR "/Makefile"))},
-                                 {"program.txt", "the program"},
-                                 {"CMakeLists.txt", R"(cmake_minimum_required(VERSION 3.25)
+    PutFiles(root + '/', {{"Makefile", Contents(QStringLiteral(VX_SOURCE_DIR "/Makefile"))},
+                          {"program.txt", "the program"},
+                          {"CMakeLists.txt", R"(cmake_minimum_required(VERSION 3.25)
 project(program NONE)
 add_custom_command(OUTPUT vx4600 DEPENDS program.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/program.txt vx4600)
 add_custom_target(program DEPENDS vx4600)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/vx4600 DESTINATION lib/vx4600)
 )"}});
-    const InstallRun first = RunMake(root.path(), {"build"});
-    ASSERT_TRUE(first.ok) << first.output.constData();
-    ASSERT_EQ(Contents(build + "/vx4600"), "the program");
-    {
-        SCOPED_TRACE("a make build with nothing changed");
-        const timespec before = FileTimeNow(root.path() + "/stamp");
-        const InstallRun noOp = RunMake(root.path(), {"build"});
-        ASSERT_TRUE(noOp.ok) << noOp.output.constData();
-        EXPECT_EQ(ChangedSince(build, before), QStringList()) << noOp.output.constData();
-    }
-    if (!IsRoot()) {
-        std::cout << "skipped: root's install into a build folder of another user, as the tests do not run as root\n";
-        return;
-    }
+    const InstallRun first = RunMake(root, {"build"});
+    EXPECT_TRUE(first.ok) << first.output.constData();
+    EXPECT_EQ(Contents(root + "/build/vx4600"), "the program");
+    return first.ok && Contents(root + "/build/vx4600") == "the program";
+}
+
+} // namespace
+
+// `make build` configures once, and with nothing changed writes nothing
+// into build/.
+TEST(MakeBuild, WritesNothingWithNothingChanged)
+{
+    QTemporaryDir root;
+    const QString build = root.path() + "/build";
+    ASSERT_TRUE(PutAndBuildAProgram(root.path()));
+    const timespec before = FileTimeNow(root.path() + "/stamp");
+    const InstallRun noOp = RunMake(root.path(), {"build"});
+    ASSERT_TRUE(noOp.ok) << noOp.output.constData();
+    EXPECT_EQ(ChangedSince(build, before), QStringList()) << noOp.output.constData();
+}
+
+// Root's install in a user's build folder, as `sudo make install` after the
+// user's `make build`, builds nothing there and leaves nothing there that
+// the user could not replace; where the build is not up to date it stops and
+// says so.
+TEST(MakeInstall, AsRootBuildsNothingInAUsersBuildFolder)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "root's install into a build folder of another user: run as root";
+    QTemporaryDir root;
+    const QString build = root.path() + "/build";
+    ASSERT_TRUE(PutAndBuildAProgram(root.path()));
     ASSERT_TRUE(GiveTo(root.path(), kNobody));
     {
         SCOPED_TRACE("sudo make install after the user's make build");
@@ -1287,48 +1327,34 @@ TEST(StagedInstall, ListsAllItInstalled)
     }
 }
 
-// Whatever the umask, the install serves every user: the folders it makes
-// are 755, its files 644 and the program 755, the records included, and the
-// desktop's MIME database it refreshes is readable by all. Root's install
-// opens each folder it uses that an earlier install left closed to the others
-// (made under umask 077, and left by the uninstall where it is not empty),
-// as a closed cache is mended. A user's install, with PREFIX=$HOME (at uid
-// 65534 where the tests run as root), changes no folder it did not make: a
-// 0700 HOME, ~/bin or ~/share, shared with every other program, stays so.
-TEST(InstallModes, ServeEveryUserWhateverTheUmask)
+namespace {
+
+const QStringList kEarlierInstall{"bin",
+                                  "lib",
+                                  "lib/vx4600",
+                                  "lib/vx4600/Device",
+                                  "lib/vx4600/Protocol",
+                                  "share",
+                                  "share/applications",
+                                  "share/mime",
+                                  "share/mime/packages",
+                                  "share/mime/application"};
+
+// An install under umask 077.
+struct ModesCase {
+    const char* what;
+    bool user;           // a user's into a HOME of its own, else an install by the tests' user (root's in CI)
+    QStringList earlier; // folders under the prefix there before, 0700, the prefix 0700 for a user and else 755
+};
+
+// Runs the install of each of `cases` and checks the modes it leaves: a user's
+// at uid 65534 where the tests run as root.
+void ExpectTheInstallServesEveryUser(const std::vector<ModesCase>& cases)
 {
     const bool mime = !QStandardPaths::findExecutable("update-mime-database").isEmpty();
-    const QStringList earlierInstall{"bin",
-                                     "lib",
-                                     "lib/vx4600",
-                                     "lib/vx4600/Device",
-                                     "lib/vx4600/Protocol",
-                                     "share",
-                                     "share/applications",
-                                     "share/mime",
-                                     "share/mime/packages",
-                                     "share/mime/application"};
-    const struct {
-        const char* what;
-        bool user;           // a user's into a HOME of its own, else an install by the tests' user (root's in CI)
-        QStringList earlier; // folders under the prefix there before, 0700, the prefix 0700 for a user and else 755
-    } cases[] = {
-        {"into a fresh prefix", false, {}},
-        {"root's, over the folders of an earlier install under umask 077", false, earlierInstall},
-        {"a user's with PREFIX=$HOME, over a 0700 bin and share", true, {"bin", "share"}},
-        {"a user's, over the folders of an earlier install of theirs under umask 077", true, earlierInstall},
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!c.user && !c.earlier.isEmpty() && !IsRoot()) {
-            std::cout << "skipped: root's install, as the tests do not run as root\n";
-            continue;
-        }
         const bool drop = c.user && IsRoot();
-        if (drop && QStandardPaths::findExecutable("setpriv").isEmpty()) {
-            std::cout << "skipped: a user's install, as the tests run as root without setpriv\n";
-            continue;
-        }
         QTemporaryDir root(TemporaryTemplate(drop, "modes"));
         ASSERT_TRUE(root.isValid());
         const QString prefix = root.path() + (c.user ? "/home" : "/prefix");
@@ -1379,12 +1405,77 @@ TEST(InstallModes, ServeEveryUserWhateverTheUmask)
     }
 }
 
+} // namespace
+
+// Whatever the umask, the install serves every user: the folders it makes
+// are 755, its files 644 and the program 755, the records included, and the
+// desktop's MIME database it refreshes is readable by all.
+TEST(InstallModes, ServeEveryUserWhateverTheUmask)
+{
+    ExpectTheInstallServesEveryUser({{"into a fresh prefix", false, {}}});
+}
+
+// Root's install opens each folder it uses that an earlier install left
+// closed to the others (made under umask 077, and left by the uninstall where
+// it is not empty), as a closed cache is mended.
+TEST(InstallModes, RootsOpenWhatAnEarlierInstallLeftClosed)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "root's install: run as root";
+    ExpectTheInstallServesEveryUser(
+        {{"root's, over the folders of an earlier install under umask 077", false, kEarlierInstall}});
+}
+
+// A user's install, with PREFIX=$HOME (at uid 65534 where the tests run as
+// root), changes no folder it did not make: a 0700 HOME, ~/bin or ~/share,
+// shared with every other program, stays so.
+TEST(InstallModes, AUsersChangesNoFolderItDidNotMake)
+{
+    if (IsRoot() && QStandardPaths::findExecutable("setpriv").isEmpty())
+        GTEST_SKIP() << "a user's install, as the tests run as root without setpriv (Debian package util-linux)";
+    ExpectTheInstallServesEveryUser({
+        {"a user's with PREFIX=$HOME, over a 0700 bin and share", true, {"bin", "share"}},
+        {"a user's, over the folders of an earlier install of theirs under umask 077", true, kEarlierInstall},
+    });
+}
+
+namespace {
+
+// A refusal of the Makefile's install and uninstall for want of a prefix.
+struct PrefixRefusal {
+    const char* what;
+    QStringList prefix; // the PREFIX given
+    const char* says;
+    bool offersNone;
+};
+
+// Runs `make install` and `make uninstall` in `tree` with each of `cases`, in
+// `env`, by `runAs` where given, and checks that each refused in one line.
+void ExpectPrefixRefused(const QString& tree, const QProcessEnvironment& env, const QStringList& runAs,
+                         const std::vector<PrefixRefusal>& cases)
+{
+    for (const auto& c : cases) {
+        for (const char* target : {"install", "uninstall"}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", make " << target);
+            QTemporaryDir nowhere;
+            const InstallRun refused =
+                RunMake(tree, QStringList{target} + c.prefix, WithDestDir(nowhere.path(), env), runAs);
+            EXPECT_FALSE(refused.ok);
+            EXPECT_TRUE(refused.output.contains(c.says)) << refused.output.constData();
+            EXPECT_EQ(refused.output.contains("or give none"), c.offersNone) << refused.output.constData();
+            EXPECT_EQ(refused.output.count('\n'), 1) << refused.output.constData();
+            EXPECT_TRUE(QDir(nowhere.path()).isEmpty());
+        }
+    }
+}
+
+} // namespace
+
 // The Makefile's install goes into ~/.local for a user and /usr/local for
 // root, whatever HOME says: root's, with HOME a folder of another owner (as
 // under sudo -E) and no PREFIX, makes nothing under that HOME, nor under
 // $DESTDIR$HOME. An empty PREFIX is refused by the install and the uninstall
-// alike, with one line, as is no PREFIX where a user's HOME is not set; the
-// line offers to give none only where that names a prefix.
+// alike, with one line that offers to give none.
 TEST(MakeInstall, GoesIntoTheDefaultPrefixOfWhoRunsIt)
 {
     QTemporaryDir tree, home, stage;
@@ -1410,43 +1501,29 @@ TEST(MakeInstall, GoesIntoTheDefaultPrefixOfWhoRunsIt)
     }
     EXPECT_EQ(PathsUnder(home.path()), QStringList{home.path()}) << "made something under HOME";
 
-    // A user without HOME: uid 65534, in a tree it can read, where the tests
-    // run as root.
+    ExpectPrefixRefused(tree.path(), env, {}, {{"an empty PREFIX", {"PREFIX="}, "PREFIX is empty", true}});
+}
+
+// Where a user's HOME is not set, there is no default prefix: no PREFIX and an
+// empty one are refused alike, with one line that offers to give none only
+// where that names a prefix, as it does not here. By uid 65534, in a tree it
+// can read, where the tests run as root.
+TEST(MakeInstall, WithoutHomeRefusesNoPrefixAndAnEmptyOne)
+{
     const bool drop = IsRoot();
+    if (drop && QStandardPaths::findExecutable("setpriv").isEmpty())
+        GTEST_SKIP() << "a user's make without HOME, as the tests run as root without setpriv (Debian package "
+                        "util-linux)";
     QTemporaryDir userTree(TemporaryTemplate(drop, "tree"));
+    ASSERT_TRUE(userTree.isValid());
     PutFiles(userTree.path() + '/', {{"Makefile", Contents(QStringLiteral(VX_SOURCE_DIR "/Makefile"))}});
-    QProcessEnvironment noHome = env;
-    noHome.remove("HOME");
-    const bool canDrop =
-        !drop || (!QStandardPaths::findExecutable("setpriv").isEmpty() && GiveTo(userTree.path(), kNobody));
-    const struct {
-        const char* what;
-        bool withoutHome; // a user's make without HOME, else the tests' user's with HOME
-        QStringList prefix;
-        const char* says;
-        bool offersNone;
-    } cases[] = {
-        {"an empty PREFIX", false, {"PREFIX="}, "PREFIX is empty", true},
-        {"an empty PREFIX without HOME", true, {"PREFIX="}, "PREFIX is empty", false},
-        {"no PREFIX without HOME", true, {}, "HOME is not set", false},
-    };
-    for (const auto& c : cases) {
-        if (c.withoutHome && !canDrop) {
-            std::cout << "skipped: a user's make without HOME, as the tests run as root without setpriv\n";
-            continue;
-        }
-        for (const char* target : {"install", "uninstall"}) {
-            SCOPED_TRACE(testing::Message() << c.what << ", make " << target);
-            QTemporaryDir nowhere;
-            const InstallRun refused =
-                RunMake(c.withoutHome ? userTree.path() : tree.path(), QStringList{target} + c.prefix,
-                        WithDestDir(nowhere.path(), c.withoutHome ? noHome : env),
-                        c.withoutHome && drop ? AsUser(kNobody) : QStringList());
-            EXPECT_FALSE(refused.ok);
-            EXPECT_TRUE(refused.output.contains(c.says)) << refused.output.constData();
-            EXPECT_EQ(refused.output.contains("or give none"), c.offersNone) << refused.output.constData();
-            EXPECT_EQ(refused.output.count('\n'), 1) << refused.output.constData();
-            EXPECT_TRUE(QDir(nowhere.path()).isEmpty());
-        }
+    if (drop) {
+        ASSERT_TRUE(GiveTo(userTree.path(), kNobody));
     }
+    QProcessEnvironment noHome = QProcessEnvironment::systemEnvironment();
+    noHome.remove("HOME");
+    noHome.remove("PREFIX");
+    ExpectPrefixRefused(userTree.path(), noHome, drop ? AsUser(kNobody) : QStringList(),
+                        {{"an empty PREFIX without HOME", {"PREFIX="}, "PREFIX is empty", false},
+                         {"no PREFIX without HOME", {}, "HOME is not set", false}});
 }
