@@ -168,8 +168,7 @@ bool SaveInPlace(int folder, const char* file, const QByteArray& bytes)
         ::close(fd);
         return false;
     }
-    const bool written =
-        WriteAll(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && GiveMode(fd, old, true);
+    const bool written = WriteAll(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && GiveMode(fd, old, true);
     const bool saved = Finish(fd, written);
     if (!saved) {
         const bool bytesBack = WriteAll(spare, oldBytes) && ::ftruncate(spare, off_t(oldBytes.size())) == 0;

@@ -562,8 +562,8 @@ void ExpectRefused(const std::vector<NoRegularFile>& targets)
             if (linked) {
                 ASSERT_TRUE(QFile::link(thing, path));
             }
-            const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                                   QDir::NoDotAndDotDot);
+            const QStringList before =
+                QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             const struct stat was = LStat(thing);
             EXPECT_FALSE(SaveFileBytes(path, "new", true));
             const struct stat is = LStat(thing);
@@ -571,8 +571,7 @@ void ExpectRefused(const std::vector<NoRegularFile>& targets)
             EXPECT_EQ(is.st_mode, was.st_mode);
             EXPECT_EQ(is.st_rdev, was.st_rdev);
             EXPECT_TRUE(!linked || QFileInfo(path).isSymLink());
-            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                 QDir::NoDotAndDotDot),
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                       before);
         }
     }
@@ -597,9 +596,8 @@ TEST(Save, RefusesADeviceNode)
 {
     if (!kRoot)
         GTEST_SKIP() << "makes a device node, which only root may: run as root";
-    ExpectRefused({{"a device node", [](const QByteArray& p) {
-                        return ::mknod(p.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-                    }}});
+    ExpectRefused({{"a device node",
+                    [](const QByteArray& p) { return ::mknod(p.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0; }}});
 }
 
 namespace {
