@@ -2,8 +2,9 @@
 # The tests draw with the fonts of tests/fonts/fonts.conf only, whatever else is
 # installed; the layout checks run once more with each other Chinese face a
 # desktop is likely to have, and with a desktop's own font set (TEST_PACKAGES,
-# which only `make test` installs, with the tools the save's tests set ACLs
-# and attributes with).
+# which `make test` installs, with the tools the save's tests set ACLs and
+# attributes with, and `make bench`, whose names benchmark runs under that set
+# too).
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev \
             libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev \
             libacl1-dev libattr1-dev \
@@ -95,7 +96,7 @@ test: test-deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+bench: test-deps
 	@$(RELEASE)
 	@cmake --build build -j $(JOBS) --target benchmarks
 	@status=0; for b in build/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || status=1; done; exit $$status
