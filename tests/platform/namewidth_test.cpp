@@ -186,6 +186,40 @@ TEST(NameWidth, TheWidestHoldsEveryNameAsDrawn)
     }
 }
 
+// A character of no script of its own (digits, signs, box drawing, "…",
+// "‖", a user-defined character) is drawn in the face and glyphs of the run
+// it stands in, beside kana, Bopomofo, full-width letters, Chinese or Latin;
+// and a glyph is painted at a fraction of a pixel where the face is drawn so.
+// Each name is measured as drawn, in the application's font, bold and at
+// the small sizes of the windows.
+TEST(NameWidth, ACharacterIsMeasuredInTheRunItStandsIn)
+{
+    const QString chars = QString::fromUtf8("ㄣㄅゾア惊迻辨号ＺＡ∟┨‖…·－—0123456789-.:/()AVTWfoyJQ ") + QChar(0xE091) +
+                          QChar(0xE5E5) + QChar(0x2460);
+    const QStringList seen = {QString::fromUtf8("ㄣ∟∟辨"), QString::fromUtf8("ㄣ┨┨ㄣ辨辨"),
+                              QChar(0xE091) + QString::fromUtf8("ゾ惊迻"), QString::fromUtf8("‖……Ｚ‖"),
+                              QStringLiteral("Tf"), QStringLiteral("Wf"), QStringLiteral("D100.A"),
+                              QString::fromUtf8("PT00012-3号冷却水泵出口压力"), QString::fromUtf8("号-J"),
+                              QString::fromUtf8("12-ㄅ34")};
+    const QString chinese = RunFace("VX_TEST_CHINESE_FACE", "AR PL UMing CN");
+    const QString latin = RunFace("VX_TEST_LATIN_FACE", "Liberation Sans");
+    std::vector<NamedFont> fonts = {{"the application's", QApplication::font()},
+                                    {"Latin 9 px", Font(latin, 9)},
+                                    {"Chinese 9 px", Font(chinese, 9)},
+                                    {"Chinese 13 px", Font(chinese, 13)},
+                                    {"sans 12 px", Font(QStringLiteral("Sans Serif"), 12)}};
+    fonts.push_back({"Chinese 9 px bold", Font(chinese, 9)});
+    fonts.back().font.setBold(true);
+    for (const NamedFont& f : fonts) {
+        SCOPED_TRACE(f.name + " in " + QFontInfo(f.font).family().toStdString());
+        for (const QString& name : seen + RandomNames(chars, 300, 17)) {
+            const int width = platform::NameWidth(f.font, name), drawn = Drawn(f.font, name);
+            ASSERT_TRUE(FitsAsPainted(f.font, name, width)) << name.toStdString() << ": " << width;
+            EXPECT_LE(width, drawn + Spare(f.font)) << name.toStdString();
+        }
+    }
+}
+
 // A name that widens in its pairs, behind a plainer name of the same
 // characters' widths measured first, a name holding a tab as a box draws it
 // and as an edit field lays it out, and a text and a name shown as one: each
@@ -251,8 +285,9 @@ TEST(NameWidth, TheHardestNamesAreMeasuredFew)
             SCOPED_TRACE(f.name + ", " + set.name);
             const qint64 before = NamesMeasured();
             const int widest = WidestName(f.font, set.names);
-            if (latin)
+            if (latin) {
                 EXPECT_LT(NamesMeasured() - before, 1500 + set.names.size() / 10) << "the characters, and few names";
+            }
             // Those that may be the widest drawn: a name inks no more than a
             // few pixels past its advance.
             int drawn = 0;

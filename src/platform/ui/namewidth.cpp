@@ -3,6 +3,8 @@
 #include "platform/ui/layoutcoverage.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QVarLengthArray>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -19,17 +22,18 @@ namespace {
 
 qint64 g_measured = 0;
 
-// What a character is to the bound of a text's width.
+// What a character is to the measure of a text's width.
 enum class Kind : quint8 {
     Unknown, // not measured yet
-    Plain,   // drawn as alone, whatever stands beside it
+    Pending, // to be measured with others of its run
+    Plain,   // drawn as alone in its run, whatever stands beside it
     Paired,  // as alone, but the font may space it from the next character
-    Complex, // its text has no bound: measured whole
+    Complex, // its text is measured whole
 };
 
-// What a character takes on its own: its advance, how far its ink reaches
-// out before its origin and how far from it after, and the face it is drawn
-// in.
+// What a character takes in a run of a script: its advance, how far its ink
+// reaches out before its origin and how far from it after, and the face it
+// is drawn in.
 struct CharWidth {
     float advance = 0;
     float before = 0;
@@ -38,39 +42,76 @@ struct CharWidth {
     Kind kind = Kind::Unknown;
 };
 
-// What a face's tables are kept by: its family and style.
-QString FaceKey(const QRawFont& face)
+// The ratio of device pixels to the pixels a widget lays text out in, on the
+// densest screen: glyphs are painted at that scale.
+qreal PixelRatio()
 {
-    return face.familyName() + QLatin1Char('\n') + face.styleName();
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+// All that changes what a font draws: its key, and what the key leaves out
+// (kerning, hinting), and the screens' pixel ratio.
+QString FontKey(const QFont& font)
+{
+    return font.key() + QLatin1Char('\n') + QString::number(int(font.kerning())) + QLatin1Char(',') +
+           QString::number(int(font.hintingPreference())) + QLatin1Char(',') + QString::number(PixelRatio());
+}
+
+// What a face's tables are kept by: its names, and its header, which holds
+// the face's checksum and dates (a face may have no family name of its own).
+QByteArray FaceKey(const QRawFont& face)
+{
+    return (face.familyName() + QLatin1Char('\n') + face.styleName() + QLatin1Char('\n')).toUtf8() +
+           face.fontTable("head");
 }
 
 // The faces' layout tables, read once in a run.
 std::shared_ptr<const LayoutCoverage> CoverageOf(const QRawFont& face)
 {
-    static auto* read = new QHash<QString, std::shared_ptr<const LayoutCoverage>>;
+    static auto* read = new QHash<QByteArray, std::shared_ptr<const LayoutCoverage>>;
     std::shared_ptr<const LayoutCoverage>& coverage = (*read)[FaceKey(face)];
     if (!coverage)
         coverage = std::make_shared<LayoutCoverage>(ReadLayoutCoverage(face));
     return coverage;
 }
 
-// What one font has measured in this run.
-struct FontWidths {
-    // By UTF-16 code unit, in pages of 256 made as a character of theirs is
-    // first asked: names use a few of the 256.
-    std::vector<std::unique_ptr<CharWidth[]>> chars = std::vector<std::unique_ptr<CharWidth[]>>(256);
-    CharWidth& Char(QChar c)
+// Characters by UTF-16 code unit, in pages of 256 made as a character of
+// theirs is first asked: names use a few of the 256.
+struct CharPages {
+    std::vector<std::unique_ptr<CharWidth[]>> pages = std::vector<std::unique_ptr<CharWidth[]>>(256);
+    CharWidth& operator[](QChar c)
     {
-        std::unique_ptr<CharWidth[]>& page = chars[c.unicode() >> 8];
+        std::unique_ptr<CharWidth[]>& page = pages[c.unicode() >> 8];
         if (!page)
             page = std::make_unique<CharWidth[]>(256);
         return page[c.unicode() & 0xFF];
     }
-    QHash<QString, int> names;                                      // by the text as drawn
-    QHash<quint32, float> pairs; // what a pair adds to its characters' advances
+};
+
+// What one font has measured in this run.
+struct FontWidths {
+    // A character of a script of its own as drawn alone; one of none as
+    // drawn in the run of each script it stands in (as Qt itemizes a text,
+    // it takes the script of the run, and is drawn in that run's face).
+    CharPages chars;
+    std::vector<std::unique_ptr<CharPages>> inRuns; // by script
+    CharWidth& Char(QChar c, QChar::Script run)
+    {
+        if (run == QChar::Script_Common || !HasNoScript(c))
+            return chars[c];
+        if (size_t(run) >= inRuns.size())
+            inRuns.resize(size_t(run) + 1);
+        if (!inRuns[run])
+            inRuns[run] = std::make_unique<CharPages>();
+        return (*inRuns[run])[c];
+    }
+    static bool HasNoScript(QChar c) { return c.script() <= QChar::Script_Common; }
+
+    QHash<QString, int> names;   // by the text as drawn
+    QHash<quint64, float> pairs; // what a pair in a run adds to its characters' advances, NaN for none
+    QHash<int, char16_t> anchors; // by script, a plain character of it
     std::vector<std::shared_ptr<const LayoutCoverage>> faces;
     std::vector<QRawFont> faceFonts;
-    int primary = -1; // the face of the font itself, -1 until asked
 };
 
 FontWidths& WidthsIn(const QFont& font)
@@ -81,20 +122,18 @@ FontWidths& WidthsIn(const QFont& font)
     // once its database is gone.
     static auto* fonts = new QHash<QString, std::shared_ptr<FontWidths>>;
     static auto* last = new QFont;
+    static qreal lastRatio = 0;
     static FontWidths* lastWidths = nullptr;
-    if (lastWidths && font == *last)
+    const qreal ratio = PixelRatio();
+    if (lastWidths && font == *last && font.kerning() == last->kerning() && ratio == lastRatio)
         return *lastWidths;
-    std::shared_ptr<FontWidths>& widths = (*fonts)[font.key()];
+    std::shared_ptr<FontWidths>& widths = (*fonts)[FontKey(font)];
     if (!widths)
         widths = std::make_shared<FontWidths>();
     *last = font;
+    lastRatio = ratio;
     lastWidths = widths.get();
     return *widths;
-}
-
-bool HasNoScriptOfItsOwn(QChar::Script script)
-{
-    return script == QChar::Script_Common || script == QChar::Script_Inherited || script == QChar::Script_Unknown;
 }
 
 // A text as a widget draws it: `prefix` and `name`, a tab as `tabs` says.
@@ -113,8 +152,8 @@ QMarginsF Lean(const QRawFont& face)
 {
     if (face.style() == QFont::StyleNormal)
         return {};
-    static auto* upright = new QHash<QString, bool>;
-    const QString key = FaceKey(face);
+    static auto* upright = new QHash<QByteArray, bool>;
+    const QByteArray key = FaceKey(face);
     auto known = upright->constFind(key);
     if (known == upright->cend()) {
         const QByteArray head = face.fontTable("head"), os2 = face.fontTable("OS/2");
@@ -126,14 +165,33 @@ QMarginsF Lean(const QRawFont& face)
     return *known ? QMarginsF(kShear * face.descent(), 0, kShear * face.ascent(), 0) : QMarginsF();
 }
 
-// Where a glyph drawn at `x` is painted: at the nearest whole pixel.
-double Painted(double x)
+// The ink of `glyph` of `face` from its origin, as painted: its box, leaned
+// where the face is slanted, and on a denser screen the box of the glyph as
+// drawn at that scale where it reaches further.
+QRectF Ink(QRawFont face, quint32 glyph)
 {
-    return std::floor(x + 0.5);
+    QRectF box = face.boundingRect(glyph);
+    if (const qreal ratio = PixelRatio(); ratio != 1 && !box.isEmpty()) {
+        face.setPixelSize(face.pixelSize() * ratio);
+        const QRectF scaled = face.boundingRect(glyph);
+        box |= QRectF(scaled.topLeft() / ratio, scaled.size() / ratio);
+    }
+    return box.isEmpty() ? box : box + Lean(face);
 }
 
-// A text laid out on a line as a widget draws it: its advance, and its ink
-// as its glyphs are painted.
+// A glyph of a text laid out on a line: where it stands, and its ink there.
+struct LaidGlyph {
+    double x;
+    quint32 glyph;
+    QRawFont face;
+    QRectF ink;
+};
+
+// A text laid out on a line as a widget draws it: its advance, its glyphs
+// from left to right, and their ink as Qt paints them. A glyph is painted at
+// its place, or at a fraction of a pixel before it where the face is drawn at
+// whole and partial pixels: its ink reaches no further right than its box at
+// its place, and no further left than its box at the whole pixel before.
 struct Laid {
     Laid(const QString& text, const QFont& font)
     {
@@ -142,33 +200,46 @@ struct Laid {
         const QTextLine line = layout.createLine();
         layout.endLayout();
         advance = line.horizontalAdvance();
-        runs = layout.glyphRuns();
-        for (const QGlyphRun& run : std::as_const(runs)) {
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        for (const QGlyphRun& run : runs) {
             const QRawFont face = run.rawFont();
-            const QMarginsF lean = Lean(face);
-            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> at = run.positions();
-            for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
-                if (const QRectF box = face.boundingRect(glyphs[i]); !box.isEmpty())
-                    ink |= box.translated(Painted(at[i].x()), at[i].y()) + lean;
+            for (qsizetype i = 0; i < indexes.size() && i < at.size(); ++i) {
+                const QRectF ink = Ink(face, indexes[i]);
+                glyphs.push_back({at[i].x(), indexes[i], face, ink});
+                if (!ink.isEmpty()) {
+                    left = std::min(left, std::floor(at[i].x()) + ink.left());
+                    right = std::max(right, at[i].x() + ink.right());
+                }
+            }
         }
-    }
-
-    // The whole pixels that hold it.
-    int Width() const
-    {
-        return int(std::ceil(std::max(advance, ink.right()) - std::min(0.0, ink.left())));
+        std::stable_sort(glyphs.begin(), glyphs.end(), [](const LaidGlyph& a, const LaidGlyph& b) { return a.x < b.x; });
     }
 
     double advance = 0;
-    QRectF ink;
-    QList<QGlyphRun> runs;
+    double left = 0, right = 0;
+    std::vector<LaidGlyph> glyphs;
 };
+
+// The whole pixels that hold a text of `advance` whose ink reaches from
+// `left` to `right`.
+int Pixels(double advance, double left, double right)
+{
+    return int(std::ceil(std::max(advance, right) - std::min(0.0, left)));
+}
+
+// Whether Qt lays a text holding `c` out as one run of one direction.
+bool LeftToRight(QChar c)
+{
+    const QChar::Direction d = c.direction();
+    return d != QChar::DirR && d != QChar::DirAL && d != QChar::DirAN;
+}
 
 // Measures in one font what it has not measured before.
 class Measure {
 public:
-    Measure(const QFont& font, Tabs tabs) : m_font(font), m_tabs(tabs), m_widths(WidthsIn(font)) {}
+    explicit Measure(const QFont& font) : m_font(font), m_widths(WidthsIn(font)) {}
 
     // The width of `text` as drawn, measured whole.
     int Text(const QString& text)
@@ -176,7 +247,8 @@ public:
         if (const int* known = Known(text))
             return *known;
         ++g_measured;
-        const int width = Laid(text, m_font).Width();
+        const Laid laid(text, m_font);
+        const int width = Pixels(laid.advance, laid.left, laid.right);
         m_widths.names.insert(text, width);
         return width;
     }
@@ -187,70 +259,200 @@ public:
         return known != m_widths.names.cend() ? &*known : nullptr;
     }
 
-    // No less than the width of `prefix` followed by `name`: its characters'
-    // advances side by side, what the font adds between the pairs it may
-    // space apart, and the ink that reaches out of them where they stand. A
-    // text of a character the font may draw otherwise in a text than alone
-    // has none.
-    int Bound(const QString& prefix, const QString& name)
+    // The width of `text` as drawn, from its characters as Qt lays them out:
+    // the text split into runs of one script, each character drawn as in a
+    // run of its script, spaced from the one before it in the same run and
+    // face as the font spaces that pair, and its ink where it stands; -1
+    // where a character may be drawn otherwise in a text than so.
+    int Composed(const QString& text)
     {
-        double pen = 0, right = 0;
-        float before = 0;
-        QChar previous;
+        const qsizetype length = text.size();
+        if (length == 0)
+            return 0;
+        Runs runs(length);
+        // The runs' own characters first: they lay the others out.
+        if (!Itemized(text, runs, [this](QChar c, QChar::Script own) { return Char(c, own).kind != Kind::Complex; }))
+            return -1;
+        double pen = 0, left = 0, right = 0;
         const CharWidth* last = nullptr;
-        for (const QString* part : {&prefix, &name}) {
-            for (QChar c : *part) {
-                if (c == QLatin1Char('\t') && m_tabs == Tabs::AsSpace)
-                    c = QLatin1Char(' ');
-                const CharWidth& w = Char(c);
-                if (w.kind == Kind::Complex)
-                    return std::numeric_limits<int>::max();
-                if (last && last->kind == Kind::Paired && last->face == w.face)
-                    pen += Spacing(previous, c, *m_widths.faces[w.face]);
-                right = std::max(right, Painted(pen) + w.reach);
-                before = std::max(before, w.before);
-                pen += w.advance;
-                previous = c;
-                last = &w;
+        for (qsizetype i = 0; i < length; ++i) {
+            const QChar c = text[i];
+            const CharWidth& w = Char(c, runs[i]);
+            if (w.kind == Kind::Complex)
+                return -1;
+            if (last && last->kind == Kind::Paired && last->face == w.face && runs[i - 1] == runs[i]) {
+                const double spacing = Spacing(text[i - 1], c, runs[i]);
+                if (std::isnan(spacing))
+                    return -1;
+                pen += spacing;
+            }
+            left = std::min(left, std::floor(pen) - w.before);
+            right = std::max(right, pen + w.reach);
+            pen += w.advance;
+            last = &w;
+        }
+        return Pixels(pen, left, right);
+    }
+
+    // Measures the characters of `texts` not measured before, those of a run
+    // laid out together: far fewer layouts than a character each.
+    void Characters(const QStringList& texts)
+    {
+        QHash<int, QString> pending; // by the script of their run
+        for (const QString& text : texts) {
+            Runs runs(text.size());
+            Itemized(text, runs, [](QChar, QChar::Script) { return true; });
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                CharWidth& w = m_widths.Char(text[i], runs[i]);
+                if (w.kind == Kind::Unknown) {
+                    w.kind = Kind::Pending;
+                    pending[runs[i]] += text[i];
+                }
             }
         }
-        return int(std::ceil(std::max(right, pen) + before));
+        // The characters of a script of their own first: one stands before
+        // the others of its run to lay them out.
+        for (const bool own : {true, false})
+            for (auto run = pending.cbegin(); run != pending.cend(); ++run)
+                if (FontWidths::HasNoScript(run->front()) != own)
+                    for (qsizetype at = 0; at < run->size(); at += kTogether)
+                        Together(QChar::Script(run.key()), run->mid(at, kTogether));
     }
 
 private:
-    const CharWidth& Char(QChar c)
+    using Runs = QVarLengthArray<QChar::Script, 64>;
+
+    // The script of each character's run in `text`, as Qt itemizes it: one
+    // of no script of its own takes the script of the run before it, or at
+    // the beginning that of the one after it. `first` is asked of the first
+    // character of each run of a script of its own; false where it says so.
+    template <typename First>
+    static bool Itemized(const QString& text, Runs& runs, First first)
     {
-        CharWidth& w = m_widths.Char(c);
-        if (w.kind == Kind::Unknown) {
+        QChar::Script script = QChar::Script_Common;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            const QChar::Script own = c.script();
+            if (own > QChar::Script_Common && own != script) {
+                if (script == QChar::Script_Common)
+                    std::fill(runs.begin(), runs.begin() + i, own);
+                script = own;
+                if (!first(c, own))
+                    return false;
+            }
+            runs[i] = script;
+        }
+        return true;
+    }
+
+    static constexpr qsizetype kTogether = 256;
+
+    // Measures `chars`, pending in a run of `run`, laid out side by side: a
+    // glyph each, from left to right, gives each that is spaced from no
+    // other its advance (to the next glyph) and ink; the others are
+    // measured alone.
+    void Together(QChar::Script run, const QString& chars)
+    {
+        const bool anchored = FontWidths::HasNoScript(chars.front()) && run != QChar::Script_Common;
+        const QString text = anchored ? QChar(m_widths.anchors.value(run)) + chars : chars;
+        if (anchored && !m_widths.anchors.contains(run)) { // a run of no plain character: measured with a text
+            for (const QChar c : chars)
+                m_widths.Char(c, run).kind = Kind::Unknown;
+            return;
+        }
+        const std::optional<Laid> laid(std::in_place, text, m_font);
+        const qsizetype offset = anchored ? 1 : 0;
+        bool inOrder = laid->glyphs.size() == size_t(text.size()) && laid->glyphs.front().x == 0;
+        for (size_t k = 1; inOrder && k < laid->glyphs.size(); ++k)
+            inOrder = laid->glyphs[k].x > laid->glyphs[k - 1].x;
+        for (qsizetype i = 0; i < chars.size(); ++i) {
+            CharWidth& w = m_widths.Char(chars[i], run);
+            w.kind = Kind::Unknown;
+            if (!inOrder || !Simple(chars[i])) {
+                Char(chars[i], run);
+                continue;
+            }
+            const LaidGlyph& g = laid->glyphs[size_t(i + offset)];
+            const size_t next = size_t(i + offset + 1);
+            const double end = next < laid->glyphs.size() ? laid->glyphs[next].x : laid->advance;
+            const quint16 face = Face(g.face);
+            const LayoutCoverage& coverage = *m_widths.faces[face];
+            if (coverage.Paired(g.glyph) || coverage.Contextual(g.glyph) || coverage.Mark(g.glyph)) {
+                Char(chars[i], run);
+                continue;
+            }
             ++g_measured;
-            Classify(c, w);
+            Take(w, end - g.x, g, face, Kind::Plain);
+            if (!FontWidths::HasNoScript(chars[i]))
+                m_widths.anchors.insert(run, chars[i].unicode());
+        }
+    }
+
+    void Take(CharWidth& w, double advance, const LaidGlyph& g, quint16 face, Kind kind)
+    {
+        w.advance = float(advance);
+        w.before = g.ink.isEmpty() ? 0 : float(std::max(0.0, -g.ink.left()));
+        w.reach = g.ink.isEmpty() ? 0 : float(g.ink.right());
+        w.face = face;
+        w.kind = kind;
+    }
+
+    // Whether `c` may be drawn as one glyph of its run: no mark, control,
+    // tab, separator or character of a text read right to left.
+    static bool Simple(QChar c)
+    {
+        return !c.isSurrogate() && !c.isMark() && c != QLatin1Char('\t') && LeftToRight(c) &&
+               c.category() != QChar::Other_Control && c.category() != QChar::Other_Format &&
+               c.category() != QChar::Separator_Line && c.category() != QChar::Separator_Paragraph;
+    }
+
+    // `c` in a run of `run`, measured where not yet.
+    const CharWidth& Char(QChar c, QChar::Script run)
+    {
+        CharWidth& w = m_widths.Char(c, run);
+        if (w.kind == Kind::Unknown || w.kind == Kind::Pending) {
+            ++g_measured;
+            Classify(c, run, w);
         }
         return w;
     }
-
-    // Measures `c` alone: its advance and ink, the face that draws it and
-    // its glyph there, and so its kind.
-    void Classify(QChar c, CharWidth& w)
+    // A character of the run of `run` that stands before one of no script
+    // of its own to lay it out in that run.
+    QString InRun(QChar::Script run, const QString& chars)
     {
-        const Laid laid(QString(c), m_font);
-        w.advance = float(laid.advance);
-        w.before = float(std::max(0.0, -laid.ink.left()));
-        w.reach = float(laid.ink.right());
-        const bool oneGlyph = laid.runs.size() == 1 && laid.runs.front().glyphIndexes().size() == 1;
+        if (run == QChar::Script_Common || !FontWidths::HasNoScript(chars[0]) ||
+            (chars.size() > 1 && !FontWidths::HasNoScript(chars[1])))
+            return chars;
+        return QChar(m_widths.anchors.value(run)) + chars;
+    }
+
+    // Measures `c` in a run of `run`: its advance and ink, the face that
+    // draws it and its glyph there, and so its kind.
+    void Classify(QChar c, QChar::Script run, CharWidth& w)
+    {
         w.kind = Kind::Complex;
-        if (!oneGlyph || c.isSurrogate() || c.isMark() || c == QLatin1Char('\t') ||
-            c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
-            c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
+        if (!Simple(c))
             return;
-        w.face = Face(laid.runs.front().rawFont());
-        // A character of no script of its own takes the face of the text
-        // around it where the font itself does not draw it.
-        if (HasNoScriptOfItsOwn(c.script()) && w.face != Primary())
+        const QString text = InRun(run, QString(c));
+        if (text.size() > 1 && !m_widths.anchors.contains(run))
             return;
-        const LayoutCoverage& coverage = *m_widths.faces[w.face];
-        const quint32 glyph = laid.runs.front().glyphIndexes().front();
-        if (!coverage.Contextual(glyph) && !coverage.Mark(glyph))
-            w.kind = coverage.Paired(glyph) ? Kind::Paired : Kind::Plain;
+        const Laid laid(text, m_font);
+        if (laid.glyphs.size() != size_t(text.size()))
+            return;
+        const LaidGlyph& g = laid.glyphs.back();
+        // Alone, a glyph stands at its origin unless the face moves it.
+        if (text.size() == 1 ? g.x != 0 : g.x <= laid.glyphs.front().x)
+            return;
+        const quint16 face = Face(g.face);
+        const LayoutCoverage& coverage = *m_widths.faces[face];
+        // A pair that moves its second glyph leaves the next pair unspaced:
+        // such pairs do not add up.
+        if (coverage.Contextual(g.glyph) || coverage.Mark(g.glyph) ||
+            (coverage.Paired(g.glyph) && !coverage.independentPairs))
+            return;
+        Take(w, laid.advance - g.x, g, face, coverage.Paired(g.glyph) ? Kind::Paired : Kind::Plain);
+        if (!FontWidths::HasNoScript(c))
+            m_widths.anchors.insert(run, c.unicode());
     }
 
     quint16 Face(const QRawFont& face)
@@ -263,34 +465,29 @@ private:
         return quint16(m_widths.faces.size() - 1);
     }
 
-    int Primary()
+    // What the font adds to the advances of `a` and `b` side by side in a
+    // run of `run`: where the second stands after the first's advance.
+    double Spacing(QChar a, QChar b, QChar::Script run)
     {
-        if (m_widths.primary < 0)
-            m_widths.primary = Face(QRawFont::fromFont(m_font));
-        return m_widths.primary;
-    }
-
-    // What the font adds to the advances of `a` and `b` side by side, as far
-    // as a bound may count it: a pair drawn closer counts only where it is
-    // sure to be, beside characters of its own script in a font whose pairs
-    // are each spaced on their own.
-    double Spacing(QChar a, QChar b, const LayoutCoverage& coverage)
-    {
-        const quint32 key = quint32(a.unicode()) << 16 | b.unicode();
+        const quint64 key = quint64(run) << 32 | quint32(a.unicode()) << 16 | b.unicode();
         auto spacing = m_widths.pairs.constFind(key);
         if (spacing == m_widths.pairs.cend()) {
             ++g_measured;
-            const double pair = Laid(QString(a) + b, m_font).advance;
-            spacing = m_widths.pairs.insert(key, float(pair - Char(a).advance - Char(b).advance));
+            const QString text = InRun(run, QString(a) + b);
+            const Laid laid(text, m_font);
+            // Both are plain characters of one face: a glyph each, else the
+            // pair is drawn otherwise.
+            double space = std::numeric_limits<double>::quiet_NaN();
+            if (laid.glyphs.size() == size_t(text.size())) {
+                const size_t first = laid.glyphs.size() - 2;
+                space = laid.glyphs[first + 1].x - laid.glyphs[first].x - Char(a, run).advance;
+            }
+            spacing = m_widths.pairs.insert(key, float(space));
         }
-        if (*spacing >= 0)
-            return *spacing;
-        const QChar::Script script = a.script();
-        return coverage.independentPairs && script == b.script() && !HasNoScriptOfItsOwn(script) ? *spacing : 0;
+        return *spacing;
     }
 
     const QFont& m_font;
-    const Tabs m_tabs;
     FontWidths& m_widths;
 };
 
@@ -303,27 +500,23 @@ int NameTextWidth(const QWidget* w)
 
 int NameWidth(const QFont& font, const QString& name, Tabs tabs)
 {
-    return Measure(font, tabs).Text(Drawn({}, name, tabs));
+    return WidestName(font, {name}, 0, {}, tabs);
 }
 
 int WidestName(const QFont& font, const QStringList& names, int atLeast, const QString& prefix, Tabs tabs)
 {
-    Measure widths(font, tabs);
+    // A text of a tab laid out to the next stop is measured whole; one of
+    // characters each drawn as in their run is composed of them.
+    QStringList texts;
+    texts.reserve(names.size());
+    for (const QString& name : names)
+        texts << Drawn(prefix, name, tabs);
+    Measure widths(font);
+    widths.Characters(texts);
     int widest = atLeast;
-    std::vector<std::pair<int, qsizetype>> unknown; // bound, name
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (const int* known = widths.Known(Drawn(prefix, names[i], tabs)))
-            widest = std::max(widest, *known);
-        else
-            unknown.emplace_back(widths.Bound(prefix, names[i]), i);
-    }
-    // Widest bound first: a text whose bound is no wider than the widest
-    // measured cannot be wider, nor can any after it.
-    std::sort(unknown.begin(), unknown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [bound, i] : unknown) {
-        if (bound <= widest)
-            break;
-        widest = std::max(widest, widths.Text(Drawn(prefix, names[i], tabs)));
+    for (const QString& text : std::as_const(texts)) {
+        const int composed = tabs == Tabs::ToStop && text.contains(QLatin1Char('\t')) ? -1 : widths.Composed(text);
+        widest = std::max(widest, composed >= 0 ? composed : widths.Text(text));
     }
     return widest;
 }
@@ -351,7 +544,7 @@ bool NameSet::IsEmpty() const
 
 int NameSet::Widest(const QFont& font, const QString& prefix, Tabs tabs) const
 {
-    const QString key = font.key() + QChar(tabs == Tabs::AsSpace ? 's' : 't') + prefix;
+    const QString key = FontKey(font) + QChar(tabs == Tabs::AsSpace ? 's' : 't') + prefix;
     const auto known = m_widest.constFind(key);
     if (known != m_widest.cend())
         return *known;
@@ -400,11 +593,14 @@ bool NameSet::Contains(const QString& name) const
         while (size < 2 * size_t(count))
             size *= 2;
         m_slots.assign(size, 0);
+        // Equal names are one name: each is placed once.
         for (qsizetype i = 0; i < count; ++i) {
-            size_t at = qHash(At(i)) & (size - 1);
-            while (m_slots[at])
+            const QString& name = At(i);
+            size_t at = qHash(name) & (size - 1);
+            while (m_slots[at] && At(m_slots[at] - 1) != name)
                 at = (at + 1) & (size - 1);
-            m_slots[at] = quint32(i + 1);
+            if (!m_slots[at])
+                m_slots[at] = quint32(i + 1);
         }
     }
     const size_t mask = m_slots.size() - 1;

@@ -23,20 +23,21 @@ enum class Tabs { AsSpace, ToStop };
 
 // The measure of names. A text's width in a font is what Qt draws of it
 // whole: its fractional advance rounded up, or its ink where that reaches
-// further, a tab laid out as `tabs` says. Each distinct text is measured
-// once per font in a run and kept.
+// further, a tab laid out as `tabs` says. A text is composed of its
+// characters as Qt lays it out (split into runs of one script, each
+// character drawn in its run's face, each pair spaced as the font spaces it
+// there, the ink where each glyph is painted), each character and pair
+// measured once per font in a run; a text that holds a character drawn
+// otherwise in context than so is measured whole, once per font.
 
 // The width of `name` in `font`.
 int NameWidth(const QFont& font, const QString& name, Tabs tabs = Tabs::AsSpace);
 // The width of the widest of `prefix` followed by each of `names`, drawn as
-// one text in `font`, or `atLeast` where that is wider. The texts measured
-// before are looked up; of the others only those that may be wider than the
-// widest known are measured, as an upper bound of a text's width that holds
-// in any font tells (its characters' own widths side by side, and what the
-// font's tables may add between them).
+// one text in `font`, or `atLeast` where that is wider.
 int WidestName(const QFont& font, const QStringList& names, int atLeast = 0, const QString& prefix = {},
                Tabs tabs = Tabs::AsSpace);
-// How many texts the measure has measured in this run.
+// How many texts (characters, pairs and whole texts) the measure has laid
+// out in this run.
 qint64 NamesMeasured();
 
 class NameSet;
@@ -57,7 +58,7 @@ public:
     // The width of the widest name in `font`, shown after `prefix` as one
     // text.
     int Widest(const QFont& font, const QString& prefix = {}, Tabs tabs = Tabs::AsSpace) const;
-    // Whether `name` is one of the names.
+    // Whether `name` is one of the names (equal names are one).
     bool Contains(const QString& name) const;
 
 private:
