@@ -888,7 +888,7 @@ bool RunChild(const TableRun& run, const char* fonts)
     std::fputs(child.readAllStandardOutput().constData(), stdout);
     const char* const kind = namestable::KindName(run.kind);
     if (hung)
-        std::printf("%-44s %6d %-9s %-7s  hung: killed after %d s without a step done\n", "the step after the last",
+        std::printf("%-44s %6d %-9s %-7s  hung: killed, no step done in %d s\n", "(the step after the line above)",
                     run.size, kind, fonts, kQuietSeconds);
     else if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         std::printf("%-44s %6d %-9s %-7s  the run failed\n", "", run.size, kind, fonts);

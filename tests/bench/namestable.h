@@ -108,13 +108,19 @@ inline const char* const kChineseDevices[6] = {"变频器", "电动机", "电磁
 inline const char16_t kOrdered[] = u"AVJ-QOTo灌装阀频率设定";
 inline const char16_t kTens[] = u"AVToWaTyLT冷却水泵出口压力号阀";
 
-// The points' instrument tags (2 or 3 letters), equipment (3 or 4
-// characters) and measures (2 to 4).
-inline const char* const kInstruments[10] = {"PT", "TT", "FT", "LT", "PIC", "TIC", "FIC", "XV", "HS", "ZSO"};
-inline const char* const kEquipment[8] = {"冷却水泵", "循环泵", "引风机", "给水泵",
-                                          "除氧器",   "空压机", "凝结水泵", "冷却塔"};
-inline const char* const kMeasures[8] = {"流量",     "液位",     "电流",     "阀位",
-                                         "出口压力", "进口温度", "轴承温度", "运行信号"};
+// The points' instrument tags (2 or 3 letters) and their suffixes, their
+// equipment (3 or 4 characters) and measures (2, 3 and 4 characters).
+inline const char* const kInstruments[22] = {"PT", "PIT", "PDT", "TT",  "TE",  "FT",  "FIT", "LT",
+                                             "LIT", "AT", "PV",  "FV",  "TV",  "LV",  "XV",  "HV",
+                                             "PSH", "TSH", "LSH", "ZSO", "AY", "TY"};
+inline const char* const kSuffixes[6] = {"", "A", "B", "V", "Y", "W"};
+inline const char* const kEquipment[12] = {"循环泵", "引风机", "给水泵", "除氧器", "空压机",   "冷却塔",
+                                           "送风机", "磨煤机", "汽轮机", "冷却水泵", "凝结水泵", "一次风机"};
+inline const char* const kMeasures[3][8] = {
+    {"流量", "液位", "电流", "阀位", "温度", "压力", "开度", "转速"},
+    {"反馈值", "设定值", "累计量", "报警值", "高限值", "低限值", "运行态", "故障态"},
+    {"出口压力", "进口温度", "轴承温度", "运行信号", "出口流量", "入口压力", "电机电流", "阀门开度"},
+};
 
 // The kerning tags' parts, of pairs that DejaVu Sans or Liberation Sans
 // kern: "AV", "To", "Ty", "LT", "P.", "Wa", "Yo", ...
@@ -194,13 +200,15 @@ inline QString Ordering(const char16_t* chars, long long n)
 }
 
 // The point name of element `i` of group `g` of `device`, e.g.
-// "PT00012-3号冷却水泵出口压力".
+// "PT00012-3号冷却水泵出口压力", "TY00347W-2号磨煤机电流".
 inline QString Point(int g, int i, int device)
 {
-    return QString::fromLatin1(kInstruments[(i + g) % 10]) +
-           QStringLiteral("%1-%2").arg(i + device * 20000, 5, 10, QLatin1Char('0')).arg((i / 10 + g) % 9 + 1) +
-           QString::fromUtf8("号") + QString::fromUtf8(kEquipment[(i / 3 + g) % 8]) +
-           QString::fromUtf8(kMeasures[(i * 7 + g * 3) % 8]);
+    const QString tags = QString::fromLatin1(kInstruments[(i + g) % 22]) +
+                         QStringLiteral("%1").arg(i + device * 20000, 5, 10, QLatin1Char('0')) +
+                         QLatin1String(kSuffixes[(i / 7 + g) % 6]) + QLatin1Char('-') +
+                         QString::number((i / 10 + g) % 9 + 1) + QString::fromUtf8("号") +
+                         QString::fromUtf8(kEquipment[(i / 3 + g) % 12]);
+    return Named(tags, kMeasures, i * 7 + g * 3);
 }
 
 // The names of one device's table: `device` 0 is the project's, 1 the
@@ -232,7 +240,7 @@ struct Names {
         case Kind::kHalfSpare:
         case Kind::kAllSpare:
             return platform::ToGbk(QString::fromUtf8(kPlants[device]) + QString::number(g % 9 + 1) +
-                                   QString::fromUtf8("号机组") + QString::fromUtf8(kEquipment[(g / 9) % 8]) +
+                                   QString::fromUtf8("号机组") + QString::fromUtf8(kEquipment[(g / 9) % 12]) +
                                    QString::fromUtf8(kGroupWords[g % 3][g % 4]) + QString::number(g));
         case Kind::kOrdinary:
             break;
