@@ -398,12 +398,39 @@ private:
     }
 
     // Whether `c` may be drawn as one glyph of its run: no mark, control,
-    // tab, separator or character of a text read right to left.
+    // tab, separator or character of a text read right to left, and of a
+    // script shaped by its font's tables alone (a script of its own shaping,
+    // as Indic scripts or joined Hangul letters, may reorder, join or split
+    // its characters).
     static bool Simple(QChar c)
     {
         return !c.isSurrogate() && !c.isMark() && c != QLatin1Char('\t') && LeftToRight(c) &&
                c.category() != QChar::Other_Control && c.category() != QChar::Other_Format &&
-               c.category() != QChar::Separator_Line && c.category() != QChar::Separator_Paragraph;
+               c.category() != QChar::Separator_Line && c.category() != QChar::Separator_Paragraph &&
+               ShapedPlainly(c);
+    }
+
+    static bool ShapedPlainly(QChar c)
+    {
+        switch (c.script()) {
+        case QChar::Script_Unknown:
+        case QChar::Script_Inherited:
+        case QChar::Script_Common:
+        case QChar::Script_Latin:
+        case QChar::Script_Greek:
+        case QChar::Script_Cyrillic:
+        case QChar::Script_Armenian:
+        case QChar::Script_Georgian:
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Bopomofo:
+            return true;
+        case QChar::Script_Hangul: // whole syllables and the letters that never join
+            return (c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3) || (c.unicode() >= 0x3131 && c.unicode() <= 0x318E);
+        default:
+            return false;
+        }
     }
 
     // `c` in a run of `run`, measured where not yet.
