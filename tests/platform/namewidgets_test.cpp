@@ -16,10 +16,12 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
@@ -30,6 +32,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -527,6 +530,7 @@ std::string CutAsDrawn(platform::NameLabel* label)
 
 // A bar whose tabs' style options are those it paints them with.
 struct OptionedBar : platform::NameTabBar {
+    using platform::NameTabBar::tabSizeHint;
     using QTabBar::initStyleOption;
 };
 
@@ -709,6 +713,131 @@ TEST(NameLabel, AtItsHintDrawsATextAndANameWhole)
                 EXPECT_EQ(Hover(label), "");
                 HideTips();
             }
+}
+
+// A tab given less room than its caption needs tells a cut caption from a
+// whole one as the bar draws it: its caption alone in a bar a pixel or more
+// narrower than its hint (which the bar elides), or beside a close button or
+// an icon, which its hint does not count. Where the caption elided at the
+// room the style gives the text in the tab as laid out is not the whole
+// caption, the tab is cut and its hover shows the caption; where the room
+// holds the caption's measure, it is whole and no tip shows. In either
+// style.
+TEST(NameTabBar, ATabGivenLessThanItsCaptionIsCutWhereItDrawsItCut)
+{
+    QPixmap square(16, 16);
+    square.fill(Qt::darkGreen);
+    const struct {
+        const char* name;
+        bool closable;
+        QIcon icon;
+    } besides[] = {
+        {"the caption alone", false, QIcon()},
+        {"a close button", true, QIcon()},
+        {"an icon", false, QIcon(square)},
+    };
+    for (const char* style : kStyles) {
+        SCOPED_TRACE(style);
+        const AppStyle styled(style);
+        for (const QFont& font : {QApplication::font(), Font13()})
+            for (const auto& beside : besides)
+                for (const NameCase& c : kNameCases)
+                    for (const QString& caption : c.names)
+                        for (const int less : {0, 1, 2, 40}) {
+                            SCOPED_TRACE(QFontInfo(font).pixelSize());
+                            SCOPED_TRACE(beside.name);
+                            SCOPED_TRACE(caption.toStdString());
+                            SCOPED_TRACE(less);
+                            QWidget window;
+                            auto* bar = new OptionedBar;
+                            bar->setFont(font);
+                            bar->setTabsClosable(beside.closable);
+                            bar->addTab(beside.icon, caption);
+                            (new QVBoxLayout(&window))->addWidget(bar, 0, Qt::AlignLeft);
+                            const int hint = bar->sizeHint().width();
+                            bar->setFixedWidth(hint - less);
+                            window.resize(hint + 100, 100);
+                            window.show();
+                            Settle();
+                            QStyleOptionTab option;
+                            bar->initStyleOption(&option, 0);
+                            const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+                            const bool drawnCut = option.text != caption ||
+                                                  bar->fontMetrics().elidedText(caption, Qt::ElideRight, room.width(),
+                                                                                Qt::TextShowMnemonic) != caption;
+                            const int measure = platform::NameWidth(font, caption, platform::Tabs::ToStop);
+                            const std::string why = std::to_string(room.width()) + " px for " +
+                                                    std::to_string(measure) + ", the tab " +
+                                                    std::to_string(bar->tabRect(0).width()) + " px of its hint " +
+                                                    std::to_string(bar->tabSizeHint(0).width());
+                            if (drawnCut) {
+                                EXPECT_TRUE(bar->IsCut(0)) << why;
+                            } else if (room.width() >= measure) {
+                                EXPECT_FALSE(bar->IsCut(0)) << why;
+                            } // else its ink reaches past the room: cut as measured
+                            const QPoint on(room.left() + 1, room.center().y());
+                            if (!bar->childAt(on)) // not on its close button
+                                EXPECT_EQ(Hover(bar, on), bar->IsCut(0) ? caption.toStdString() : "");
+                            HideTips();
+                        }
+    }
+}
+
+// A label given a pixel less than the measure of its text shows it cut, and
+// its hover shows it whole; given the measure, it shows it whole. Among the
+// texts, those whose fractional advance is just past a whole pixel, which
+// the nearest pixel would take as fitting a pixel less.
+TEST(NameLabel, APixelShortOfItsTextsMeasureIsCut)
+{
+    // Tag names, Latin and Chinese, and names of pairs a font may widen.
+    const QStringList candidates =
+        QString::fromUtf8("Word|Coil|Bit|HR|FKX|JFc|Timer|Counter|Pump|Motor|Valve|Alarm|Start|Stop|Reset|Level|"
+                          "Speed|Temp|Fault|Ready|D100|M8000|X0-X7|Y10|Line 2 feed|Jump to -JOB|启动|寄存器|"
+                          "自动切换 x-D0|D0 保存|温度 T1|报警复位 R")
+            .split(QLatin1Char('|'))
+        << kPairs << kPlainer;
+    const struct {
+        const char* name;
+        QMargins contents;
+        int margin;
+    } cases[] = {
+        {"no margins", {}, 0},
+        {"contents margins and a margin", {3, 0, 5, 0}, 2},
+    };
+    for (const QFont& font : {QApplication::font(), Font13()}) {
+        SCOPED_TRACE(QFontInfo(font).pixelSize());
+        const QFontMetricsF metrics(font);
+        QStringList texts;
+        for (const QString& text : candidates) {
+            const qreal advance = metrics.horizontalAdvance(text);
+            const qreal fraction = advance - std::floor(advance);
+            if (fraction > 0 && fraction < 0.5)
+                texts << text;
+        }
+        ASSERT_FALSE(texts.isEmpty()) << "no text a fraction of a pixel past a whole one";
+        for (const auto& c : cases)
+            for (const QString& text : texts)
+                for (const int less : {1, 0}) {
+                    SCOPED_TRACE(c.name);
+                    SCOPED_TRACE(text.toStdString());
+                    SCOPED_TRACE(less);
+                    QWidget window;
+                    window.setFont(font);
+                    auto* label = new platform::NameLabel;
+                    label->setContentsMargins(c.contents);
+                    label->setMargin(c.margin);
+                    label->setText(text);
+                    (new QHBoxLayout(&window))->addWidget(label, 0, Qt::AlignLeft);
+                    const int measure = platform::NameWidth(font, text);
+                    label->setFixedWidth(c.contents.left() + c.contents.right() + 2 * c.margin + measure - less);
+                    window.show();
+                    Settle();
+                    EXPECT_EQ(label->IsCut(), less > 0)
+                        << "measured " << measure << " px, " << metrics.horizontalAdvance(text) << " advance";
+                    EXPECT_EQ(Hover(label), less > 0 ? text.toStdString() : "");
+                    HideTips();
+                }
+    }
 }
 
 namespace {
