@@ -264,54 +264,66 @@ public:
     // run of its script, spaced from the one before it in the same run and
     // face as the font spaces that pair, and its ink where it stands; -1
     // where a character may be drawn otherwise in a text than so.
-    int Composed(const QString& text)
+    // Characters not measured yet, by the script of their run.
+    using Pending = QHash<int, QString>;
+
+    // With `pending`, a text of a character not measured yet is not
+    // composed (-2): the character is added to `pending`, to be measured
+    // with the others of its run.
+    int Composed(const QString& text, Pending* pending = nullptr)
     {
         const qsizetype length = text.size();
         if (length == 0)
             return 0;
+        bool waits = false;
+        // The character in its run, where it is measured.
+        const auto known = [&](QChar c, QChar::Script run) -> const CharWidth* {
+            CharWidth& w = m_widths.Char(c, run);
+            if (!pending || (w.kind != Kind::Unknown && w.kind != Kind::Pending))
+                return &Char(c, run);
+            if (w.kind == Kind::Unknown) {
+                w.kind = Kind::Pending;
+                (*pending)[run] += c;
+            }
+            waits = true;
+            return nullptr;
+        };
         Runs runs(length);
         // The runs' own characters first: they lay the others out.
-        if (!Itemized(text, runs, [this](QChar c, QChar::Script own) { return Char(c, own).kind != Kind::Complex; }))
+        if (!Itemized(text, runs, [&](QChar c, QChar::Script own) {
+                const CharWidth* w = known(c, own);
+                return !w || w->kind != Kind::Complex;
+            }))
             return -1;
         double pen = 0, left = 0, right = 0;
         const CharWidth* last = nullptr;
         for (qsizetype i = 0; i < length; ++i) {
             const QChar c = text[i];
-            const CharWidth& w = Char(c, runs[i]);
-            if (w.kind == Kind::Complex)
+            const CharWidth* w = known(c, runs[i]);
+            if (w && w->kind == Kind::Complex)
                 return -1;
-            if (last && last->kind == Kind::Paired && last->face == w.face && runs[i - 1] == runs[i]) {
+            if (waits)
+                continue;
+            if (last && last->kind == Kind::Paired && last->face == w->face && runs[i - 1] == runs[i]) {
                 const double spacing = Spacing(text[i - 1], c, runs[i]);
                 if (std::isnan(spacing))
                     return -1;
                 pen += spacing;
             }
-            left = std::min(left, std::floor(pen) - w.before);
-            right = std::max(right, pen + w.reach);
-            pen += w.advance;
-            last = &w;
+            left = std::min(left, std::floor(pen) - w->before);
+            right = std::max(right, pen + w->reach);
+            pen += w->advance;
+            last = w;
         }
-        return Pixels(pen, left, right);
+        return waits ? -2 : Pixels(pen, left, right);
     }
 
-    // Measures the characters of `texts` not measured before, those of a run
-    // laid out together: far fewer layouts than a character each.
-    void Characters(const QStringList& texts)
+    // Measures the characters `pending`, those of a run laid out together:
+    // far fewer layouts than a character each. The characters of a script
+    // of their own first: one stands before the others of its run to lay
+    // them out.
+    void MeasureTogether(const Pending& pending)
     {
-        QHash<int, QString> pending; // by the script of their run
-        for (const QString& text : texts) {
-            Runs runs(text.size());
-            Itemized(text, runs, [](QChar, QChar::Script) { return true; });
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                CharWidth& w = m_widths.Char(text[i], runs[i]);
-                if (w.kind == Kind::Unknown) {
-                    w.kind = Kind::Pending;
-                    pending[runs[i]] += text[i];
-                }
-            }
-        }
-        // The characters of a script of their own first: one stands before
-        // the others of its run to lay them out.
         for (const bool own : {true, false})
             for (auto run = pending.cbegin(); run != pending.cend(); ++run)
                 if (FontWidths::HasNoScript(run->front()) != own)
@@ -527,23 +539,36 @@ int NameTextWidth(const QWidget* w)
 
 int NameWidth(const QFont& font, const QString& name, Tabs tabs)
 {
-    return WidestName(font, {name}, 0, {}, tabs);
+    Measure widths(font);
+    const QString text = Drawn({}, name, tabs);
+    const int composed = tabs == Tabs::ToStop && text.contains(QLatin1Char('\t')) ? -1 : widths.Composed(text);
+    return composed >= 0 ? composed : widths.Text(text);
 }
 
 int WidestName(const QFont& font, const QStringList& names, int atLeast, const QString& prefix, Tabs tabs)
 {
     // A text of a tab laid out to the next stop is measured whole; one of
-    // characters each drawn as in their run is composed of them.
-    QStringList texts;
-    texts.reserve(names.size());
-    for (const QString& name : names)
-        texts << Drawn(prefix, name, tabs);
+    // characters each drawn as in their run is composed of them, those not
+    // measured before measured together first.
     Measure widths(font);
-    widths.Characters(texts);
+    Measure::Pending pending;
+    std::vector<qsizetype> waiting;
     int widest = atLeast;
-    for (const QString& text : std::as_const(texts)) {
-        const int composed = tabs == Tabs::ToStop && text.contains(QLatin1Char('\t')) ? -1 : widths.Composed(text);
-        widest = std::max(widest, composed >= 0 ? composed : widths.Text(text));
+    const auto widen = [&](qsizetype i, Measure::Pending* toMeasure) {
+        const QString text = Drawn(prefix, names[i], tabs);
+        const int composed =
+            tabs == Tabs::ToStop && text.contains(QLatin1Char('\t')) ? -1 : widths.Composed(text, toMeasure);
+        if (composed == -2)
+            waiting.push_back(i);
+        else
+            widest = std::max(widest, composed >= 0 ? composed : widths.Text(text));
+    };
+    for (qsizetype i = 0; i < names.size(); ++i)
+        widen(i, &pending);
+    if (!waiting.empty()) {
+        widths.MeasureTogether(pending);
+        for (const qsizetype i : std::vector<qsizetype>(std::move(waiting)))
+            widen(i, nullptr);
     }
     return widest;
 }
