@@ -4,12 +4,37 @@
 #include <QRawFont>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <ctime>
+#include <map>
 #include <set>
+#include <unordered_map>
 
 namespace platform {
 
 namespace {
+
+// The steps a face's tables may cost (the real faces take 10,000-130,000,
+// each coverage and class table read once however many subtables share
+// it; 4 M steps take about 10 ms), and the thread's CPU time as a backstop:
+// 50 ms, or as many times more as a build without optimisation or with
+// sanitizers is slower (30-60 times), where the clock alone would give up
+// real faces.
+constexpr qint64 kMaxSteps = qint64(1) << 22;
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+constexpr double kMaxMilliseconds = 50 * 60;
+#else
+constexpr double kMaxMilliseconds = 50;
+#endif
+
+// The CPU time of the calling thread, in milliseconds.
+double ThreadMilliseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 // Features a text is not shaped with unless asked for: the lookups only they
 // name change no text drawn by default.
@@ -26,39 +51,91 @@ bool OffByDefault(const char* tag)
     return std::any_of(std::begin(off), std::end(off), [tag](const char* t) { return std::memcmp(t, tag, 4) == 0; });
 }
 
-// Reads a table of big-endian fields; a read past its end marks it bad.
+// Features the shaper applies to a glyph by its place in a word, syllable or
+// run (joining forms, jamo, Indic forms, random alternates, the direction a
+// neutral character takes): what they substitute differs beside others.
+bool ByPlace(const char* tag)
+{
+    static const char* const byPlace[] = {"isol", "init", "medi", "med2", "fina", "fin2", "fin3", "stch",
+                                          "ljmo", "vjmo", "tjmo", "rphf", "pref", "blwf", "abvf", "half",
+                                          "pstf", "cfar", "rand", "ltra", "ltrm", "rtla", "rtlm"};
+    return std::any_of(std::begin(byPlace), std::end(byPlace),
+                       [tag](const char* t) { return std::memcmp(t, tag, 4) == 0; });
+}
+
+// The steps and time spent on a face, shared by its tables.
+class Budget {
+public:
+    Budget() : m_start(ThreadMilliseconds()) {}
+
+    // Spends `steps`; false once the budget is spent.
+    bool Spend(qint64 steps)
+    {
+        if (m_over)
+            return false;
+        const qint64 before = m_steps;
+        m_steps += steps;
+        if (m_steps > kMaxSteps || ((before ^ m_steps) >> 12 && ThreadMilliseconds() - m_start > kMaxMilliseconds))
+            m_over = true;
+        return !m_over;
+    }
+
+private:
+    const double m_start;
+    qint64 m_steps = 0;
+    bool m_over = false;
+};
+
+// Reads a table of big-endian fields; a read past its end, or past the
+// budget, marks it bad.
 class Table {
 public:
-    explicit Table(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    Table(QByteArray bytes, Budget& budget) : m_bytes(std::move(bytes)), m_budget(budget) {}
 
     bool IsEmpty() const { return m_bytes.isEmpty(); }
     bool Bad() const { return m_bad; }
     void MarkBad() { m_bad = true; }
+    // Spends `steps` of the budget; false, and the table bad, once it is spent.
+    bool Spend(qint64 steps)
+    {
+        if (!m_budget.Spend(steps))
+            m_bad = true;
+        return !m_bad;
+    }
     quint16 U16(qint64 at) { return quint16(Read(at, 2)); }
     quint32 U32(qint64 at) { return quint32(Read(at, 4)); }
-    const char* Tag(qint64 at)
+    bool TagIs(qint64 at, const char* tag) { return Read(at, 4) == quint32(Tag(tag)); }
+    // The tag at `at`, four spaces where it cannot be read.
+    std::array<char, 5> TagAt(qint64 at)
     {
-        if (at < 0 || at + 4 > m_bytes.size()) {
-            m_bad = true;
-            return "    ";
-        }
-        return m_bytes.constData() + at;
+        const quint32 value = Read(at, 4);
+        if (m_bad)
+            return {' ', ' ', ' ', ' ', 0};
+        return {char(value >> 24), char(value >> 16), char(value >> 8), char(value), 0};
     }
 
 private:
+    static quint32 Tag(const char* tag)
+    {
+        return quint32(quint8(tag[0])) << 24 | quint32(quint8(tag[1])) << 16 | quint32(quint8(tag[2])) << 8 |
+               quint8(tag[3]);
+    }
+
     quint32 Read(qint64 at, int size)
     {
-        if (at < 0 || at + size > m_bytes.size()) {
+        if (!Spend(1) || at < 0 || at + size > m_bytes.size()) {
             m_bad = true;
             return 0;
         }
+        const char* bytes = m_bytes.constData() + at;
         quint32 value = 0;
         for (int i = 0; i < size; ++i)
-            value = value << 8 | quint8(m_bytes[at + i]);
+            value = value << 8 | quint8(bytes[i]);
         return value;
     }
 
     QByteArray m_bytes;
+    Budget& m_budget;
     bool m_bad = false;
 };
 
@@ -74,8 +151,64 @@ bool In(const std::vector<bool>& glyphs, unsigned glyph)
     return glyph < glyphs.size() && glyphs[glyph];
 }
 
-// The glyphs of the coverage table at `at`, in the order of its index.
-std::vector<quint16> Coverage(Table& t, qint64 at)
+// The glyphs that a single, alternate or one-for-one multiple substitution
+// turns one into another, in groups: a character alone shows the last glyph
+// of its group, and the lookups before it see the others.
+class Substitutes {
+public:
+    void Join(quint16 a, quint16 b)
+    {
+        if (m_parent.empty())
+            m_parent.resize(0x10000);
+        for (const quint16 g : {a, b})
+            if (!In(m_joined, g)) {
+                Mark(m_joined, g);
+                m_glyphs.push_back(g);
+            }
+        const quint16 root = Root(a), other = Root(b);
+        if (root != other)
+            m_parent[root] = other + 1;
+    }
+
+    // Gives each glyph of a group what any glyph of its group is.
+    void Spread(std::vector<bool>& glyphs)
+    {
+        std::vector<bool> group;
+        for (const quint16 g : m_glyphs)
+            if (In(glyphs, g))
+                Mark(group, Root(g));
+        for (const quint16 g : m_glyphs)
+            if (In(group, Root(g)))
+                Mark(glyphs, g);
+    }
+
+private:
+    quint16 Root(quint16 g)
+    {
+        while (m_parent[g] != 0) {
+            const quint32 parent = m_parent[g] - 1;
+            if (m_parent[parent] != 0)
+                m_parent[g] = m_parent[parent]; // halves the path
+            g = quint16(parent);
+        }
+        return g;
+    }
+
+    std::vector<quint32> m_parent; // by glyph, the parent + 1, 0 at a root; empty until the first join
+    std::vector<bool> m_joined;
+    std::vector<quint16> m_glyphs; // those joined
+};
+
+// A class definition: each glyph's class (0 past the end), and the classes
+// only marks belong to (class 0, of the glyphs it does not list, never).
+struct ClassDef {
+    std::vector<quint16> classOf;
+    std::set<quint16> markClasses;
+};
+
+// The glyphs of the coverage table at `at`, in the order of its index; bad
+// where its ranges are not in order, as their indexes then tell otherwise.
+std::vector<quint16> ReadCoverage(Table& t, qint64 at)
 {
     std::vector<quint16> glyphs;
     const quint16 format = t.U16(at), count = t.U16(at + 2);
@@ -84,11 +217,15 @@ std::vector<quint16> Coverage(Table& t, qint64 at)
             glyphs.push_back(t.U16(at + 4 + 2 * i));
     } else if (format == 2) {
         for (int i = 0; i < count && !t.Bad(); ++i) {
-            const quint16 first = t.U16(at + 4 + 6 * i), last = t.U16(at + 6 + 6 * i);
-            for (unsigned g = first; g <= last && glyphs.size() <= 0xFFFF; ++g)
-                glyphs.push_back(quint16(g));
-            if (glyphs.size() > 0xFFFF) // more than a face holds
+            const qint64 range = at + 4 + 6 * qint64(i);
+            const quint16 first = t.U16(range), last = t.U16(range + 2), index = t.U16(range + 4);
+            if (first > last || index != glyphs.size() || (!glyphs.empty() && first <= glyphs.back()) ||
+                !t.Spend(last - first + 1)) {
                 t.MarkBad();
+                break;
+            }
+            for (unsigned g = first; g <= last; ++g)
+                glyphs.push_back(quint16(g));
         }
     } else {
         t.MarkBad();
@@ -96,65 +233,114 @@ std::vector<quint16> Coverage(Table& t, qint64 at)
     return glyphs;
 }
 
-// The class of each glyph the class definition at `at` lists.
-std::vector<std::pair<quint16, quint16>> Classes(Table& t, qint64 at)
+// The class definition at `at`, knowing the face's mark glyphs; bad where
+// its ranges are not in order.
+ClassDef ReadClassDef(Table& t, qint64 at, const std::vector<bool>& marks)
 {
-    std::vector<std::pair<quint16, quint16>> classes; // glyph, class
+    ClassDef def;
+    enum : quint8 { HasMark = 1, HasOther = 2 };
+    std::vector<quint8> members; // by class
+    const auto add = [&](unsigned glyph, quint16 c) {
+        if (glyph >= def.classOf.size())
+            def.classOf.resize(glyph + 1);
+        def.classOf[glyph] = c;
+        if (c >= members.size())
+            members.resize(c + 1);
+        members[c] |= In(marks, glyph) ? HasMark : HasOther;
+    };
     const quint16 format = t.U16(at);
     if (format == 1) {
-        const quint16 first = t.U16(at + 2), count = t.U16(at + 4);
+        const quint16 first = t.U16(at + 2);
+        const int count = std::min(int(t.U16(at + 4)), 0x10000 - first);
         for (int i = 0; i < count && !t.Bad(); ++i)
-            classes.emplace_back(quint16(first + i), t.U16(at + 6 + 2 * i));
+            add(first + unsigned(i), t.U16(at + 6 + 2 * i));
     } else if (format == 2) {
-        for (int i = t.U16(at + 2) - 1; i >= 0 && !t.Bad(); --i) {
+        int next = 0; // the least glyph the next range may begin with
+        for (int i = 0, count = t.U16(at + 2); i < count && !t.Bad(); ++i) {
             const qint64 range = at + 4 + 6 * qint64(i);
-            for (unsigned g = t.U16(range); g <= t.U16(range + 2) && classes.size() <= 0xFFFF; ++g)
-                classes.emplace_back(quint16(g), t.U16(range + 4));
-            if (classes.size() > 0xFFFF)
+            const quint16 first = t.U16(range), last = t.U16(range + 2), c = t.U16(range + 4);
+            if (first > last || first < next || !t.Spend(last - first + 1)) {
                 t.MarkBad();
+                break;
+            }
+            for (unsigned g = first; g <= last; ++g)
+                add(g, c);
+            next = last + 1;
         }
     } else {
         t.MarkBad();
     }
-    return classes;
+    for (unsigned c = 1; c < members.size(); ++c)
+        if (members[c] == HasMark)
+            def.markClasses.insert(quint16(c));
+    return def;
 }
 
 // Reads the lookups of a GSUB or GPOS table that the features on by default
 // name, knowing the face's mark glyphs: a rule that asks for a mark cannot
 // apply in a text of no marks (whose characters are measured whole anyway).
+// Each coverage, class definition, lookup, subtable and rule set is read
+// once, however many point at it.
 class LayoutReader {
 public:
-    LayoutReader(Table& t, const std::vector<bool>& marks, bool positions, LayoutCoverage& out)
-        : t(t), m_marks(marks), m_positions(positions), m_out(out)
+    LayoutReader(Table& t, const std::vector<bool>& marks, bool positions, LayoutCoverage& out,
+                 Substitutes& substitutes)
+        : t(t), m_marks(marks), m_positions(positions), m_out(out), m_substitutes(substitutes)
     {
     }
 
-    void Subtable(qint64 at, int type, int depth = 0)
+    // The lookup at `at`; `byPlace` where a feature applied by a glyph's
+    // place names it.
+    void Lookup(qint64 at, bool byPlace)
     {
-        if (type == (m_positions ? 9 : 7)) { // an extension
-            if (depth > 0 || t.U16(at) != 1) {
+        if (!First({0, at, byPlace, 0}))
+            return;
+        const int type = t.U16(at);
+        const quint16 subtables = t.U16(at + 4);
+        for (int s = 0; s < subtables && !t.Bad(); ++s)
+            Subtable(at + t.U16(at + 6 + 2 * s), type, byPlace);
+    }
+
+    // The lookups that the rules read so far apply.
+    const std::set<quint16>& Nested() const { return m_nested; }
+
+private:
+    using Key = std::array<qint64, 4>;
+
+    // Whether `key` is seen for the first time.
+    bool First(const Key& key) { return m_done.insert(key).second; }
+
+    void Subtable(qint64 at, int type, bool byPlace)
+    {
+        const int extension = m_positions ? 9 : 7;
+        if (type == extension) {
+            type = t.U16(at + 2);
+            if (t.U16(at) != 1 || type == extension) {
                 t.MarkBad();
                 return;
             }
-            Subtable(at + t.U32(at + 4), t.U16(at + 2), depth + 1);
-            return;
+            at += t.U32(at + 4);
         }
+        if (!First({1, at, type, byPlace}))
+            return;
         if (m_positions)
             Positioning(at, type);
         else
-            Substitution(at, type);
+            Substitution(at, type, byPlace);
     }
 
-private:
-    void Substitution(qint64 at, int type)
+    void Substitution(qint64 at, int type, bool byPlace)
     {
         switch (type) {
-        case 1: // one glyph for another, as alone: its advance is its own
+        case 1:
+            Singles(at, byPlace);
+            return;
         case 2:
         case 3:
+            Sequences(at, type == 2, byPlace);
             return;
         case 4:
-            Ligatures(at);
+            Ligatures(at, byPlace);
             return;
         case 5:
         case 6:
@@ -198,38 +384,99 @@ private:
         }
     }
 
+    // `glyph` becomes `by`: in a feature applied by place, both may show
+    // beside others otherwise than alone.
+    void Substitute(quint16 glyph, quint16 by, bool byPlace)
+    {
+        if (byPlace) {
+            Mark(m_out.contextual, glyph);
+            Mark(m_out.contextual, by);
+        } else {
+            m_substitutes.Join(glyph, by);
+        }
+    }
+
+    void Singles(qint64 at, bool byPlace)
+    {
+        const std::vector<quint16>& from = Coverage(at + t.U16(at + 2));
+        const quint16 format = t.U16(at);
+        if (format == 1) {
+            const quint16 delta = t.U16(at + 4);
+            if (!t.Spend(qint64(from.size())))
+                return;
+            for (const quint16 g : from)
+                Substitute(g, quint16(g + delta), byPlace);
+        } else if (format == 2) {
+            const size_t count = std::min<size_t>(t.U16(at + 4), from.size());
+            for (size_t i = 0; i < count && !t.Bad(); ++i)
+                Substitute(from[i], t.U16(at + 6 + 2 * qint64(i)), byPlace);
+        } else {
+            t.MarkBad();
+        }
+    }
+
+    // A multiple (`multiple`) or alternate substitution: a glyph made into
+    // several, or none, may be read by the lookups after it beside others.
+    void Sequences(qint64 at, bool multiple, bool byPlace)
+    {
+        if (t.U16(at) != 1) {
+            t.MarkBad();
+            return;
+        }
+        const std::vector<quint16>& from = Coverage(at + t.U16(at + 2));
+        const size_t count = std::min<size_t>(t.U16(at + 4), from.size());
+        for (size_t i = 0; i < count && !t.Bad(); ++i) {
+            const qint64 set = at + t.U16(at + 6 + 2 * qint64(i));
+            const quint16 glyphs = t.U16(set);
+            if (multiple && glyphs != 1)
+                Mark(m_out.contextual, from[i]);
+            for (int g = 0; g < glyphs && !t.Bad() && (!multiple || glyphs == 1); ++g)
+                Substitute(from[i], t.U16(set + 2 + 2 * g), byPlace);
+        }
+    }
+
+    const std::vector<quint16>& Coverage(qint64 at)
+    {
+        const auto known = m_coverages.find(at);
+        if (known != m_coverages.end())
+            return known->second;
+        return m_coverages[at] = ReadCoverage(t, at);
+    }
+
+    const ClassDef& Classes(qint64 at)
+    {
+        const auto known = m_classes.find(at);
+        if (known != m_classes.end())
+            return known->second;
+        return m_classes[at] = ReadClassDef(t, at, m_marks);
+    }
+
     void MarkAll(qint64 coverage, std::vector<bool>& glyphs)
     {
-        for (const quint16 g : Coverage(t, coverage))
-            Mark(glyphs, g);
+        if (!First({2, coverage, &glyphs == &m_out.contextual, 0}))
+            return;
+        const std::vector<quint16>& covered = Coverage(coverage);
+        if (t.Spend(qint64(covered.size())))
+            for (const quint16 g : covered)
+                Mark(glyphs, g);
     }
 
     bool AllMarks(qint64 coverage)
     {
-        const std::vector<quint16> glyphs = Coverage(t, coverage);
-        return !glyphs.empty() &&
-               std::all_of(glyphs.begin(), glyphs.end(), [this](quint16 g) { return In(m_marks, g); });
-    }
-
-    // The classes of `classDef` that only marks belong to (class 0, of the
-    // glyphs it does not list, never).
-    std::set<quint16> MarkClasses(qint64 classDef)
-    {
-        std::set<quint16> listed, other;
-        for (const auto& [glyph, c] : Classes(t, classDef))
-            (In(m_marks, glyph) ? listed : other).insert(c);
-        std::set<quint16> marks;
-        for (const quint16 c : listed)
-            if (c != 0 && !other.count(c))
-                marks.insert(c);
-        return marks;
+        const auto known = m_allMarks.find(coverage);
+        if (known != m_allMarks.end())
+            return known->second;
+        const std::vector<quint16>& glyphs = Coverage(coverage);
+        t.Spend(qint64(glyphs.size()));
+        return m_allMarks[coverage] = !glyphs.empty() && std::all_of(glyphs.begin(), glyphs.end(),
+                                                                      [this](quint16 g) { return In(m_marks, g); });
     }
 
     // Whether any of `count` glyphs or classes at `at` is a mark (`marks`:
     // the mark classes, none for glyphs).
     bool AsksForAMark(qint64 at, int count, const std::set<quint16>* marks)
     {
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count && !t.Bad(); ++i) {
             const quint16 value = t.U16(at + 2 * i);
             if (marks ? marks->count(value) > 0 : In(m_marks, value))
                 return true;
@@ -237,19 +484,24 @@ private:
         return false;
     }
 
-    void Ligatures(qint64 at)
+    // A ligature of one glyph is a substitution as alone.
+    void Ligatures(qint64 at, bool byPlace)
     {
-        const std::vector<quint16> first = Coverage(t, at + t.U16(at + 2));
-        const quint16 sets = std::min<quint16>(t.U16(at + 4), quint16(first.size()));
-        for (int s = 0; s < sets && !t.Bad(); ++s) {
-            const qint64 set = at + t.U16(at + 6 + 2 * s);
+        if (t.U16(at) != 1) {
+            t.MarkBad();
+            return;
+        }
+        const std::vector<quint16>& first = Coverage(at + t.U16(at + 2));
+        const size_t sets = std::min<size_t>(t.U16(at + 4), first.size());
+        for (size_t s = 0; s < sets && !t.Bad(); ++s) {
+            const qint64 set = at + t.U16(at + 6 + 2 * qint64(s));
             for (int l = t.U16(set) - 1; l >= 0 && !t.Bad(); --l) {
                 const qint64 ligature = set + t.U16(set + 2 + 2 * l);
                 const int components = t.U16(ligature + 2);
-                if (components > 0 && !AsksForAMark(ligature + 4, components - 1, nullptr)) {
+                if (components == 1)
+                    Substitute(first[s], t.U16(ligature), byPlace);
+                else if (components > 1 && !AsksForAMark(ligature + 4, components - 1, nullptr))
                     Mark(m_out.contextual, first[s]);
-                    break;
-                }
             }
         }
     }
@@ -269,8 +521,48 @@ private:
                AsksForAMark(aheadAt + 2, t.U16(aheadAt), lookahead);
     }
 
+    // Whether a rule of the set at `set` asks for no mark; `defs` the
+    // subtable's class definitions (backtrack, input, lookahead), -1 for
+    // glyphs.
+    bool AnyRuleOfNoMark(qint64 set, bool chained, const std::array<qint64, 3>& defs)
+    {
+        const std::array<qint64, 5> key = {set, chained, defs[0], defs[1], defs[2]};
+        const auto known = m_ruleSets.find(key);
+        if (known != m_ruleSets.end())
+            return known->second;
+        const auto marks = [this, &defs](int i) { return defs[i] < 0 ? nullptr : &Classes(defs[i]).markClasses; };
+        bool any = false;
+        for (int r = t.U16(set) - 1; r >= 0 && !t.Bad(); --r) {
+            const qint64 rule = set + t.U16(set + 2 + 2 * r);
+            if (!RuleAsksForAMark(rule, chained, marks(0), marks(1), marks(2))) {
+                any = true;
+                if (chained) {
+                    const qint64 inputAt = rule + 2 + 2 * qint64(t.U16(rule));
+                    const qint64 aheadAt = inputAt + 2 * qint64(t.U16(inputAt));
+                    const qint64 countAt = aheadAt + 2 + 2 * qint64(t.U16(aheadAt));
+                    Nested(countAt, countAt + 2);
+                } else {
+                    Nested(rule + 2, rule + 4 + 2 * (qint64(t.U16(rule)) - 1));
+                }
+            }
+        }
+        return m_ruleSets[key] = any;
+    }
+
+    // The lookups of `count` records at `records` (the count at `countAt`)
+    // that a rule applies: in a text of no marks where they substitute, a
+    // glyph may show otherwise than alone.
+    void Nested(qint64 countAt, qint64 records)
+    {
+        if (m_positions)
+            return;
+        for (int i = 0, count = t.U16(countAt); i < count && !t.Bad(); ++i)
+            m_nested.insert(t.U16(records + 4 * qint64(i) + 2));
+    }
+
     // A contextual subtable (GSUB 5 and 6, GPOS 7 and 8): the first glyph of
-    // the input of each rule that asks for no mark may change.
+    // the input of each rule that asks for no mark may change, and whatever
+    // the lookups it applies substitute.
     void Context(qint64 at, bool chained)
     {
         const quint16 format = t.U16(at);
@@ -279,110 +571,166 @@ private:
             const int inputs = t.U16(inputAt);
             const qint64 aheadAt = inputAt + 2 + 2 * qint64(inputs) + (chained ? 0 : 2);
             bool mark = false;
-            for (int i = 1; i < inputs; ++i)
-                mark = mark || AllMarks(at + t.U16(inputAt + 2 + (chained ? 0 : 2) + 2 * i));
+            for (int i = 1; i < inputs && !mark && !t.Bad(); ++i)
+                mark = AllMarks(at + t.U16(inputAt + 2 + (chained ? 0 : 2) + 2 * i));
             if (chained) {
-                for (int i = 0; i < t.U16(at + 2); ++i)
-                    mark = mark || AllMarks(at + t.U16(at + 4 + 2 * i));
-                for (int i = 0; i < t.U16(aheadAt); ++i)
-                    mark = mark || AllMarks(at + t.U16(aheadAt + 2 + 2 * i));
+                for (int i = 0; i < t.U16(at + 2) && !mark && !t.Bad(); ++i)
+                    mark = AllMarks(at + t.U16(at + 4 + 2 * i));
+                for (int i = 0; i < t.U16(aheadAt) && !mark && !t.Bad(); ++i)
+                    mark = AllMarks(at + t.U16(aheadAt + 2 + 2 * i));
             }
-            if (inputs > 0 && !mark)
+            if (inputs > 0 && !mark) {
                 MarkAll(at + t.U16(inputAt + 2 + (chained ? 0 : 2)), m_out.contextual);
+                if (chained)
+                    Nested(aheadAt + 2 + 2 * qint64(t.U16(aheadAt)), aheadAt + 4 + 2 * qint64(t.U16(aheadAt)));
+                else
+                    Nested(at + 4, aheadAt);
+            }
             return;
         }
-        if (format != 1 && format != 2) {
+        const qint64 coverage = at + t.U16(at + 2);
+        if (format == 1) {
+            const std::vector<quint16>& first = Coverage(coverage);
+            const size_t sets = std::min<size_t>(t.U16(at + 4), first.size());
+            for (size_t i = 0; i < sets && !t.Bad(); ++i)
+                if (AnyRuleOfNoMark(at + t.U16(at + 6 + 2 * qint64(i)), chained, {-1, -1, -1}))
+                    Mark(m_out.contextual, first[i]);
+            return;
+        }
+        if (format != 2) {
             t.MarkBad();
             return;
         }
-        const std::vector<quint16> first = Coverage(t, at + t.U16(at + 2));
-        std::set<quint16> backtrack, input, lookahead;
-        std::vector<quint16> classOf; // by glyph
-        qint64 sets = at + 4;
-        if (format == 2) {
-            const qint64 inputDef = at + t.U16(at + (chained ? 6 : 4));
-            input = MarkClasses(inputDef);
-            for (const auto& [g, c] : Classes(t, inputDef)) {
-                if (g >= classOf.size())
-                    classOf.resize(g + 1);
-                classOf[g] = c;
-            }
-            if (chained) {
-                backtrack = MarkClasses(at + t.U16(at + 4));
-                lookahead = MarkClasses(at + t.U16(at + 8));
-            }
-            sets = at + (chained ? 10 : 6);
-        }
+        const qint64 inputDef = at + t.U16(at + (chained ? 6 : 4));
+        const std::array<qint64, 3> defs = {chained ? at + t.U16(at + 4) : -1, inputDef,
+                                            chained ? at + t.U16(at + 8) : -1};
+        const qint64 sets = at + (chained ? 10 : 6);
         const quint16 setCount = t.U16(sets);
-        for (size_t i = 0; i < first.size() && !t.Bad(); ++i) {
-            const quint16 s = format == 1 ? quint16(i) : first[i] < classOf.size() ? classOf[first[i]] : 0;
-            if (s >= setCount || t.U16(sets + 2 + 2 * s) == 0)
-                continue;
-            const qint64 set = at + t.U16(sets + 2 + 2 * s);
-            for (int r = t.U16(set) - 1; r >= 0 && !t.Bad(); --r) {
-                const qint64 rule = set + t.U16(set + 2 + 2 * r);
-                if (format == 1 ? !RuleAsksForAMark(rule, chained, nullptr, nullptr, nullptr)
-                                : !RuleAsksForAMark(rule, chained, &backtrack, &input, &lookahead)) {
-                    Mark(m_out.contextual, first[i]);
-                    break;
-                }
-            }
+        for (const auto& [c, glyphs] : ByClass(coverage, inputDef)) {
+            if (c >= setCount || t.Bad())
+                break;
+            const quint16 set = t.U16(sets + 2 + 2 * c);
+            if (set != 0 && AnyRuleOfNoMark(at + set, chained, defs) && First({3, coverage, inputDef, c}) &&
+                t.Spend(qint64(glyphs.size())))
+                for (const quint16 g : glyphs)
+                    Mark(m_out.contextual, g);
         }
+    }
+
+    // The glyphs of the coverage at `coverage` by their class in the class
+    // definition at `classDef`.
+    const std::map<quint16, std::vector<quint16>>& ByClass(qint64 coverage, qint64 classDef)
+    {
+        const auto known = m_byClass.find({coverage, classDef});
+        if (known != m_byClass.end())
+            return known->second;
+        const std::vector<quint16>& glyphs = Coverage(coverage);
+        const std::vector<quint16>& classOf = Classes(classDef).classOf;
+        std::map<quint16, std::vector<quint16>> byClass;
+        if (t.Spend(qint64(glyphs.size())))
+            for (const quint16 g : glyphs)
+                byClass[g < classOf.size() ? classOf[g] : 0].push_back(g);
+        return m_byClass[{coverage, classDef}] = std::move(byClass);
     }
 
     Table& t;
     const std::vector<bool>& m_marks;
     const bool m_positions;
     LayoutCoverage& m_out;
+    Substitutes& m_substitutes;
+    std::set<Key> m_done; // lookups, subtables and markings made
+    std::unordered_map<qint64, std::vector<quint16>> m_coverages;
+    std::unordered_map<qint64, ClassDef> m_classes;
+    std::unordered_map<qint64, bool> m_allMarks;
+    std::map<std::array<qint64, 5>, bool> m_ruleSets;
+    std::map<std::pair<qint64, qint64>, std::map<quint16, std::vector<quint16>>> m_byClass;
+    std::set<quint16> m_nested;
 };
 
-// Reads the lookups that the features on by default name; returns whether
-// a feature "kern" is among them.
-bool ReadLayoutTable(Table t, const std::vector<bool>& marks, bool positions, LayoutCoverage& out)
+// Reads the lookups that the features on by default name.
+void ReadLayoutTable(Table t, const std::vector<bool>& marks, bool positions, LayoutCoverage& out,
+                     Substitutes& substitutes)
 {
     if (t.IsEmpty())
-        return false;
+        return;
     const quint16 major = t.U16(0), minor = t.U16(2);
     const qint64 features = t.U16(6), lookups = t.U16(8);
     // Variations may swap a feature's lookups for others.
     if (major != 1 || (minor >= 1 && t.U32(10) != 0)) {
         out.unknown = true;
-        return false;
+        return;
     }
-    std::set<quint16> named;
-    bool kern = false;
+    std::map<quint16, bool> named; // lookup, whether a feature by place names it
     const quint16 featureCount = t.U16(features);
     for (int i = 0; i < featureCount && !t.Bad(); ++i) {
         const qint64 record = features + 2 + 6 * i;
-        const char* tag = t.Tag(record);
-        if (OffByDefault(tag))
+        const std::array<char, 5> tag = t.TagAt(record);
+        if (OffByDefault(tag.data()))
             continue;
-        kern = kern || std::memcmp(tag, "kern", 4) == 0;
         const qint64 feature = features + t.U16(record + 4);
         const quint16 count = t.U16(feature + 2);
         for (int j = 0; j < count && !t.Bad(); ++j)
-            named.insert(t.U16(feature + 4 + 2 * j));
+            named[t.U16(feature + 4 + 2 * j)] |= ByPlace(tag.data());
     }
-    LayoutReader reader(t, marks, positions, out);
+    LayoutReader reader(t, marks, positions, out, substitutes);
     const quint16 lookupCount = t.U16(lookups);
-    for (const quint16 index : named) {
-        if (index >= lookupCount || t.Bad()) {
+    const auto read = [&](quint16 index, bool byPlace) {
+        if (index >= lookupCount)
             t.MarkBad();
-            break;
-        }
-        const qint64 lookup = lookups + t.U16(lookups + 2 + 2 * index);
-        const int type = t.U16(lookup);
-        const quint16 subtables = t.U16(lookup + 4);
-        for (int s = 0; s < subtables && !t.Bad(); ++s)
-            reader.Subtable(lookup + t.U16(lookup + 6 + 2 * s), type);
+        else
+            reader.Lookup(lookups + t.U16(lookups + 2 + 2 * index), byPlace);
+    };
+    for (const auto& [index, byPlace] : named)
+        if (!t.Bad())
+            read(index, byPlace);
+    // What a rule substitutes depends on what stands beside.
+    for (size_t seen = 0; !t.Bad() && reader.Nested().size() != seen;) {
+        seen = reader.Nested().size();
+        for (const quint16 index : std::set<quint16>(reader.Nested()))
+            if (!t.Bad())
+                read(index, true);
     }
     if (t.Bad())
         out.unknown = true;
-    return kern;
 }
 
-// The old kerning table, which spaces the pairs it lists where GPOS has no
-// kerning of its own.
+// Whether the shaper leaves the old kerning table unused in every run: each
+// language system of every script in GPOS names a feature "kern", and a
+// script GPOS does not list falls back to one of them.
+bool KernedByGposAlone(Table t)
+{
+    if (t.IsEmpty())
+        return false;
+    const qint64 scripts = t.U16(4), features = t.U16(6);
+    const quint16 featureCount = t.U16(features);
+    const auto kerns = [&](qint64 langSys) {
+        const quint16 required = t.U16(langSys + 2), count = t.U16(langSys + 4);
+        if (required < featureCount && t.TagIs(features + 2 + 6 * qint64(required), "kern"))
+            return true;
+        for (int i = 0; i < count && !t.Bad(); ++i) {
+            const quint16 index = t.U16(langSys + 6 + 2 * i);
+            if (index < featureCount && t.TagIs(features + 2 + 6 * qint64(index), "kern"))
+                return true;
+        }
+        return false;
+    };
+    bool fallback = false;
+    for (int s = 0, count = t.U16(scripts); s < count && !t.Bad(); ++s) {
+        const qint64 record = scripts + 2 + 6 * qint64(s);
+        fallback = fallback || t.TagIs(record, "DFLT") || t.TagIs(record, "dflt") || t.TagIs(record, "latn");
+        const qint64 script = scripts + t.U16(record + 4);
+        const quint16 defaultLangSys = t.U16(script);
+        if (defaultLangSys == 0 || !kerns(script + defaultLangSys))
+            return false;
+        for (int l = 0, langSyses = t.U16(script + 2); l < langSyses && !t.Bad(); ++l)
+            if (!kerns(script + t.U16(script + 4 + 6 * qint64(l) + 4)))
+                return false;
+    }
+    return fallback && !t.Bad();
+}
+
+// The old kerning table, which spaces the pairs it lists in a run whose
+// script GPOS gives no kerning.
 void ReadKernTable(Table t, LayoutCoverage& out)
 {
     if (t.IsEmpty())
@@ -408,16 +756,63 @@ void ReadKernTable(Table t, LayoutCoverage& out)
         out.unknown = true;
 }
 
-// The mark glyphs of a face, as its GDEF table classes them.
-std::vector<bool> ReadMarks(Table t)
+// The mark glyphs of a face, as its GDEF table classes them, and `marks`.
+std::vector<bool> ReadMarks(Table t, std::vector<bool> marks, LayoutCoverage& out)
 {
-    std::vector<bool> marks;
-    if (t.IsEmpty() || t.U16(4) == 0)
+    const quint16 classDef = t.IsEmpty() ? 0 : t.U16(4);
+    if (t.Bad())
+        out.unknown = true;
+    if (classDef == 0)
         return marks;
-    for (const auto& [glyph, c] : Classes(t, t.U16(4)))
-        if (c == 3)
-            Mark(marks, glyph);
-    return t.Bad() ? std::vector<bool>() : marks;
+    const ClassDef classes = ReadClassDef(t, classDef, {});
+    for (unsigned g = 0; g < classes.classOf.size(); ++g)
+        if (classes.classOf[g] == 3)
+            Mark(marks, g);
+    if (t.Bad())
+        out.unknown = true;
+    return marks;
+}
+
+// The tables of a face whose glyphs `characterMarks` are those of mark
+// characters.
+LayoutCoverage ReadTables(const QByteArray& gsub, const QByteArray& gpos, const QByteArray& kern,
+                          const QByteArray& gdef, std::vector<bool> characterMarks)
+{
+    Budget budget;
+    LayoutCoverage out;
+    Substitutes substitutes;
+    const std::vector<bool> marks = ReadMarks(Table(gdef, budget), std::move(characterMarks), out);
+    if (!out.unknown)
+        ReadLayoutTable(Table(gsub, budget), marks, false, out, substitutes);
+    if (!out.unknown)
+        ReadLayoutTable(Table(gpos, budget), marks, true, out, substitutes);
+    if (!out.unknown && !KernedByGposAlone(Table(gpos, budget)))
+        ReadKernTable(Table(kern, budget), out);
+    if (out.unknown)
+        return out;
+    // A glyph a character's glyph becomes, or was before, is what it is.
+    out.marks = marks;
+    for (std::vector<bool>* glyphs : {&out.contextual, &out.paired, &out.marks})
+        substitutes.Spread(*glyphs);
+    return out;
+}
+
+// The glyphs `face` gives the mark characters of the Basic Multilingual
+// Plane (those of others are surrogates, which the measure takes whole).
+std::vector<bool> MarkCharacters(const QRawFont& face)
+{
+    static const QString marks = [] {
+        QString marks;
+        for (char32_t c = 0; c < 0x10000; ++c)
+            if (QChar::isMark(c) && !QChar::isSurrogate(c))
+                marks += QChar(c);
+        return marks;
+    }();
+    std::vector<bool> glyphs;
+    for (const quint32 g : face.glyphIndexesForString(marks))
+        if (g != 0 && g < 0x10000)
+            Mark(glyphs, g);
+    return glyphs;
 }
 
 } // namespace
@@ -425,12 +820,7 @@ std::vector<bool> ReadMarks(Table t)
 LayoutCoverage ReadLayoutCoverage(const QByteArray& gsub, const QByteArray& gpos, const QByteArray& kern,
                                   const QByteArray& gdef)
 {
-    LayoutCoverage out;
-    out.marks = ReadMarks(Table(gdef));
-    ReadLayoutTable(Table(gsub), out.marks, false, out);
-    if (!ReadLayoutTable(Table(gpos), out.marks, true, out))
-        ReadKernTable(Table(kern), out);
-    return out;
+    return ReadTables(gsub, gpos, kern, gdef, {});
 }
 
 LayoutCoverage ReadLayoutCoverage(const QRawFont& face)
@@ -442,8 +832,8 @@ LayoutCoverage ReadLayoutCoverage(const QRawFont& face)
         out.unknown = true;
         return out;
     }
-    return ReadLayoutCoverage(face.fontTable("GSUB"), face.fontTable("GPOS"), face.fontTable("kern"),
-                              face.fontTable("GDEF"));
+    return ReadTables(face.fontTable("GSUB"), face.fontTable("GPOS"), face.fontTable("kern"),
+                      face.fontTable("GDEF"), MarkCharacters(face));
 }
 
 } // namespace platform

@@ -10,14 +10,17 @@ namespace platform {
 // alone, as read from its GSUB, GPOS, kern and GDEF tables: those that the
 // features a text is shaped with by default may join to a ligature,
 // substitute or move by their neighbours other than marks, and those that
-// begin a pair whose spacing the font adjusts. A table the reader does not know, or cannot
-// read whole, leaves every glyph in doubt.
+// begin a pair whose spacing the font adjusts. Lookups apply in turn, each
+// to the glyphs the ones before it left, so a glyph that a substitution as
+// alone makes of another, or makes into another, is what that one is. A
+// table the reader does not know, cannot read whole, or cannot read within
+// its budget (about 50 ms of CPU) leaves every glyph in doubt.
 struct LayoutCoverage {
     // A glyph that may change with its neighbours.
     bool Contextual(unsigned glyph) const { return unknown || (glyph < contextual.size() && contextual[glyph]); }
     // A glyph whose advance a pair beginning with it may adjust.
     bool Paired(unsigned glyph) const { return glyph < paired.size() && paired[glyph]; }
-    // A glyph the face classes as a mark.
+    // A glyph the face classes as a mark, or gives a mark character.
     bool Mark(unsigned glyph) const { return glyph < marks.size() && marks[glyph]; }
 
     std::vector<bool> contextual;
@@ -31,7 +34,7 @@ struct LayoutCoverage {
 
 LayoutCoverage ReadLayoutCoverage(const QRawFont& face);
 // The same of a face's tables GSUB, GPOS, kern and GDEF (empty where it has
-// none).
+// none), knowing no characters: its marks are those GDEF classes so.
 LayoutCoverage ReadLayoutCoverage(const QByteArray& gsub, const QByteArray& gpos, const QByteArray& kern,
                                   const QByteArray& gdef);
 
