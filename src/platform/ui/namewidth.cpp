@@ -75,6 +75,16 @@ std::shared_ptr<const LayoutCoverage> CoverageOf(const QRawFont& face)
     return coverage;
 }
 
+// The script of `c`, from a table filled as characters are first asked.
+QChar::Script ScriptOf(QChar c)
+{
+    static auto* scripts = new std::vector<quint8>(0x10000, 0xFF);
+    quint8& script = (*scripts)[c.unicode()];
+    if (script == 0xFF)
+        script = quint8(c.script());
+    return QChar::Script(script);
+}
+
 // Characters by UTF-16 code unit, in pages of 256 made as a character of
 // theirs is first asked: names use a few of the 256.
 struct CharPages {
@@ -105,7 +115,7 @@ struct FontWidths {
             inRuns[run] = std::make_unique<CharPages>();
         return (*inRuns[run])[c];
     }
-    static bool HasNoScript(QChar c) { return c.script() <= QChar::Script_Common; }
+    static bool HasNoScript(QChar c) { return ScriptOf(c) <= QChar::Script_Common; }
 
     QHash<QString, int> names;   // by the text as drawn
     QHash<quint64, float> pairs; // what a pair in a run adds to its characters' advances, NaN for none
@@ -344,7 +354,7 @@ private:
         QChar::Script script = QChar::Script_Common;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text[i];
-            const QChar::Script own = c.script();
+            const QChar::Script own = ScriptOf(c);
             if (own > QChar::Script_Common && own != script) {
                 if (script == QChar::Script_Common)
                     std::fill(runs.begin(), runs.begin() + i, own);
