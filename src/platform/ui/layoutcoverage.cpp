@@ -17,7 +17,7 @@ namespace {
 
 // The steps a face's tables may cost (the real faces take 10,000-130,000,
 // each coverage and class table read once however many subtables share
-// it; 4 M steps take about 10 ms), and the thread's CPU time as a backstop:
+// it; 4 M steps take 10-25 ms), and the thread's CPU time as a backstop:
 // 50 ms, or as many times more as a build without optimisation or with
 // sanitizers is slower (30-60 times), where the clock alone would give up
 // real faces.
@@ -385,9 +385,11 @@ private:
     }
 
     // `glyph` becomes `by`: in a feature applied by place, both may show
-    // beside others otherwise than alone.
+    // beside others otherwise than alone. A join costs about four reads.
     void Substitute(quint16 glyph, quint16 by, bool byPlace)
     {
+        if (!t.Spend(4))
+            return;
         if (byPlace) {
             Mark(m_out.contextual, glyph);
             Mark(m_out.contextual, by);
@@ -402,10 +404,8 @@ private:
         const quint16 format = t.U16(at);
         if (format == 1) {
             const quint16 delta = t.U16(at + 4);
-            if (!t.Spend(qint64(from.size())))
-                return;
-            for (const quint16 g : from)
-                Substitute(g, quint16(g + delta), byPlace);
+            for (size_t i = 0; i < from.size() && !t.Bad(); ++i)
+                Substitute(from[i], quint16(from[i] + delta), byPlace);
         } else if (format == 2) {
             const size_t count = std::min<size_t>(t.U16(at + 4), from.size());
             for (size_t i = 0; i < count && !t.Bad(); ++i)
