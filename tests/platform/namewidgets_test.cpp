@@ -776,8 +776,9 @@ TEST(NameTabBar, ATabGivenLessThanItsCaptionIsCutWhereItDrawsItCut)
                                 EXPECT_FALSE(bar->IsCut(0)) << why;
                             } // else its ink reaches past the room: cut as measured
                             const QPoint on(room.left() + 1, room.center().y());
-                            if (!bar->childAt(on)) // not on its close button
+                            if (!bar->childAt(on)) { // not on its close button
                                 EXPECT_EQ(Hover(bar, on), bar->IsCut(0) ? caption.toStdString() : "");
+                            }
                             HideTips();
                         }
     }
