@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <vector>
 
 namespace platform {
@@ -135,7 +134,7 @@ FontWidths& WidthsIn(const QFont& font)
     static qreal lastRatio = 0;
     static FontWidths* lastWidths = nullptr;
     const qreal ratio = PixelRatio();
-    if (lastWidths && font == *last && font.kerning() == last->kerning() && ratio == lastRatio)
+    if (lastWidths && font == *last && ratio == lastRatio)
         return *lastWidths;
     std::shared_ptr<FontWidths>& widths = (*fonts)[FontKey(font)];
     if (!widths)
@@ -254,7 +253,8 @@ public:
     // The width of `text` as drawn, measured whole.
     int Text(const QString& text)
     {
-        if (const int* known = Known(text))
+        const auto known = m_widths.names.constFind(text);
+        if (known != m_widths.names.cend())
             return *known;
         ++g_measured;
         const Laid laid(text, m_font);
@@ -263,23 +263,17 @@ public:
         return width;
     }
 
-    const int* Known(const QString& text) const
-    {
-        const auto known = m_widths.names.constFind(text);
-        return known != m_widths.names.cend() ? &*known : nullptr;
-    }
+    // Characters not measured yet, by the script of their run.
+    using Pending = QHash<int, QString>;
 
     // The width of `text` as drawn, from its characters as Qt lays them out:
     // the text split into runs of one script, each character drawn as in a
     // run of its script, spaced from the one before it in the same run and
     // face as the font spaces that pair, and its ink where it stands; -1
-    // where a character may be drawn otherwise in a text than so.
-    // Characters not measured yet, by the script of their run.
-    using Pending = QHash<int, QString>;
-
-    // With `pending`, a text of a character not measured yet is not
-    // composed (-2): the character is added to `pending`, to be measured
-    // with the others of its run.
+    // where a character may be drawn otherwise in a text than so. With
+    // `pending`, a text of a character not measured yet is not composed
+    // (-2): the character is added to `pending`, to be measured with the
+    // others of its run.
     int Composed(const QString& text, Pending* pending = nullptr)
     {
         const qsizetype length = text.size();
@@ -289,7 +283,9 @@ public:
         // The character in its run, where it is measured.
         const auto known = [&](QChar c, QChar::Script run) -> const CharWidth* {
             CharWidth& w = m_widths.Char(c, run);
-            if (!pending || (w.kind != Kind::Unknown && w.kind != Kind::Pending))
+            if (w.kind != Kind::Unknown && w.kind != Kind::Pending)
+                return &w;
+            if (!pending)
                 return &Char(c, run);
             if (w.kind == Kind::Unknown) {
                 w.kind = Kind::Pending;
@@ -329,16 +325,23 @@ public:
     }
 
     // Measures the characters `pending`, those of a run laid out together:
-    // far fewer layouts than a character each. The characters of a script
-    // of their own first: one stands before the others of its run to lay
-    // them out.
+    // far fewer layouts than a character each. Those laid out with a
+    // character of their run's own script first: one of them stands before
+    // the others to lay them out in their run.
     void MeasureTogether(const Pending& pending)
     {
-        for (const bool own : {true, false})
-            for (auto run = pending.cbegin(); run != pending.cend(); ++run)
-                if (FontWidths::HasNoScript(run->front()) != own)
-                    for (qsizetype at = 0; at < run->size(); at += kTogether)
-                        Together(QChar::Script(run.key()), run->mid(at, kTogether));
+        std::vector<std::pair<QChar::Script, QString>> anchored;
+        for (auto run = pending.cbegin(); run != pending.cend(); ++run)
+            for (qsizetype at = 0; at < run->size(); at += kTogether) {
+                const QChar::Script script = QChar::Script(run.key());
+                const QString chars = run->mid(at, kTogether);
+                if (NeedsAnchor(script, chars))
+                    anchored.emplace_back(script, chars);
+                else
+                    Together(script, chars);
+            }
+        for (const auto& [script, chars] : anchored)
+            Together(script, chars);
     }
 
 private:
@@ -375,48 +378,57 @@ private:
     // measured alone.
     void Together(QChar::Script run, const QString& chars)
     {
-        const bool anchored = FontWidths::HasNoScript(chars.front()) && run != QChar::Script_Common;
-        const QString text = anchored ? QChar(m_widths.anchors.value(run)) + chars : chars;
-        if (anchored && !m_widths.anchors.contains(run)) { // a run of no plain character: measured with a text
+        const QString text = InRun(run, chars);
+        if (text.isEmpty()) { // a run of no plain character yet: each measured with a text
             for (const QChar c : chars)
                 m_widths.Char(c, run).kind = Kind::Unknown;
             return;
         }
-        const std::optional<Laid> laid(std::in_place, text, m_font);
-        const qsizetype offset = anchored ? 1 : 0;
-        bool inOrder = laid->glyphs.size() == size_t(text.size()) && laid->glyphs.front().x == 0;
-        for (size_t k = 1; inOrder && k < laid->glyphs.size(); ++k)
-            inOrder = laid->glyphs[k].x > laid->glyphs[k - 1].x;
+        const Laid laid(text, m_font);
+        const qsizetype offset = text.size() - chars.size();
+        bool inOrder = laid.glyphs.size() == size_t(text.size()) && laid.glyphs.front().x == 0;
+        for (size_t k = 1; inOrder && k < laid.glyphs.size(); ++k)
+            inOrder = laid.glyphs[k].x > laid.glyphs[k - 1].x;
         for (qsizetype i = 0; i < chars.size(); ++i) {
             CharWidth& w = m_widths.Char(chars[i], run);
             w.kind = Kind::Unknown;
-            if (!inOrder || !Simple(chars[i])) {
-                Char(chars[i], run);
-                continue;
-            }
-            const LaidGlyph& g = laid->glyphs[size_t(i + offset)];
-            const size_t next = size_t(i + offset + 1);
-            const double end = next < laid->glyphs.size() ? laid->glyphs[next].x : laid->advance;
-            const quint16 face = Face(g.face);
-            const LayoutCoverage& coverage = *m_widths.faces[face];
-            if (coverage.Paired(g.glyph) || coverage.Contextual(g.glyph) || coverage.Mark(g.glyph)) {
+            const LaidGlyph* g = inOrder && Simple(chars[i]) ? &laid.glyphs[size_t(i + offset)] : nullptr;
+            const quint16 face = g ? Face(g->face) : 0;
+            // One spaced from the next is measured alone.
+            if (!g || KindOf(*g, face) != Kind::Plain) {
                 Char(chars[i], run);
                 continue;
             }
             ++g_measured;
-            Take(w, end - g.x, g, face, Kind::Plain);
-            if (!FontWidths::HasNoScript(chars[i]))
-                m_widths.anchors.insert(run, chars[i].unicode());
+            const size_t next = size_t(i + offset + 1);
+            Take(w, chars[i], run, (next < laid.glyphs.size() ? laid.glyphs[next].x : laid.advance) - g->x, *g, face,
+                 Kind::Plain);
         }
     }
 
-    void Take(CharWidth& w, double advance, const LaidGlyph& g, quint16 face, Kind kind)
+    // What a glyph of `face` is to the measure. A pair that moves its
+    // second glyph leaves the next pair unspaced: such pairs do not add up.
+    Kind KindOf(const LaidGlyph& g, quint16 face) const
+    {
+        const LayoutCoverage& coverage = *m_widths.faces[face];
+        if (coverage.Contextual(g.glyph) || coverage.Mark(g.glyph))
+            return Kind::Complex;
+        if (!coverage.Paired(g.glyph))
+            return Kind::Plain;
+        return coverage.independentPairs ? Kind::Paired : Kind::Complex;
+    }
+
+    // Keeps what `c` takes in a run of `run`, drawn as `g`: a character of
+    // a script of its own lays others out in its run from then on.
+    void Take(CharWidth& w, QChar c, QChar::Script run, double advance, const LaidGlyph& g, quint16 face, Kind kind)
     {
         w.advance = float(advance);
         w.before = g.ink.isEmpty() ? 0 : float(std::max(0.0, -g.ink.left()));
         w.reach = g.ink.isEmpty() ? 0 : float(g.ink.right());
         w.face = face;
         w.kind = kind;
+        if (!FontWidths::HasNoScript(c))
+            m_widths.anchors.insert(run, c.unicode());
     }
 
     // Whether `c` may be drawn as one glyph of its run: no mark, control,
@@ -465,14 +477,21 @@ private:
         }
         return w;
     }
-    // A character of the run of `run` that stands before one of no script
-    // of its own to lay it out in that run.
-    QString InRun(QChar::Script run, const QString& chars)
+    // Whether `chars`, of a run of `run`, hold no character of that script
+    // to lay the others out in their run.
+    static bool NeedsAnchor(QChar::Script run, const QString& chars)
     {
-        if (run == QChar::Script_Common || !FontWidths::HasNoScript(chars[0]) ||
-            (chars.size() > 1 && !FontWidths::HasNoScript(chars[1])))
+        return run != QChar::Script_Common && std::all_of(chars.begin(), chars.end(), FontWidths::HasNoScript);
+    }
+
+    // `chars` laid out as in a run of `run`: where none of them is of that
+    // script, after a plain character of it; empty where none is known.
+    QString InRun(QChar::Script run, const QString& chars) const
+    {
+        if (!NeedsAnchor(run, chars))
             return chars;
-        return QChar(m_widths.anchors.value(run)) + chars;
+        const auto anchor = m_widths.anchors.constFind(run);
+        return anchor == m_widths.anchors.cend() ? QString() : QChar(*anchor) + chars;
     }
 
     // Measures `c` in a run of `run`: its advance and ink, the face that
@@ -483,7 +502,7 @@ private:
         if (!Simple(c))
             return;
         const QString text = InRun(run, QString(c));
-        if (text.size() > 1 && !m_widths.anchors.contains(run))
+        if (text.isEmpty())
             return;
         const Laid laid(text, m_font);
         if (laid.glyphs.size() != size_t(text.size()))
@@ -493,15 +512,8 @@ private:
         if (text.size() == 1 ? g.x != 0 : g.x <= laid.glyphs.front().x)
             return;
         const quint16 face = Face(g.face);
-        const LayoutCoverage& coverage = *m_widths.faces[face];
-        // A pair that moves its second glyph leaves the next pair unspaced:
-        // such pairs do not add up.
-        if (coverage.Contextual(g.glyph) || coverage.Mark(g.glyph) ||
-            (coverage.Paired(g.glyph) && !coverage.independentPairs))
-            return;
-        Take(w, laid.advance - g.x, g, face, coverage.Paired(g.glyph) ? Kind::Paired : Kind::Plain);
-        if (!FontWidths::HasNoScript(c))
-            m_widths.anchors.insert(run, c.unicode());
+        if (const Kind kind = KindOf(g, face); kind != Kind::Complex)
+            Take(w, c, run, laid.advance - g.x, g, face, kind);
     }
 
     quint16 Face(const QRawFont& face)
@@ -523,13 +535,15 @@ private:
         if (spacing == m_widths.pairs.cend()) {
             ++g_measured;
             const QString text = InRun(run, QString(a) + b);
-            const Laid laid(text, m_font);
             // Both are plain characters of one face: a glyph each, else the
             // pair is drawn otherwise.
             double space = std::numeric_limits<double>::quiet_NaN();
-            if (laid.glyphs.size() == size_t(text.size())) {
-                const size_t first = laid.glyphs.size() - 2;
-                space = laid.glyphs[first + 1].x - laid.glyphs[first].x - Char(a, run).advance;
+            if (!text.isEmpty()) {
+                const Laid laid(text, m_font);
+                if (laid.glyphs.size() == size_t(text.size())) {
+                    const size_t first = laid.glyphs.size() - 2;
+                    space = laid.glyphs[first + 1].x - laid.glyphs[first].x - Char(a, run).advance;
+                }
             }
             spacing = m_widths.pairs.insert(key, float(space));
         }
