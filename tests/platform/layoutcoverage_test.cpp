@@ -735,18 +735,33 @@ int AsAlone(const QRawFont& face, const LayoutCoverage& coverage, const QString&
     return plain;
 }
 
+// The real faces installed, each with its face, and the files of those
+// missing (their tests are skipped, after the faces there are checked).
+struct Installed {
+    std::vector<std::pair<const RealFace*, QRawFont>> faces;
+    std::string missing;
+};
+Installed InstalledFaces()
+{
+    Installed installed;
+    for (const RealFace& real : kRealFaces) {
+        const QRawFont face = LoadFace(real);
+        if (face.isValid())
+            installed.faces.emplace_back(&real, face);
+        else
+            installed.missing += std::string(real.file) + " ";
+    }
+    return installed;
+}
+
 // The real faces are read in the budget and not given up; the desktop's
 // draw its common letters, digits and ideographs as alone (so names of them
 // are measured by their characters).
 TEST(LayoutCoverage, RealFacesAreReadInTheBudget)
 {
-    std::string missing;
-    for (const RealFace& real : kRealFaces) {
-        const QRawFont face = LoadFace(real);
-        if (!face.isValid()) {
-            missing += std::string(real.file) + " ";
-            continue;
-        }
+    const Installed installed = InstalledFaces();
+    for (const auto& [realFace, face] : installed.faces) {
+        const RealFace& real = *realFace;
         ASSERT_EQ(face.familyName(), QLatin1String(real.family));
         const Timed read = TimedRead(face);
         EXPECT_LT(read.ms, kBudgetMs * kSlowing) << real.family;
@@ -775,8 +790,8 @@ TEST(LayoutCoverage, RealFacesAreReadInTheBudget)
             EXPECT_EQ(AsAlone(face, read.coverage, chinese), chinese.size());
         }
     }
-    if (!missing.empty())
-        GTEST_SKIP() << missing << "not installed";
+    if (!installed.missing.empty())
+        GTEST_SKIP() << installed.missing << "not installed";
 }
 
 // The real faces' tables damaged at random are read within their bytes and
@@ -784,13 +799,9 @@ TEST(LayoutCoverage, RealFacesAreReadInTheBudget)
 TEST(LayoutCoverage, DamagedRealFacesAreReadInTheBudget)
 {
     QRandomGenerator random(4600);
-    std::string missing;
-    for (const RealFace& real : kRealFaces) {
-        const QRawFont face = LoadFace(real);
-        if (!face.isValid()) {
-            missing += std::string(real.file) + " ";
-            continue;
-        }
+    const Installed installed = InstalledFaces();
+    for (const auto& [realFace, face] : installed.faces) {
+        const RealFace& real = *realFace;
         const QByteArray tables[] = {face.fontTable("GSUB"), face.fontTable("GPOS"), face.fontTable("kern"),
                                      face.fontTable("GDEF")};
         for (int i = 0; i < 100; ++i) {
@@ -806,8 +817,8 @@ TEST(LayoutCoverage, DamagedRealFacesAreReadInTheBudget)
             EXPECT_LT(read.ms, kBudgetMs * kSlowing) << real.family << " case " << i;
         }
     }
-    if (!missing.empty())
-        GTEST_SKIP() << missing << "not installed";
+    if (!installed.missing.empty())
+        GTEST_SKIP() << installed.missing << "not installed";
 }
 
 } // namespace
