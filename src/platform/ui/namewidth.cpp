@@ -116,7 +116,7 @@ struct FontWidths {
     }
     static bool HasNoScript(QChar c) { return ScriptOf(c) <= QChar::Script_Common; }
 
-    QHash<QString, int> names;   // by the text as drawn
+    QHash<QString, int> names;   // by the text as drawn: measured whole, or composed for a widget
     QHash<quint64, float> pairs; // what a pair in a run adds to its characters' advances, NaN for none
     QHash<int, char16_t> anchors; // by script, a plain character of it
     std::vector<std::shared_ptr<const LayoutCoverage>> faces;
@@ -261,6 +261,20 @@ public:
         const int width = Pixels(laid.advance, laid.left, laid.right);
         m_widths.names.insert(text, width);
         return width;
+    }
+
+    // The width of `text` as drawn, kept: measured whole where `whole`
+    // says, else composed where it may be.
+    int Kept(const QString& text, bool whole)
+    {
+        const auto known = m_widths.names.constFind(text);
+        if (known != m_widths.names.cend())
+            return *known;
+        const int composed = whole ? -1 : Composed(text);
+        if (composed < 0)
+            return Text(text);
+        m_widths.names.insert(text, composed);
+        return composed;
     }
 
     // Characters not measured yet, by the script of their run.
@@ -563,10 +577,11 @@ int NameTextWidth(const QWidget* w)
 
 int NameWidth(const QFont& font, const QString& name, Tabs tabs)
 {
+    // A widget asks for the text it shows again at each layout (a bar of
+    // tabs for every caption): each text's width is kept once composed.
     Measure widths(font);
     const QString text = Drawn({}, name, tabs);
-    const int composed = tabs == Tabs::ToStop && text.contains(QLatin1Char('\t')) ? -1 : widths.Composed(text);
-    return composed >= 0 ? composed : widths.Text(text);
+    return widths.Kept(text, tabs == Tabs::ToStop && text.contains(QLatin1Char('\t')));
 }
 
 int WidestName(const QFont& font, const QStringList& names, int atLeast, const QString& prefix, Tabs tabs)
