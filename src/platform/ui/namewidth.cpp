@@ -403,13 +403,22 @@ private:
         bool inOrder = laid.glyphs.size() == size_t(text.size()) && laid.glyphs.front().x == 0;
         for (size_t k = 1; inOrder && k < laid.glyphs.size(); ++k)
             inOrder = laid.glyphs[k].x > laid.glyphs[k - 1].x;
+        // A glyph stands as alone after one whose pairs the font spaces by
+        // the first glyph's advance alone; a pair may move its second.
+        Kind before = offset == 0 ? Kind::Plain
+                      : inOrder   ? KindOf(laid.glyphs[0], Face(laid.glyphs[0].face))
+                                  : Kind::Complex;
         for (qsizetype i = 0; i < chars.size(); ++i) {
             CharWidth& w = m_widths.Char(chars[i], run);
             w.kind = Kind::Unknown;
             const LaidGlyph* g = inOrder && Simple(chars[i]) ? &laid.glyphs[size_t(i + offset)] : nullptr;
             const quint16 face = g ? Face(g->face) : 0;
-            // One spaced from the next is measured alone.
-            if (!g || KindOf(*g, face) != Kind::Plain) {
+            const Kind kind = g ? KindOf(*g, face) : Kind::Complex;
+            // One spaced from the next, or that the one before may move, is
+            // measured alone.
+            const bool alone = kind == Kind::Plain && before != Kind::Complex;
+            before = kind;
+            if (!alone) {
                 Char(chars[i], run);
                 continue;
             }
