@@ -209,10 +209,11 @@ Node Extension(int type, Node subtable)
 struct Lookup {
     int type;
     std::vector<Node> subtables;
+    int flag = 0;
 };
 Node LookupTable(const Lookup& lookup)
 {
-    std::vector<Field> fields{lookup.type, 0, int(lookup.subtables.size())};
+    std::vector<Field> fields{lookup.type, lookup.flag, int(lookup.subtables.size())};
     for (const Node& subtable : lookup.subtables)
         fields.push_back(Off(subtable));
     return fields;
@@ -283,7 +284,7 @@ QByteArray Gdef(std::vector<int> marks)
 }
 
 // Glyphs of the made tables.
-enum : int { F = 1, I, L, A, V, B, C, G, Acute, FI, Last = 40 };
+enum : int { F = 1, I, L, A, V, B, C, G, Acute, FI, FF, FFI, Last = 40 };
 
 using Glyphs = std::set<unsigned>;
 struct Case {
@@ -316,21 +317,34 @@ QByteArray KernsEvery(int first)
     return Layout({{"kern", {0}}}, std::vector<Lookup>{{2, {Pair(first, V, 0x0004, 0)}}});
 }
 
+// Each case's tables are read as it says.
+void ExpectRead(const std::vector<Case>& cases)
+{
+    for (const Case& c : cases) {
+        const LayoutCoverage coverage = ReadLayoutCoverage(c.gsub, c.gpos, c.kern, c.gdef);
+        EXPECT_FALSE(coverage.unknown) << c.what;
+        EXPECT_EQ(Names(Marked(coverage, &LayoutCoverage::Contextual)), Names(c.contextual)) << c.what;
+        EXPECT_EQ(Names(Marked(coverage, &LayoutCoverage::Paired)), Names(c.paired)) << c.what;
+        EXPECT_EQ(Names(Marked(coverage, &LayoutCoverage::Mark)), Names(c.marks)) << c.what;
+        EXPECT_EQ(coverage.independentPairs, c.independentPairs) << c.what;
+    }
+}
+
 // Each kind of lookup a default feature names, with what it leaves in doubt.
 TEST(LayoutCoverage, MarksTheGlyphsEachKindOfLookupMayChange)
 {
     const QByteArray acuteIsAMark = Gdef({Acute});
     const std::vector<Case> cases = {
-        {"a ligature of a default feature", Layout({{"liga", {0}}}, {{4, {Ligature(F, {I}, FI)}}}), {}, {}, {},
+        {"a ligature of a default feature", Layout({{"liga", {0}}}, {{4, {Ligature(F, {I}, FI)}}}), {}, {}, {}, {},
          {F}},
         {"a ligature only a feature off by default names", Layout({{"dlig", {0}}}, {{4, {Ligature(F, {I}, FI)}}}),
          {}, {}, {}, {}},
         {"a ligature that asks for a mark", Layout({{"ccmp", {0}}}, {{4, {Ligature(A, {Acute}, FI)}}}), {}, {},
          acuteIsAMark, {}, {}, {Acute}},
         {"a ligature of one glyph beside a longer one",
-         Layout({{"liga", {0}}}, {{4, {Ligatures(A, {{{V}, FI}, {{}, B}})}}}), {}, {}, {}, {A, B}},
+         Layout({{"liga", {0}}}, {{4, {Ligatures(A, {{{V}, FI}, {{}, B}})}}}), {}, {}, {}, {}, {A, B}},
         {"a ligature in an extension", Layout({{"liga", {0}}}, {{7, {Extension(4, Ligature(F, {I}, FI))}}}), {},
-         {}, {}, {F}},
+         {}, {}, {}, {F}},
         {"the kern table alone", {}, {}, Kern({{A, V}}), {}, {}, {A}},
         {"the kern table where GPOS kerns every script", {}, KernsEvery(L), Kern({{A, V}}), {}, {}, {L}},
         {"the kern table where a script of GPOS has no kerning", {},
@@ -368,29 +382,61 @@ TEST(LayoutCoverage, MarksTheGlyphsEachKindOfLookupMayChange)
         // Lookups apply in their order, each to what the ones before left.
         {"a ligature before a substitution of its first glyph",
          Layout({{"liga", {0}}, {"ccmp", {1}}}, {{4, {Ligature(F, {I}, FI)}}, {1, {Single({F}, G - F)}}}), {}, {},
-         {}, {F, G}},
+         {}, {}, {F, G}},
         {"a substitution before a ligature of what it gives",
          Layout({{"ccmp", {0}}, {"liga", {1}}}, {{1, {Single({F}, G - F)}}, {4, {Ligature(G, {I}, FI)}}}), {}, {},
-         {}, {F, G}},
+         {}, {}, {F, G}},
         {"a multiple substitution of one glyph before a ligature",
          Layout({{"ccmp", {0}}, {"liga", {1}}}, {{2, {Sequence(F, {G})}}, {4, {Ligature(G, {I}, FI)}}}), {}, {}, {},
-         {F, G}},
+         {}, {F, G}},
         {"an alternate before a ligature",
          Layout({{"locl", {0}}, {"liga", {1}}}, {{3, {Sequence(F, {G})}}, {4, {Ligature(G, {I}, FI)}}}), {}, {}, {},
-         {F, G}},
+         {}, {F, G}},
         {"a substitution before a pair", Layout({{"ccmp", {0}}}, {{1, {Single({A}, B - A)}}}), KernsEvery(B), {}, {},
          {}, {A, B}},
         {"a substitution of a mark", Layout({{"ccmp", {0}}}, {{1, {Single({Acute}, B - Acute)}}}), {}, {},
          acuteIsAMark, {}, {}, {Acute, B}},
     };
-    for (const Case& c : cases) {
-        const LayoutCoverage coverage = ReadLayoutCoverage(c.gsub, c.gpos, c.kern, c.gdef);
-        EXPECT_FALSE(coverage.unknown) << c.what;
-        EXPECT_EQ(Names(Marked(coverage, &LayoutCoverage::Contextual)), Names(c.contextual)) << c.what;
-        EXPECT_EQ(Names(Marked(coverage, &LayoutCoverage::Paired)), Names(c.paired)) << c.what;
-        EXPECT_EQ(Names(Marked(coverage, &LayoutCoverage::Mark)), Names(c.marks)) << c.what;
-        EXPECT_EQ(coverage.independentPairs, c.independentPairs) << c.what;
-    }
+    ExpectRead(cases);
+}
+
+// A ligature's first glyph begins a pair where the pair of its first two
+// components laid out alone shows it: a ligature of two, or a longer one
+// whose set joins its first two components before it substitutes the first
+// glyph alone (a set's first ligature that matches applies). Where its
+// lookup skips glyphs other than marks, which may stand between the
+// components, or a feature applies it by place, it is in doubt.
+TEST(LayoutCoverage, ALigatureBeginsAPairWhereThePairShowsIt)
+{
+    const auto liga = [](Node subtable, int flag = 0) {
+        return Layout({{"liga", {0}}}, std::vector<Lookup>{{4, {std::move(subtable)}, flag}});
+    };
+    const auto inContext = [](int flag) {
+        return Layout({{"calt", {0}}},
+                      std::vector<Lookup>{{6, {Chained({}, {{A}, {F}}, {}, {{1, 1}})}},
+                                          {4, {Ligature(F, {I}, FI)}, flag}});
+    };
+    const int ignoreBaseGlyphs = 0x0002, ignoreLigatures = 0x0004, ignoreMarks = 0x0008;
+    const std::vector<Case> cases = {
+        {"ff and fi", liga(Ligatures(F, {{{F}, FF}, {{I}, FI}})), {}, {}, {}, {}, {F}},
+        {"ffi before ff", liga(Ligatures(F, {{{F, I}, FFI}, {{F}, FF}})), {}, {}, {}, {}, {F}},
+        {"ffi of no ff", liga(Ligature(F, {F, I}, FFI)), {}, {}, {}, {F}},
+        {"ffi beside fi, of no ff", liga(Ligatures(F, {{{F, I}, FFI}, {{I}, FI}})), {}, {}, {}, {F}},
+        {"ffi before ff, which f alone comes before",
+         liga(Ligatures(F, {{{F, I}, FFI}, {{}, G}, {{F}, FF}})), {}, {}, {}, {F, G}},
+        {"fi in a lookup that ignores ligatures", liga(Ligature(F, {I}, FI), ignoreLigatures), {}, {}, {}, {F}},
+        {"fi in a lookup that ignores base glyphs", liga(Ligature(F, {I}, FI), ignoreBaseGlyphs), {}, {}, {}, {F}},
+        {"fi in a lookup that ignores marks", liga(Ligature(F, {I}, FI), ignoreMarks), {}, {}, {}, {}, {F}},
+        {"fi in an extension of a lookup that ignores ligatures",
+         Layout({{"liga", {0}}}, std::vector<Lookup>{{7, {Extension(4, Ligature(F, {I}, FI))}, ignoreLigatures}}),
+         {}, {}, {}, {F}},
+        {"fi that a context applies", inContext(0), {}, {}, {}, {A}, {F}},
+        {"fi that a context applies in a lookup that ignores ligatures", inContext(ignoreLigatures), {}, {}, {},
+         {A, F}},
+        {"fi by place", Layout({{"init", {0}}}, {{4, {Ligature(F, {I}, FI)}}}), {}, {}, {}, {F}},
+        {"fi and a pair that spaces f", liga(Ligature(F, {I}, FI)), KernsEvery(F), {}, {}, {}, {F}},
+    };
+    ExpectRead(cases);
 }
 
 // Tables the reader does not know leave every glyph in doubt.
@@ -537,7 +583,8 @@ constexpr int kGlyphs = 65535;
 
 Pathology SharedCoverage()
 {
-    // Ligature subtables: one coverage, one set for glyph 0 (0 1 -> 2).
+    // Ligature subtables: one coverage, one set for glyph 0 (0 1 1 -> 2, of
+    // no ligature 0 1 to show it).
     const int count = 4000;
     std::vector<int> coverage, set;
     const QByteArray lookup = ManySubtables(
@@ -554,7 +601,7 @@ Pathology SharedCoverage()
             for (const int g : {2, 1, 0, kGlyphs - 1, 0})
                 w.U16(g);
             const int s = w.At();
-            for (const int g : {1, 4, 2, 2, 1}) // one ligature at 4: glyph 2 of 2 components, then 1
+            for (const int g : {1, 4, 2, 3, 1, 1}) // one ligature at 4: glyph 2 of 3 components, then 1 1
                 w.U16(g);
             for (int i = 0; i < count; ++i) {
                 w.Set(coverage[i], c - starts[i]);
@@ -782,12 +829,19 @@ TEST(LayoutCoverage, RealFacesAreReadInTheBudget)
                   << "/" << latin.size() << " of " << kLatin << " (contextual: " << latinContextual << "), "
                   << AsAlone(face, read.coverage, chinese) << "/" << chinese.size() << " of the ideographs"
                   << std::endl;
+        // The desktop's "f" begins ligatures ("fi", "ffi" beside "ff"), which
+        // its pairs laid out show.
+        const quint32 f = face.glyphIndexesForString(QStringLiteral("f")).value(0);
         if (QLatin1String(real.family) == QLatin1String("DejaVu Sans")) {
             EXPECT_GE(AsAlone(face, read.coverage, latin), latin.size() * 9 / 10);
+            EXPECT_EQ(latinContextual, "");
+            EXPECT_TRUE(read.coverage.Paired(f));
         }
         if (QLatin1String(real.family) == QLatin1String("Noto Sans CJK SC")) {
             EXPECT_GE(AsAlone(face, read.coverage, latin), latin.size() * 9 / 10);
             EXPECT_EQ(AsAlone(face, read.coverage, chinese), chinese.size());
+            EXPECT_EQ(latinContextual, "");
+            EXPECT_TRUE(read.coverage.Paired(f));
         }
     }
     if (!installed.missing.empty())

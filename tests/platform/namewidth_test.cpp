@@ -300,6 +300,55 @@ TEST(NameWidth, TheHardestNamesAreMeasuredFew)
     }
 }
 
+// Names of pairs a face joins to a ligature ("fi", "ffi") and of pairs
+// beside them it draws apart ("ft", "fa", "f."), in words and at random:
+// each is measured as drawn. And names whose "f" stands before no letter it
+// joins are composed of their characters and pairs, not measured whole.
+TEST(NameWidth, LigaturePairsAreMeasuredAsDrawnAndOthersComposed)
+{
+    const QStringList joined =
+        QStringLiteral("fi|fl|ff|ffi|ffl|fff|ft|fa|f.|f f|Tf|Buffer|offset|fault|Feed rate|fifty|afflict|leaf.fit")
+            .split(QLatin1Char('|')) +
+        RandomNames(QStringLiteral("fFilatT. -"), 200, 29);
+    // Lower-case names in which each "f" stands before a letter other than
+    // "f", "i" and "l".
+    const QString letters = QStringLiteral("abcdeghjkmnopqrstuvwxyz");
+    QRandomGenerator random(31);
+    QStringList apart;
+    for (int i = 0; i < 3000; ++i) {
+        QString name;
+        for (int n = 8 + int(random.bounded(12)); n > 0; --n) {
+            if (random.bounded(4) == 0 || (n == 1 && !name.contains(QLatin1Char('f'))))
+                name += QLatin1Char('f');
+            name += letters[int(random.bounded(letters.size()))];
+        }
+        apart << name;
+    }
+    apart.removeDuplicates();
+    for (const NamedFont& f : WindowFonts()) {
+        SCOPED_TRACE(f.name + " in " + QFontInfo(f.font).family().toStdString());
+        const int widest = WidestName(f.font, joined);
+        int widestDrawn = 0;
+        for (const QString& name : joined) {
+            const int width = platform::NameWidth(f.font, name), drawn = Drawn(f.font, name);
+            widestDrawn = std::max(widestDrawn, drawn);
+            ASSERT_TRUE(FitsAsPainted(f.font, name, width)) << name.toStdString() << ": " << width;
+            EXPECT_LE(width, drawn + Spare(f.font)) << name.toStdString();
+            ASSERT_TRUE(FitsAsPainted(f.font, name, widest)) << name.toStdString();
+        }
+        EXPECT_LE(widest, widestDrawn + Spare(f.font));
+
+        // A face of no Latin leaves "f" to others.
+        if (!QRawFont::fromFont(f.font).supportsCharacter(QLatin1Char('f')))
+            continue;
+        const qint64 before = NamesMeasured();
+        WidestName(f.font, apart);
+        const qsizetype chars = letters.size() + 1;
+        EXPECT_LT(NamesMeasured() - before, chars * (chars + 1) + apart.size() / 100)
+            << "the characters and their pairs, and few names";
+    }
+}
+
 // Each name is measured once in a font: asked again, in any set, the
 // widest measures nothing; and the first time, not every name is measured.
 TEST(NameWidth, MeasuresANameOnceAndNotEveryName)

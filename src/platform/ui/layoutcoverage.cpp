@@ -290,15 +290,22 @@ public:
     }
 
     // The lookup at `at`; `byPlace` where a feature applied by a glyph's
-    // place names it.
-    void Lookup(qint64 at, bool byPlace)
+    // place names it, or a rule applies it (`nested`).
+    void Lookup(qint64 at, bool byPlace, bool nested)
     {
-        if (!First({0, at, byPlace, 0}))
+        if (!First({0, at, byPlace, nested}))
             return;
         const int type = t.U16(at);
+        const quint16 flag = t.U16(at + 2);
+        // Its ligatures join only what a pair of their first components laid
+        // out alone shows them joining: not where the lookup skips glyphs
+        // other than marks, which may stand between the components, nor by
+        // a glyph's place in a word. One a rule applies stands beside the
+        // rule's first glyph, which is in doubt itself.
+        const bool pairsShow = (flag & (kIgnoreBaseGlyphs | kIgnoreLigatures)) == 0 && (!byPlace || nested);
         const quint16 subtables = t.U16(at + 4);
         for (int s = 0; s < subtables && !t.Bad(); ++s)
-            Subtable(at + t.U16(at + 6 + 2 * s), type, byPlace);
+            Subtable(at + t.U16(at + 6 + 2 * s), type, byPlace, pairsShow);
     }
 
     // The lookups that the rules read so far apply.
@@ -310,7 +317,9 @@ private:
     // Whether `key` is seen for the first time.
     bool First(const Key& key) { return m_done.insert(key).second; }
 
-    void Subtable(qint64 at, int type, bool byPlace)
+    static constexpr quint16 kIgnoreBaseGlyphs = 0x0002, kIgnoreLigatures = 0x0004;
+
+    void Subtable(qint64 at, int type, bool byPlace, bool pairsShow)
     {
         const int extension = m_positions ? 9 : 7;
         if (type == extension) {
@@ -321,15 +330,15 @@ private:
             }
             at += t.U32(at + 4);
         }
-        if (!First({1, at, type, byPlace}))
+        if (!First({1, at, type, qint64(byPlace) | qint64(pairsShow) << 1}))
             return;
         if (m_positions)
             Positioning(at, type);
         else
-            Substitution(at, type, byPlace);
+            Substitution(at, type, byPlace, pairsShow);
     }
 
-    void Substitution(qint64 at, int type, bool byPlace)
+    void Substitution(qint64 at, int type, bool byPlace, bool pairsShow)
     {
         switch (type) {
         case 1:
@@ -340,7 +349,7 @@ private:
             Sequences(at, type == 2, byPlace);
             return;
         case 4:
-            Ligatures(at, byPlace);
+            Ligatures(at, byPlace, pairsShow);
             return;
         case 5:
         case 6:
@@ -484,8 +493,15 @@ private:
         return false;
     }
 
-    // A ligature of one glyph is a substitution as alone.
-    void Ligatures(qint64 at, bool byPlace)
+    // A ligature of one glyph is a substitution as alone. A longer one
+    // begins a pair, whose two glyphs laid out alone show what the face
+    // draws of them: a set tries its ligatures in order, and the first that
+    // matches applies. One of three or more is shown so where its first two
+    // components are a ligature of the set tried before any of one glyph.
+    // The first glyph is paired where the lookup's pairs show its ligatures
+    // (`pairsShow`) and each of the set that asks for no mark is shown, else
+    // in doubt.
+    void Ligatures(qint64 at, bool byPlace, bool pairsShow)
     {
         if (t.U16(at) != 1) {
             t.MarkBad();
@@ -493,16 +509,33 @@ private:
         }
         const std::vector<quint16>& first = Coverage(at + t.U16(at + 2));
         const size_t sets = std::min<size_t>(t.U16(at + 4), first.size());
+        std::vector<quint16> pairs, longer; // second components: of the pairs joined, of the longer ligatures
         for (size_t s = 0; s < sets && !t.Bad(); ++s) {
             const qint64 set = at + t.U16(at + 6 + 2 * qint64(s));
-            for (int l = t.U16(set) - 1; l >= 0 && !t.Bad(); --l) {
+            pairs.clear();
+            longer.clear();
+            bool alone = false, joins = false;
+            for (int l = 0, count = t.U16(set); l < count && !t.Bad(); ++l) {
                 const qint64 ligature = set + t.U16(set + 2 + 2 * l);
                 const int components = t.U16(ligature + 2);
-                if (components == 1)
+                if (components == 1) {
                     Substitute(first[s], t.U16(ligature), byPlace);
-                else if (components > 1 && !AsksForAMark(ligature + 4, components - 1, nullptr))
-                    Mark(m_out.contextual, first[s]);
+                    alone = true;
+                } else if (components > 1 && !AsksForAMark(ligature + 4, components - 1, nullptr)) {
+                    joins = true;
+                    if (components > 2)
+                        longer.push_back(t.U16(ligature + 4));
+                    else if (!alone)
+                        pairs.push_back(t.U16(ligature + 4));
+                }
             }
+            if (!joins)
+                continue;
+            std::sort(pairs.begin(), pairs.end());
+            const bool shown = pairsShow && std::all_of(longer.begin(), longer.end(), [&pairs](quint16 second) {
+                return std::binary_search(pairs.begin(), pairs.end(), second);
+            });
+            Mark(shown ? m_out.paired : m_out.contextual, first[s]);
         }
     }
 
@@ -674,21 +707,21 @@ void ReadLayoutTable(Table t, const std::vector<bool>& marks, bool positions, La
     }
     LayoutReader reader(t, marks, positions, out, substitutes);
     const quint16 lookupCount = t.U16(lookups);
-    const auto read = [&](quint16 index, bool byPlace) {
+    const auto read = [&](quint16 index, bool byPlace, bool nested) {
         if (index >= lookupCount)
             t.MarkBad();
         else
-            reader.Lookup(lookups + t.U16(lookups + 2 + 2 * index), byPlace);
+            reader.Lookup(lookups + t.U16(lookups + 2 + 2 * index), byPlace, nested);
     };
     for (const auto& [index, byPlace] : named)
         if (!t.Bad())
-            read(index, byPlace);
+            read(index, byPlace, false);
     // What a rule substitutes depends on what stands beside.
     for (size_t seen = 0; !t.Bad() && reader.Nested().size() != seen;) {
         seen = reader.Nested().size();
         for (const quint16 index : std::set<quint16>(reader.Nested()))
             if (!t.Bad())
-                read(index, true);
+                read(index, true, true);
     }
     if (t.Bad())
         out.unknown = true;

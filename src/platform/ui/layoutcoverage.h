@@ -8,9 +8,10 @@ namespace platform {
 
 // Which glyphs of a face its layout tables may draw in a text otherwise than
 // alone, as read from its GSUB, GPOS, kern and GDEF tables: those that the
-// features a text is shaped with by default may join to a ligature,
-// substitute or move by their neighbours other than marks, and those that
-// begin a pair whose spacing the font adjusts. Lookups apply in turn, each
+// features a text is shaped with by default may substitute, move or join to
+// a ligature by their neighbours other than marks, and those that begin a
+// pair the font may space or join, where that pair laid out alone shows
+// what the font draws of it in any text. Lookups apply in turn, each
 // to the glyphs the ones before it left, so a glyph that a substitution as
 // alone makes of another, or makes into another, is what that one is. A
 // table the reader does not know, cannot read whole, or cannot read within
@@ -18,7 +19,8 @@ namespace platform {
 struct LayoutCoverage {
     // A glyph that may change with its neighbours.
     bool Contextual(unsigned glyph) const { return unknown || (glyph < contextual.size() && contextual[glyph]); }
-    // A glyph whose advance a pair beginning with it may adjust.
+    // A glyph that a pair beginning with it may space, or join to a
+    // ligature (of those two, or of more that those two already show).
     bool Paired(unsigned glyph) const { return glyph < paired.size() && paired[glyph]; }
     // A glyph the face classes as a mark, or gives a mark character.
     bool Mark(unsigned glyph) const { return glyph < marks.size() && marks[glyph]; }
