@@ -77,8 +77,12 @@ std::shared_ptr<const LayoutCoverage> CoverageOf(const QRawFont& face)
 // The script of `c`, from a table filled as characters are first asked.
 QChar::Script ScriptOf(QChar c)
 {
-    static auto* scripts = new std::vector<quint8>(0x10000, 0xFF);
-    quint8& script = (*scripts)[c.unicode()];
+    static quint8* const scripts = [] {
+        auto* scripts = new quint8[0x10000];
+        std::fill_n(scripts, 0x10000, quint8(0xFF));
+        return scripts;
+    }();
+    quint8& script = scripts[c.unicode()];
     if (script == 0xFF)
         script = quint8(c.script());
     return QChar::Script(script);
@@ -104,9 +108,11 @@ struct FontWidths {
     // it takes the script of the run, and is drawn in that run's face).
     CharPages chars;
     std::vector<std::unique_ptr<CharPages>> inRuns; // by script
-    CharWidth& Char(QChar c, QChar::Script run)
+    CharWidth& Char(QChar c, QChar::Script run) { return Char(c, run, !HasNoScript(c)); }
+    // The same of `c`, of a script of its own where `own` says.
+    CharWidth& Char(QChar c, QChar::Script run, bool own)
     {
-        if (run == QChar::Script_Common || !HasNoScript(c))
+        if (own || run == QChar::Script_Common)
             return chars[c];
         if (size_t(run) >= inRuns.size())
             inRuns.resize(size_t(run) + 1);
@@ -295,8 +301,8 @@ public:
             return 0;
         bool waits = false;
         // The character in its run, where it is measured.
-        const auto known = [&](QChar c, QChar::Script run) -> const CharWidth* {
-            CharWidth& w = m_widths.Char(c, run);
+        const auto known = [&](QChar c, QChar::Script run, bool own) -> const CharWidth* {
+            CharWidth& w = m_widths.Char(c, run, own);
             if (w.kind != Kind::Unknown && w.kind != Kind::Pending)
                 return &w;
             if (!pending)
@@ -311,7 +317,7 @@ public:
         Runs runs(length);
         // The runs' own characters first: they lay the others out.
         if (!Itemized(text, runs, [&](QChar c, QChar::Script own) {
-                const CharWidth* w = known(c, own);
+                const CharWidth* w = known(c, own, true);
                 return !w || w->kind != Kind::Complex;
             }))
             return -1;
@@ -319,18 +325,22 @@ public:
         const CharWidth* last = nullptr;
         for (qsizetype i = 0; i < length; ++i) {
             const QChar c = text[i];
-            const CharWidth* w = known(c, runs[i]);
+            const QChar::Script run = runs[i].run;
+            const CharWidth* w = known(c, run, runs[i].own);
             if (w && w->kind == Kind::Complex)
                 return -1;
             if (waits)
                 continue;
-            if (last && last->kind == Kind::Paired && last->face == w->face && runs[i - 1] == runs[i]) {
-                const double spacing = Spacing(text[i - 1], c, runs[i]);
+            if (last && last->kind == Kind::Paired && last->face == w->face && runs[i - 1].run == run) {
+                const double spacing = Spacing(text[i - 1], c, run);
                 if (std::isnan(spacing))
                     return -1;
                 pen += spacing;
             }
-            left = std::min(left, std::floor(pen) - w->before);
+            // Ink left of the text's start: a glyph's before its origin, or
+            // its origin before the start.
+            if (w->before > 0 || pen < 0)
+                left = std::min(left, std::floor(pen) - w->before);
             right = std::max(right, pen + w->reach);
             pen += w->advance;
             last = w;
@@ -359,7 +369,13 @@ public:
     }
 
 private:
-    using Runs = QVarLengthArray<QChar::Script, 64>;
+    // A character in a text: the script of its run, and whether it is of a
+    // script of its own.
+    struct InRunOf {
+        QChar::Script run;
+        bool own;
+    };
+    using Runs = QVarLengthArray<InRunOf, 64>;
 
     // The script of each character's run in `text`, as Qt itemizes it: one
     // of no script of its own takes the script of the run before it, or at
@@ -372,14 +388,16 @@ private:
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text[i];
             const QChar::Script own = ScriptOf(c);
-            if (own > QChar::Script_Common && own != script) {
+            const bool ofItsOwn = own > QChar::Script_Common;
+            if (ofItsOwn && own != script) {
                 if (script == QChar::Script_Common)
-                    std::fill(runs.begin(), runs.begin() + i, own);
+                    for (qsizetype k = 0; k < i; ++k)
+                        runs[k].run = own;
                 script = own;
                 if (!first(c, own))
                     return false;
             }
-            runs[i] = script;
+            runs[i] = {script, ofItsOwn};
         }
         return true;
     }
