@@ -6,6 +6,7 @@
 #include "platform/ui/namewidth.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 using platform::NamesMeasured;
 using platform::Tabs;
@@ -424,5 +426,246 @@ TEST(NameWidth, DamagedLayoutTablesAreReadWithinTheirBytes)
         for (int n = 0; n < 8; ++n)
             damaged[random.bounded(damaged.size())] = char(random.bounded(256));
         platform::ReadLayoutCoverage(damaged, damaged, damaged.left(random.bounded(damaged.size())), damaged);
+    }
+}
+
+namespace {
+
+// A font's tables, big-endian.
+struct Be {
+    QByteArray bytes;
+    Be& U16(int v)
+    {
+        bytes.append(char(v >> 8 & 0xFF)).append(char(v & 0xFF));
+        return *this;
+    }
+    Be& U32(quint32 v) { return U16(int(v >> 16)).U16(int(v & 0xFFFF)); }
+    Be& Tag(const char* tag)
+    {
+        bytes.append(tag, 4);
+        return *this;
+    }
+    Be& Add(const QByteArray& more)
+    {
+        bytes += more;
+        return *this;
+    }
+    int Size() const { return int(bytes.size()); }
+};
+
+// The glyphs of the made face, in units of an em of 1000, y up: squares
+// "a", "b" and "c", and "_", a stroke below the baseline reaching past its
+// advance.
+struct MadeGlyph {
+    char16_t c; // none for the glyph of no character
+    int advance;
+    int left, bottom, right, top; // its ink, none where left == right
+};
+constexpr MadeGlyph kMadeGlyphs[] = {{0, 500, 0, 0, 0, 0},
+                                     {u'_', 500, 0, -780, 900, -600},
+                                     {u'a', 600, 50, 0, 550, 700},
+                                     {u'b', 500, 50, 0, 450, 700},
+                                     {u'c', 700, 50, 0, 650, 700}};
+constexpr int kMadeCount = int(std::size(kMadeGlyphs));
+constexpr int kFirstLetter = 2; // "a": the letters are kerned, each pair of them
+
+// The face's kerning: every pair of its letters drawn closer by a fifth of
+// an em, and the second widened by 80 units. As a pair that adjusts its
+// second glyph is spaced, that glyph begins no pair: of "abc", "bc" is not
+// kerned.
+QByteArray MadeGpos()
+{
+    const int letters = kMadeCount - kFirstLetter;
+    Be pairs; // PairPosFormat1: header, coverage, a pair set of each letter
+    pairs.U16(1).U16(10 + 2 * letters).U16(0x0004).U16(0x0004).U16(letters);
+    for (int i = 0; i < letters; ++i)
+        pairs.U16(10 + 2 * letters + 4 + 2 * letters + i * (2 + 6 * letters));
+    pairs.U16(1).U16(letters);
+    for (int g = kFirstLetter; g < kMadeCount; ++g)
+        pairs.U16(g);
+    for (int first = 0; first < letters; ++first) {
+        pairs.U16(letters);
+        for (int second = kFirstLetter; second < kMadeCount; ++second)
+            pairs.U16(second).U16(-200).U16(80);
+    }
+    Be gpos;
+    gpos.U16(1).U16(0).U16(10).U16(36).U16(50); // where the scripts, features and lookups begin
+    // Scripts DFLT and latn, one language system naming the feature kern.
+    gpos.U16(2).Tag("DFLT").U16(14).Tag("latn").U16(14);
+    gpos.U16(4).U16(0).U16(0).U16(0xFFFF).U16(1).U16(0);
+    gpos.U16(1).Tag("kern").U16(8).U16(0).U16(1).U16(0);
+    // Its lookup: the pairs.
+    gpos.U16(1).U16(4).U16(2).U16(0).U16(1).U16(8).Add(pairs.bytes);
+    return gpos.bytes;
+}
+
+// The made face's family, loaded once: a TrueType face of the glyphs above
+// and no italic of its own.
+QString MadeFace()
+{
+    static const QString family = [] {
+        Be glyf, loca, hmtx, cmap;
+        for (const MadeGlyph& g : kMadeGlyphs) {
+            loca.U32(quint32(glyf.Size()));
+            hmtx.U16(g.advance).U16(g.left);
+            if (g.left == g.right)
+                continue;
+            // One contour of four points on the outline, clockwise, each
+            // coordinate from the one before.
+            glyf.U16(1).U16(g.left).U16(g.bottom).U16(g.right).U16(g.top).U16(3).U16(0);
+            glyf.bytes.append(4, char(0x01));
+            glyf.U16(g.left).U16(0).U16(g.right - g.left).U16(0);
+            glyf.U16(g.bottom).U16(g.top - g.bottom).U16(0).U16(g.bottom - g.top);
+            glyf.U16(0);
+        }
+        loca.U32(quint32(glyf.Size()));
+        // Format 4: a segment of each character, and the last of none.
+        const int segments = kMadeCount;
+        cmap.U16(0).U16(1).U16(3).U16(1).U32(12);
+        cmap.U16(4).U16(16 + 8 * segments).U16(0).U16(2 * segments).U16(8).U16(2).U16(2 * segments - 8);
+        for (int g = 1; g < kMadeCount; ++g)
+            cmap.U16(kMadeGlyphs[g].c);
+        cmap.U16(0xFFFF).U16(0);
+        for (int g = 1; g < kMadeCount; ++g)
+            cmap.U16(kMadeGlyphs[g].c);
+        cmap.U16(0xFFFF);
+        for (int g = 1; g < kMadeCount; ++g)
+            cmap.U16(g - kMadeGlyphs[g].c);
+        cmap.U16(1);
+        for (int g = 0; g < kMadeCount; ++g)
+            cmap.U16(0);
+        Be head; // upright; glyphs' offsets of 32 bits
+        head.U32(0x00010000).U32(0x00010000).U32(0).U32(0x5F0F3CF5).U16(0x0009).U16(1000).Add(QByteArray(16, '\0'));
+        head.U16(0).U16(-780).U16(900).U16(700).U16(0).U16(8).U16(2).U16(1).U16(0);
+        Be hhea; // an ascent and a descent of 800
+        hhea.U32(0x00010000).U16(800).U16(-800).U16(0).U16(700).U16(0).U16(-400).U16(900).U16(1).U16(0).U16(0);
+        hhea.Add(QByteArray(10, '\0')).U16(kMadeCount);
+        Be maxp;
+        maxp.U32(0x00010000).U16(kMadeCount).U16(4).U16(1).U32(0).U16(2).Add(QByteArray(16, '\0'));
+        Be os2; // version 4, regular: neither italic nor oblique
+        os2.U16(4).U16(560).U16(400).U16(5).U16(0).Add(QByteArray(32, '\0')).U32(1).U32(0).U32(0).U32(0).Tag("NONE");
+        os2.U16(0x0040).U16(u'_').U16(u'c').U16(800).U16(-800).U16(0).U16(800).U16(800).U32(1).U32(0);
+        os2.U16(500).U16(700).U16(0).U16(u' ').U16(2);
+        Be post; // no glyph names
+        post.U32(0x00030000).U32(0).U16(-100).U16(50).Add(QByteArray(20, '\0'));
+        // Its names: family, style, full name and PostScript name.
+        const std::pair<int, QString> names[] = {{1, QStringLiteral("Made Kerned Face")},
+                                                 {2, QStringLiteral("Regular")},
+                                                 {4, QStringLiteral("Made Kerned Face")},
+                                                 {6, QStringLiteral("MadeKernedFace")}};
+        Be name, strings;
+        name.U16(0).U16(int(std::size(names))).U16(6 + 12 * int(std::size(names)));
+        for (const auto& [id, text] : names) {
+            name.U16(3).U16(1).U16(0x409).U16(id).U16(int(2 * text.size())).U16(strings.Size());
+            for (const QChar c : text)
+                strings.U16(c.unicode());
+        }
+        name.Add(strings.bytes);
+        std::map<QByteArray, QByteArray> tables = {
+            {"glyf", glyf.bytes}, {"loca", loca.bytes}, {"hmtx", hmtx.bytes}, {"cmap", cmap.bytes},
+            {"head", head.bytes}, {"hhea", hhea.bytes}, {"maxp", maxp.bytes}, {"OS/2", os2.bytes},
+            {"post", post.bytes}, {"name", name.bytes}, {"GPOS", MadeGpos()}};
+        // The tables in the order of their tags, each of whole words.
+        Be font;
+        const int count = int(tables.size());
+        int search = 1, log = 0; // the largest power of two of the tables, and its log
+        for (; search * 2 <= count; search *= 2)
+            ++log;
+        font.U32(0x00010000).U16(count).U16(16 * search).U16(log).U16(16 * (count - search));
+        int at = 12 + 16 * count;
+        QByteArray data;
+        for (auto& [tag, table] : tables) {
+            while (table.size() % 4)
+                table.append('\0');
+            quint32 sum = 0;
+            for (qsizetype i = 0; i < table.size(); i += 4)
+                sum += quint32(quint8(table[i])) << 24 | quint32(quint8(table[i + 1])) << 16 |
+                       quint32(quint8(table[i + 2])) << 8 | quint8(table[i + 3]);
+            font.Tag(tag.constData()).U32(sum).U32(quint32(at)).U32(quint32(table.size()));
+            at += int(table.size());
+            data += table;
+        }
+        const int id = QFontDatabase::addApplicationFontFromData(font.bytes + data);
+        return id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
+    }();
+    return family;
+}
+
+// Every text of `from` to `to` characters of `chars`.
+QStringList AllNames(const QString& chars, int from, int to)
+{
+    QStringList names, shorter = {QString()};
+    for (int length = 1; length <= to; ++length) {
+        QStringList longer;
+        for (const QString& name : shorter)
+            for (const QChar c : chars)
+                longer << name + c;
+        if (length >= from)
+            names << longer;
+        shorter = longer;
+    }
+    return names;
+}
+
+// Each of `names` in `font`, and their widest, measured as painted: never
+// narrower than Qt draws it, nor wider than the measure may spare.
+void ExpectMeasuredAsPainted(const QFont& font, const QStringList& names)
+{
+    int drawn = 0;
+    for (const QString& name : names) {
+        const int width = platform::NameWidth(font, name), asDrawn = Drawn(font, name);
+        drawn = std::max(drawn, asDrawn);
+        EXPECT_TRUE(FitsAsPainted(font, name, width)) << name.toStdString() << ": " << width << " of " << asDrawn;
+        EXPECT_LE(width, asDrawn + Spare(font)) << name.toStdString();
+    }
+    const int widest = WidestName(font, names);
+    EXPECT_GE(widest, drawn);
+    EXPECT_LE(widest, drawn + Spare(font));
+}
+
+} // namespace
+
+// A face whose kerning widens the second glyph of a pair: a pair so spaced
+// begins no other, so that the spacings of three glyphs in a row do not
+// add up. Each name is measured as Qt draws it whole.
+TEST(NameWidth, APairThatMovesItsSecondGlyphLeavesTheNextUnspaced)
+{
+    const QString family = MadeFace();
+    ASSERT_FALSE(family.isEmpty());
+    for (const int pixels : {13, 20}) {
+        const QFont font = Font(family, pixels);
+        SCOPED_TRACE(std::to_string(pixels) + " px");
+        ASSERT_EQ(QFontInfo(font).family(), family);
+        ASSERT_EQ(QRawFont::fromFont(font).familyName(), family);
+        // The face is kerned, and "bc" not after "ab".
+        const auto advance = [&](const char* text) { return Advance(font, QString::fromLatin1(text)); };
+        ASSERT_NE(advance("ab"), advance("a") + advance("b"));
+        ASSERT_NE(advance("abc"), advance("ab") + advance("bc") - advance("b"));
+        ExpectMeasuredAsPainted(font, AllNames(QStringLiteral("abc"), 2, 5));
+    }
+}
+
+// An italic the font database makes of an upright face is painted slanted,
+// and Qt's box of a glyph below the baseline leans it left further than it
+// is painted: a low stroke reaching past its advance inks right of its box.
+// Each name ending in it, after kerned letters or another stroke, is
+// measured as painted.
+TEST(NameWidth, ASlantedUprightFaceIsMeasuredAsPainted)
+{
+    const QString family = MadeFace();
+    ASSERT_FALSE(family.isEmpty());
+    for (const int pixels : {16, 32}) {
+        const QFont font = Font(family, pixels, true);
+        SCOPED_TRACE(std::to_string(pixels) + " px");
+        ASSERT_EQ(QRawFont::fromFont(font).style(), QFont::StyleItalic);
+        ASSERT_LT(Inked(font, QStringLiteral("_"), 100), Inked(Font(family, pixels), QStringLiteral("_"), 100))
+            << "the upright slanted";
+        // Each begins with a letter: what the stroke inks left of a name's
+        // beginning is not counted here.
+        QStringList names;
+        for (const QString& before : AllNames(QStringLiteral("ab_"), 1, 2))
+            if (before.front() != QLatin1Char('_'))
+                names << before + QLatin1Char('_');
+        ExpectMeasuredAsPainted(font, names);
     }
 }
