@@ -3,16 +3,23 @@
 // and in bounded time whatever the tables' bytes, a face it cannot read in
 // that time given up.
 #include "platform/ui/layoutcoverage.h"
+#include "platform/ui/namewidth.h"
 
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QRandomGenerator>
 #include <QRawFont>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -317,11 +324,12 @@ QByteArray KernsEvery(int first)
     return Layout({{"kern", {0}}}, std::vector<Lookup>{{2, {Pair(first, V, 0x0004, 0)}}});
 }
 
-// Each case's tables are read as it says.
-void ExpectRead(const std::vector<Case>& cases)
+// Each case's tables are read as it says, `common` standing for the glyphs
+// of printable ASCII.
+void ExpectRead(const std::vector<Case>& cases, const std::vector<unsigned>& common = {})
 {
     for (const Case& c : cases) {
-        const LayoutCoverage coverage = ReadLayoutCoverage(c.gsub, c.gpos, c.kern, c.gdef);
+        const LayoutCoverage coverage = ReadLayoutCoverage(c.gsub, c.gpos, c.kern, c.gdef, common);
         EXPECT_FALSE(coverage.unknown) << c.what;
         EXPECT_EQ(Names(Marked(coverage, &LayoutCoverage::Contextual)), Names(c.contextual)) << c.what;
         EXPECT_EQ(Names(Marked(coverage, &LayoutCoverage::Paired)), Names(c.paired)) << c.what;
@@ -396,8 +404,86 @@ TEST(LayoutCoverage, MarksTheGlyphsEachKindOfLookupMayChange)
          {}, {A, B}},
         {"a substitution of a mark", Layout({{"ccmp", {0}}}, {{1, {Single({Acute}, B - Acute)}}}), {}, {},
          acuteIsAMark, {}, {}, {Acute, B}},
+        {"a context that applies no lookup", Layout({{"calt", {0}}}, {{6, {Chained({{L}}, {{A}}, {{V}}, {})}}}), {},
+         {}, {}, {}},
     };
     ExpectRead(cases);
+}
+
+// A rule changes only a text holding a glyph of each of its places, so it is
+// marked by one: by the place just before the one its lookups apply at where
+// that holds fewer common glyphs (A, V, F and I here) than its input's first,
+// and its lookups then mark nothing (what they change stands beside the
+// glyph marked). Else, or where a glyph of that place may be drawn in a text
+// composed of others, or may change after the rule applied, by its input's
+// first place and what its lookups change.
+TEST(LayoutCoverage, ARuleIsMarkedByItsRarerPlaceBeforeWhereItApplies)
+{
+    const std::vector<unsigned> common = {A, V, F, I};
+    const Node aToB = Single({A}, B - A);
+    // A rule of the places given applying lookup 1, A to B, at `place`.
+    const auto rule = [&aToB](const Places& backtrack, const Places& input, const Places& lookahead, int place = 0,
+                              int flag = 0) {
+        const std::vector<Lookup> lookups = {{6, {Chained(backtrack, input, lookahead, {{place, 1}})}, flag},
+                                             {1, {aToB}}};
+        return Layout({{"calt", {0}}}, lookups);
+    };
+    const QByteArray gposRule = Layout(
+        {{"kern", {0}}}, {{8, {Chained({{L}}, {{A}}, {}, {{0, 1}})}}, {1, {Node{1, Off(Coverage({A})), 4, 1}}}});
+    const int ignoreBaseGlyphs = 0x0002;
+    const std::vector<Case> cases = {
+        {"a rare glyph before a common one", rule({{L}}, {{A}}, {{V}}), {}, {}, {}, {L}},
+        {"a rare glyph before a common one in the input", rule({}, {{L}, {A}}, {}, 1), {}, {}, {}, {L}},
+        {"a rare glyph after a common one", rule({}, {{A}}, {{L}}), {}, {}, {}, {A, B}},
+        {"a common glyph before a common one", rule({{V}}, {{A}}, {}), {}, {}, {}, {A, B}},
+        {"a rare glyph before a rare one", rule({{L}}, {{C}}, {}), {}, {}, {}, {A, B, C}},
+        {"a rare glyph two places before", rule({{V}, {L}}, {{A}}, {}), {}, {}, {}, {A, B}},
+        {"a rare glyph before, in a lookup that skips base glyphs", rule({{L}}, {{A}}, {}, 0, ignoreBaseGlyphs),
+         {}, {}, {}, {A, B}},
+        {"a rare glyph before a common one in GPOS", {}, gposRule, {}, {}, {L}},
+        {"a rare glyph before one moved with the next", {},
+         Layout({{"kern", {0}}}, {{8, {Chained({{L}}, {{A}}, {}, {{0, 1}})}}, {2, {Pair(A, V, 0x0004, 0)}}}), {},
+         {}, {A}},
+        // What a common glyph becomes as alone is as common.
+        {"a glyph a common one becomes before a common one",
+         Layout({{"ccmp", {0}}, {"calt", {1}}},
+                {{1, {Single({V}, C - V)}}, {6, {Chained({{C}}, {{A}}, {}, {{0, 2}})}}, {1, {aToB}}}),
+         {}, {}, {}, {A, B}},
+        // A ligature whose first glyph begins a pair stands in a text
+        // composed of its components.
+        {"a rare ligature of a pair before a common glyph",
+         Layout({{"liga", {0}}, {"calt", {1}}},
+                {{4, {Ligature(F, {I}, FI)}}, {6, {Chained({{FI}}, {{A}}, {}, {{0, 2}})}}, {1, {aToB}}}),
+         {}, {}, {}, {A, B}, {F}},
+        {"a rare ligature of a glyph in doubt before a common glyph",
+         Layout({{"init", {0}}, {"calt", {1}}},
+                {{4, {Ligature(F, {I}, FI)}}, {6, {Chained({{FI}}, {{A}}, {}, {{0, 2}})}}, {1, {aToB}}}),
+         {}, {}, {}, {F, FI}},
+        // The glyph marked, changed after the rule applied, would show in a
+        // text laid out side by side as another beside what the rule changed.
+        {"a rule changing the glyph another is marked by",
+         Layout({{"calt", {0, 1}}}, {{6, {Chained({{L}}, {{A}}, {}, {{0, 2}})}},
+                                     {6, {Chained({{G}}, {{L, V}}, {}, {{0, 3}})}},
+                                     {1, {aToB}},
+                                     {1, {Single({L}, C - L)}}}),
+         {}, {}, {}, {L, V, C}},
+        // What a rule applies is read where it is marked by its input.
+        {"a rule applying a context",
+         Layout({{"calt", {0}}}, {{6, {Chained({{L}}, {{A}}, {}, {{0, 1}})}},
+                                  {6, {Chained({}, {{A}}, {}, {{0, 2}})}},
+                                  {1, {aToB}}}),
+         {}, {}, {}, {A, B}},
+        {"a rule applying lookups at two places",
+         Layout({{"calt", {0}}}, {{6, {Chained({{L}}, {{A}, {V}}, {}, {{0, 1}, {1, 2}})}},
+                                  {1, {aToB}},
+                                  {1, {Single({V}, C - V)}}}),
+         {}, {}, {}, {A, B, V, C}},
+        // A lookup a feature names is read as such, whatever rule applies it.
+        {"a lookup both applied by a rule and named by a feature by place",
+         Layout({{"calt", {0}}, {"init", {1}}}, {{6, {Chained({{L}}, {{A}}, {}, {{0, 1}})}}, {1, {aToB}}}), {}, {},
+         {}, {L, A, B}},
+    };
+    ExpectRead(cases, common);
 }
 
 // A ligature's first glyph begins a pair where the pair of its first two
@@ -405,15 +491,18 @@ TEST(LayoutCoverage, MarksTheGlyphsEachKindOfLookupMayChange)
 // whose set joins its first two components before it substitutes the first
 // glyph alone (a set's first ligature that matches applies). Where its
 // lookup skips glyphs other than marks, which may stand between the
-// components, or a feature applies it by place, it is in doubt.
+// components, or a feature applies it by place, it is in doubt. One that a
+// rule applies just after the place the rule is marked by joins only in a
+// text measured whole.
 TEST(LayoutCoverage, ALigatureBeginsAPairWhereThePairShowsIt)
 {
     const auto liga = [](Node subtable, int flag = 0) {
         return Layout({{"liga", {0}}}, std::vector<Lookup>{{4, {std::move(subtable)}, flag}});
     };
-    const auto inContext = [](int flag) {
+    // A rule of the input A F applying the ligature at the places given.
+    const auto inContext = [](int flag, std::vector<std::pair<int, int>> places = {{0, 1}, {1, 1}}) {
         return Layout({{"calt", {0}}},
-                      std::vector<Lookup>{{6, {Chained({}, {{A}, {F}}, {}, {{1, 1}})}},
+                      std::vector<Lookup>{{6, {Chained({}, {{A}, {F}}, {}, places)}},
                                           {4, {Ligature(F, {I}, FI)}, flag}});
     };
     const int ignoreBaseGlyphs = 0x0002, ignoreLigatures = 0x0004, ignoreMarks = 0x0008;
@@ -433,6 +522,8 @@ TEST(LayoutCoverage, ALigatureBeginsAPairWhereThePairShowsIt)
         {"fi that a context applies", inContext(0), {}, {}, {}, {A}, {F}},
         {"fi that a context applies in a lookup that ignores ligatures", inContext(ignoreLigatures), {}, {}, {},
          {A, F}},
+        {"fi that a context applies only after its first glyph", inContext(ignoreLigatures, {{1, 1}}), {}, {}, {},
+         {A}},
         {"fi by place", Layout({{"init", {0}}}, {{4, {Ligature(F, {I}, FI)}}}), {}, {}, {}, {F}},
         {"fi and a pair that spaces f", liga(Ligature(F, {I}, FI)), KernsEvery(F), {}, {}, {}, {F}},
     };
@@ -715,11 +806,49 @@ Pathology OneLookupNamedOften()
             [](unsigned g) { return g == A; }};
 }
 
+Pathology SharedRulePlaces()
+{
+    // Chained context subtables of one rule each, of the input of two
+    // places sharing their coverages of 32,767 glyphs each, applying a
+    // lookup at the second: each marked by the first.
+    const int count = 2000;
+    constexpr int half = kGlyphs / 2;
+    std::vector<int> first, second;
+    const QByteArray lookup = ManySubtables(
+        6, count,
+        [&](Writer& w, int) {
+            const int at = w.U16(3);
+            w.U16(0);
+            w.U16(2);
+            first.push_back(w.U16(0));
+            second.push_back(w.U16(0));
+            for (const int g : {0, 1, 1, 1}) // no lookahead; lookup 1 at the second place
+                w.U16(g);
+            return at;
+        },
+        [&](Writer& w, const std::vector<int>& starts) {
+            const int a = w.At();
+            for (const int g : {2, 1, 0, half - 1, 0})
+                w.U16(g);
+            const int b = w.At();
+            for (const int g : {2, 1, half, 2 * half - 1, 0})
+                w.U16(g);
+            for (int i = 0; i < count; ++i) {
+                w.Set(first[i], a - starts[i]);
+                w.Set(second[i], b - starts[i]);
+            }
+        });
+    return {"2,000 rules sharing the coverages of their places, of 32,767 glyphs each",
+            Layout({{"calt", {0}}}, Node{2, Off(Node{Raw(lookup)}), Off(LookupTable({1, {Single({half}, 1)}}))}),
+            [](unsigned g) { return g < unsigned(half); }};
+}
+
 // Tables made to cost a naive reader minutes are read in the budget, right
 // or, where their work is more than the budget, given up.
 TEST(LayoutCoverage, PathologicalTablesAreReadInTheBudget)
 {
-    for (const Pathology& p : {SharedCoverage(), SharedSingles(), DeepClasses(), ManyCoverages(), OneLookupNamedOften()}) {
+    for (const Pathology& p : {SharedCoverage(), SharedSingles(), DeepClasses(), ManyCoverages(), OneLookupNamedOften(),
+                               SharedRulePlaces()}) {
         const Timed read = TimedRead(p.gsub, QByteArray(), QByteArray(), QByteArray());
         EXPECT_LT(read.ms, kBudgetMs * kSlowing) << p.what << " (" << p.gsub.size() << " bytes)";
         EXPECT_TRUE(p.mayBeGivenUp || !read.coverage.unknown) << p.what;
@@ -823,25 +952,30 @@ TEST(LayoutCoverage, RealFacesAreReadInTheBudget)
         for (const QChar c : latin)
             if (read.coverage.Contextual(face.glyphIndexesForString(QString(c)).value(0)))
                 latinContextual += char(c.unicode());
+        const bool spaceContextual = read.coverage.Contextual(face.glyphIndexesForString(QStringLiteral(" ")).value(0));
         std::cout << real.family << ": " << read.ms << " ms, unknown " << read.coverage.unknown
                   << ", independent pairs " << read.coverage.independentPairs << ", " << contextual
                   << " glyphs contextual, " << paired << " paired; as alone " << AsAlone(face, read.coverage, latin)
                   << "/" << latin.size() << " of " << kLatin << " (contextual: " << latinContextual << "), "
-                  << AsAlone(face, read.coverage, chinese) << "/" << chinese.size() << " of the ideographs"
-                  << std::endl;
+                  << AsAlone(face, read.coverage, chinese) << "/" << chinese.size() << " of the ideographs, the space "
+                  << (spaceContextual ? "contextual" : "as alone") << std::endl;
         // The desktop's "f" begins ligatures ("fi", "ffi" beside "ff"), which
-        // its pairs laid out show.
+        // its pairs laid out show. Its space is drawn as alone: the rule of
+        // Noto's that draws a space otherwise between Hangul is marked by
+        // the Hangul before it.
         const quint32 f = face.glyphIndexesForString(QStringLiteral("f")).value(0);
         if (QLatin1String(real.family) == QLatin1String("DejaVu Sans")) {
             EXPECT_GE(AsAlone(face, read.coverage, latin), latin.size() * 9 / 10);
             EXPECT_EQ(latinContextual, "");
             EXPECT_TRUE(read.coverage.Paired(f));
+            EXPECT_FALSE(spaceContextual);
         }
         if (QLatin1String(real.family) == QLatin1String("Noto Sans CJK SC")) {
             EXPECT_GE(AsAlone(face, read.coverage, latin), latin.size() * 9 / 10);
             EXPECT_EQ(AsAlone(face, read.coverage, chinese), chinese.size());
             EXPECT_EQ(latinContextual, "");
             EXPECT_TRUE(read.coverage.Paired(f));
+            EXPECT_FALSE(spaceContextual);
         }
     }
     if (!installed.missing.empty())
@@ -873,6 +1007,124 @@ TEST(LayoutCoverage, DamagedRealFacesAreReadInTheBudget)
     }
     if (!installed.missing.empty())
         GTEST_SKIP() << installed.missing << "not installed";
+}
+
+// The font file `path` with `gsub` for its GSUB table and a name table of
+// the family `family` in place of its own.
+QByteArray WithGsub(const char* path, const QByteArray& gsub, const QString& family)
+{
+    QFile file(QString::fromLatin1(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray font = file.readAll();
+    const auto u32 = [&font](qint64 at) {
+        return at + 4 <= font.size() ? quint32(quint8(font[at])) << 24 | quint8(font[at + 1]) << 16 |
+                                           quint8(font[at + 2]) << 8 | quint8(font[at + 3])
+                                     : 0u;
+    };
+    std::map<QByteArray, QByteArray> tables; // by tag, in order
+    for (int i = 0, count = int(u32(4) >> 16); i < count; ++i) {
+        const qint64 record = 12 + 16 * qint64(i);
+        tables[font.mid(record, 4)] = font.mid(u32(record + 8), u32(record + 12));
+    }
+    // Windows names in UTF-16: the family, its style, the full name and the
+    // PostScript name.
+    const QString names[] = {family, QStringLiteral("Regular"), family, QString(family).remove(QLatin1Char(' '))};
+    const int ids[] = {1, 2, 4, 6};
+    std::vector<Field> name{0, 4, 6 + 12 * 4};
+    QByteArray strings;
+    for (int i = 0; i < 4; ++i) {
+        QByteArray utf16;
+        for (const QChar c : names[i])
+            utf16.append(char(c.unicode() >> 8)).append(char(c.unicode()));
+        for (const int value : {3, 1, 0x409, ids[i], int(utf16.size()), int(strings.size())})
+            name.push_back(value);
+        strings += utf16;
+    }
+    name.push_back(Raw(strings));
+    tables["name"] = Bytes(name);
+    tables["GSUB"] = gsub;
+    const int count = int(tables.size());
+    int power = 1, log = 0;
+    while (power * 2 <= count) {
+        power *= 2;
+        ++log;
+    }
+    std::vector<Field> header{Raw(font.left(4)), count, 16 * power, log, 16 * (count - power)};
+    QByteArray data;
+    for (const auto& [tag, bytes] : tables) {
+        QByteArray padded = bytes;
+        padded.append(QByteArray((4 - padded.size() % 4) % 4, '\0'));
+        quint32 sum = 0;
+        for (qsizetype at = 0; at < padded.size(); at += 4)
+            sum += quint32(quint8(padded[at])) << 24 | quint8(padded[at + 1]) << 16 | quint8(padded[at + 2]) << 8 |
+                   quint8(padded[at + 3]);
+        header.push_back(Raw(tag));
+        for (const qint64 value : {qint64(sum), 12 + 16 * qint64(count) + data.size(), qint64(bytes.size())}) {
+            header.push_back(value);
+            header.back().size = 4;
+        }
+        data += padded;
+    }
+    return Bytes(header) + data;
+}
+
+// The glyphs Qt draws `text` in.
+QList<quint32> DrawnGlyphs(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<quint32> glyphs;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        glyphs += run.glyphIndexes();
+    return glyphs;
+}
+
+// A face whose space after an omega is drawn as a "W": its rule is marked by
+// the omega before the space, rarer in names than the space it changes. A
+// name holding an omega is measured whole and one of spaces alone composed
+// of its characters: each is measured never below what Qt draws, measured
+// together with the others and alone.
+TEST(LayoutCoverage, ARuleMarkedByItsRarerPlaceIsMeasuredAsDrawn)
+{
+    const RealFace& liberation = kRealFaces[0];
+    const QRawFont base = LoadFace(liberation);
+    if (!base.isValid())
+        GTEST_SKIP() << liberation.file << " not installed";
+    const auto glyph = [&base](const char* c) {
+        return int(base.glyphIndexesForString(QString::fromUtf8(c)).value(0));
+    };
+    const int omega = glyph("Ω"), space = glyph(" "), w = glyph("W");
+    const QByteArray gsub = Layout({{"calt", {0}}}, {{6, {Chained({{omega}}, {{space}}, {}, {{0, 1}})}},
+                                                     {1, {Single({space}, w - space)}}});
+    // Added once in a run, and kept: a face removed leaves its name to the
+    // next one added, and Qt draws that one with the removed one's glyphs.
+    static const int id =
+        QFontDatabase::addApplicationFontFromData(WithGsub(liberation.file, gsub, QStringLiteral("Rule Probe")));
+    ASSERT_GE(id, 0);
+    QFont font(QStringLiteral("Rule Probe")), alone = font;
+    font.setPixelSize(13);
+    alone.setPixelSize(12); // its characters measured apart from those at 13 px
+    const QRawFont face = QRawFont::fromFont(font);
+    ASSERT_EQ(face.familyName(), QStringLiteral("Rule Probe"));
+    ASSERT_TRUE(DrawnGlyphs(font, QString::fromUtf8("Ω Ω")).contains(quint32(w)));
+    ASSERT_FALSE(DrawnGlyphs(font, QString::fromUtf8("x Ω")).contains(quint32(w)));
+    const LayoutCoverage coverage = ReadLayoutCoverage(face);
+    EXPECT_TRUE(coverage.Contextual(omega));
+    EXPECT_FALSE(coverage.Contextual(space));
+
+    // All but the last two draw a "W".
+    const QStringList names = QString::fromUtf8("Ω Ω|x Ω x|ΩΩ ΩΩ|x Ω Ω|Ω  Ω|Ω x|x y z|Ωx y").split(QLatin1Char('|'));
+    const auto drawn = [](const QFont& f, const QString& name) {
+        return int(std::ceil(QFontMetricsF(f).horizontalAdvance(name)));
+    };
+    platform::WidestName(font, names);
+    for (const QString& name : names) {
+        EXPECT_GE(platform::WidestName(font, {name}), drawn(font, name)) << name.toStdString();
+        EXPECT_GE(platform::NameWidth(alone, name), drawn(alone, name)) << name.toStdString();
+    }
 }
 
 } // namespace

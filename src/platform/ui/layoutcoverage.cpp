@@ -170,6 +170,22 @@ public:
             m_parent[root] = other + 1;
     }
 
+    // The groups of `glyphs`, for `InGroups`: the root of each one joined,
+    // and each other itself (none is a root).
+    std::vector<bool> Groups(const std::vector<bool>& glyphs)
+    {
+        std::vector<bool> groups;
+        for (unsigned g = 0; g < glyphs.size(); ++g)
+            if (glyphs[g])
+                Mark(groups, In(m_joined, g) ? Root(quint16(g)) : g);
+        return groups;
+    }
+    // Whether `glyph` is of a group of `groups`.
+    bool InGroups(const std::vector<bool>& groups, quint16 glyph)
+    {
+        return In(groups, In(m_joined, glyph) ? Root(glyph) : glyph);
+    }
+
     // Gives each glyph of a group what any glyph of its group is.
     void Spread(std::vector<bool>& glyphs)
     {
@@ -204,6 +220,16 @@ private:
 struct ClassDef {
     std::vector<quint16> classOf;
     std::set<quint16> markClasses;
+};
+
+// What the readers of a face's GSUB and GPOS share: its mark glyphs, the
+// glyphs of printable ASCII, the groups substitutions as alone join, and
+// the ligatures whose first glyph begins a pair (first glyph, ligature).
+struct FaceGlyphs {
+    std::vector<bool> marks;
+    std::vector<bool> common;
+    Substitutes substitutes;
+    std::vector<std::pair<quint16, quint16>> pairLigatures;
 };
 
 // The glyphs of the coverage table at `at`, in the order of its index; bad
@@ -283,9 +309,10 @@ ClassDef ReadClassDef(Table& t, qint64 at, const std::vector<bool>& marks)
 // once, however many point at it.
 class LayoutReader {
 public:
-    LayoutReader(Table& t, const std::vector<bool>& marks, bool positions, LayoutCoverage& out,
-                 Substitutes& substitutes)
-        : t(t), m_marks(marks), m_positions(positions), m_out(out), m_substitutes(substitutes)
+    // `lookups`: the lookup list.
+    LayoutReader(Table& t, FaceGlyphs& face, bool positions, qint64 lookups, LayoutCoverage& out)
+        : t(t), m_face(face), m_marks(face.marks), m_positions(positions), m_lookups(lookups),
+          m_lookupCount(t.U16(lookups)), m_out(out), m_substitutes(face.substitutes)
     {
     }
 
@@ -302,16 +329,107 @@ public:
         // other than marks, which may stand between the components, nor by
         // a glyph's place in a word. One a rule applies stands beside the
         // rule's first glyph, which is in doubt itself.
-        const bool pairsShow = (flag & (kIgnoreBaseGlyphs | kIgnoreLigatures)) == 0 && (!byPlace || nested);
+        const bool sideBySide = (flag & (kIgnoreBaseGlyphs | kIgnoreLigatures)) == 0;
+        const bool pairsShow = sideBySide && (!byPlace || nested);
+        // A rule of its own, not one another applies, may be marked by the
+        // place before the one its lookups apply at: no glyph but a mark
+        // stands between the two.
+        const bool choose = sideBySide && !nested;
         const quint16 subtables = t.U16(at + 4);
         for (int s = 0; s < subtables && !t.Bad(); ++s)
-            Subtable(at + t.U16(at + 6 + 2 * s), type, byPlace, pairsShow);
+            Subtable(at + t.U16(at + 6 + 2 * s), type, byPlace, pairsShow, choose);
     }
 
     // The lookups that the rules read so far apply.
     const std::set<quint16>& Nested() const { return m_nested; }
 
+    // Marks the rules whose lookups apply at one place (`Context`), once the
+    // lookups the features name are read. A rule changes only a text that
+    // holds a glyph of each of its places, so one place marked is enough:
+    // such a text is measured whole. Where that is the place before the one
+    // its lookups apply at, they need mark nothing of their own: the glyph
+    // they change stands right after the one marked, which a text laid out
+    // side by side measures again alone, and a glyph they make of several,
+    // or several of one, changes how many glyphs the text has. A rule is so
+    // marked where that place holds fewer glyphs of printable ASCII (or of
+    // what those become as alone) than its input's first, or is its input's
+    // first; else as any other, by its input's first place and what its
+    // lookups change. Not by a place holding a ligature whose first glyph
+    // begins a pair (a text holds its components, and is composed of them),
+    // nor where the rule changes a glyph another is so marked by: laid out
+    // side by side, that one would show changed beside the glyph it changed.
+    void MarkRules()
+    {
+        if (m_rules.empty() || t.Bad() || !t.Spend(qint64(m_face.pairLigatures.size())))
+            return;
+        std::vector<bool> made;
+        for (const auto& [first, ligature] : m_face.pairLigatures)
+            if (!In(m_out.contextual, first))
+                Mark(made, ligature);
+        const std::vector<bool> common = m_substitutes.Groups(m_face.common);
+        made = m_substitutes.Groups(made);
+        struct Place {
+            qint64 common;
+            bool made;
+        };
+        std::unordered_map<qint64, Place> places; // by coverage
+        const auto place = [&](qint64 coverage) {
+            const auto known = places.find(coverage);
+            if (known != places.end())
+                return known->second;
+            Place p{0, false};
+            const std::vector<quint16>& glyphs = Coverage(coverage);
+            if (t.Spend(qint64(glyphs.size())))
+                for (const quint16 g : glyphs) {
+                    p.common += m_substitutes.InGroups(common, g);
+                    p.made = p.made || m_substitutes.InGroups(made, g);
+                }
+            return places[coverage] = p;
+        };
+        std::vector<bool> byBefore(m_rules.size()), before; // the rules marked so, the glyphs they mark
+        for (size_t i = 0; i < m_rules.size() && !t.Bad(); ++i) {
+            const Rule& r = m_rules[i];
+            const Place p = place(r.before);
+            byBefore[i] = !p.made && (r.beforeIsFirst || p.common < place(r.first).common);
+            if (byBefore[i] && First({4, r.before, 0, 0}) && t.Spend(qint64(Coverage(r.before).size())))
+                for (const quint16 g : Coverage(r.before))
+                    Mark(before, g);
+        }
+        std::unordered_map<qint64, bool> apart; // by coverage: whether it holds no glyph of `before`
+        for (size_t i = 0; i < m_rules.size() && !m_positions && !t.Bad(); ++i) {
+            if (!byBefore[i])
+                continue;
+            const auto known = apart.find(m_rules[i].changed);
+            if (known != apart.end()) {
+                byBefore[i] = known->second;
+                continue;
+            }
+            const std::vector<quint16>& changed = Coverage(m_rules[i].changed);
+            if (t.Spend(qint64(changed.size())))
+                byBefore[i] = apart[m_rules[i].changed] =
+                    std::none_of(changed.begin(), changed.end(), [&](quint16 g) { return In(before, g); });
+        }
+        for (size_t i = 0; i < m_rules.size() && !t.Bad(); ++i) {
+            const Rule& r = m_rules[i];
+            if (byBefore[i]) {
+                MarkAll(r.before, m_out.contextual);
+            } else {
+                MarkAll(r.first, m_out.contextual);
+                Nested(r.countAt, r.records);
+            }
+        }
+    }
+
 private:
+    // A rule of coverages whose lookups apply at one place: the coverages
+    // of the place before that one, of its input's first place (`before`
+    // that one where `beforeIsFirst`) and of that one, and its lookups.
+    struct Rule {
+        qint64 before, first, changed;
+        bool beforeIsFirst;
+        qint64 countAt, records;
+    };
+
     using Key = std::array<qint64, 4>;
 
     // Whether `key` is seen for the first time.
@@ -319,7 +437,7 @@ private:
 
     static constexpr quint16 kIgnoreBaseGlyphs = 0x0002, kIgnoreLigatures = 0x0004;
 
-    void Subtable(qint64 at, int type, bool byPlace, bool pairsShow)
+    void Subtable(qint64 at, int type, bool byPlace, bool pairsShow, bool choose)
     {
         const int extension = m_positions ? 9 : 7;
         if (type == extension) {
@@ -330,15 +448,15 @@ private:
             }
             at += t.U32(at + 4);
         }
-        if (!First({1, at, type, qint64(byPlace) | qint64(pairsShow) << 1}))
+        if (!First({1, at, type, qint64(byPlace) | qint64(pairsShow) << 1 | qint64(choose) << 2}))
             return;
         if (m_positions)
-            Positioning(at, type);
+            Positioning(at, type, choose);
         else
-            Substitution(at, type, byPlace, pairsShow);
+            Substitution(at, type, byPlace, pairsShow, choose);
     }
 
-    void Substitution(qint64 at, int type, bool byPlace, bool pairsShow)
+    void Substitution(qint64 at, int type, bool byPlace, bool pairsShow, bool choose)
     {
         switch (type) {
         case 1:
@@ -353,7 +471,7 @@ private:
             return;
         case 5:
         case 6:
-            Context(at, type == 6);
+            Context(at, type == 6, choose);
             return;
         case 8: // reverse chained
             MarkAll(at + t.U16(at + 2), m_out.contextual);
@@ -363,7 +481,7 @@ private:
         }
     }
 
-    void Positioning(qint64 at, int type)
+    void Positioning(qint64 at, int type, bool choose)
     {
         switch (type) {
         case 1: // a glyph moved as alone
@@ -386,7 +504,7 @@ private:
             return;
         case 7:
         case 8:
-            Context(at, type == 8);
+            Context(at, type == 8, choose);
             return;
         default:
             t.MarkBad();
@@ -510,10 +628,12 @@ private:
         const std::vector<quint16>& first = Coverage(at + t.U16(at + 2));
         const size_t sets = std::min<size_t>(t.U16(at + 4), first.size());
         std::vector<quint16> pairs, longer; // second components: of the pairs joined, of the longer ligatures
+        std::vector<quint16> made;          // the ligatures joined
         for (size_t s = 0; s < sets && !t.Bad(); ++s) {
             const qint64 set = at + t.U16(at + 6 + 2 * qint64(s));
             pairs.clear();
             longer.clear();
+            made.clear();
             bool alone = false, joins = false;
             for (int l = 0, count = t.U16(set); l < count && !t.Bad(); ++l) {
                 const qint64 ligature = set + t.U16(set + 2 + 2 * l);
@@ -523,6 +643,7 @@ private:
                     alone = true;
                 } else if (components > 1 && !AsksForAMark(ligature + 4, components - 1, nullptr)) {
                     joins = true;
+                    made.push_back(t.U16(ligature));
                     if (components > 2)
                         longer.push_back(t.U16(ligature + 4));
                     else if (!alone)
@@ -536,6 +657,9 @@ private:
                 return std::binary_search(pairs.begin(), pairs.end(), second);
             });
             Mark(shown ? m_out.paired : m_out.contextual, first[s]);
+            if (shown)
+                for (const quint16 ligature : made)
+                    m_face.pairLigatures.emplace_back(first[s], ligature);
         }
     }
 
@@ -593,32 +717,83 @@ private:
             m_nested.insert(t.U16(records + 4 * qint64(i) + 2));
     }
 
+    // The place of a rule's input of `inputs` at which each of its lookups
+    // (the count at `countAt`, the records at `records`) applies, where they
+    // apply at one place and each changes no glyph but the one there, or
+    // changes how many glyphs there are (`OfOnePlace`); -1 where not.
+    int OnePlace(qint64 countAt, qint64 records, int inputs)
+    {
+        int place = -1;
+        for (int i = 0, count = t.U16(countAt); i < count && !t.Bad(); ++i) {
+            const int at = t.U16(records + 4 * qint64(i));
+            if ((place >= 0 && at != place) || at >= inputs || !OfOnePlace(t.U16(records + 4 * qint64(i) + 2)))
+                return -1;
+            place = at;
+        }
+        return t.Bad() ? -1 : place;
+    }
+
+    // Whether the lookup `index` changes no glyph but the one it applies to
+    // (or how many there are): a substitution of one glyph, by one or more
+    // or none, or a ligature; a positioning of one glyph.
+    bool OfOnePlace(quint16 index)
+    {
+        const auto known = m_ofOnePlace.find(index);
+        if (known != m_ofOnePlace.end())
+            return known->second;
+        const auto kind = [this](int type) { return m_positions ? type == 1 : type >= 1 && type <= 4; };
+        bool one = index < m_lookupCount;
+        if (one) {
+            const qint64 at = m_lookups + t.U16(m_lookups + 2 + 2 * qint64(index));
+            const int type = t.U16(at);
+            if (type == (m_positions ? 9 : 7)) { // extensions, each of its own type
+                for (int s = 0, subtables = t.U16(at + 4); s < subtables && one && !t.Bad(); ++s)
+                    one = kind(t.U16(at + t.U16(at + 6 + 2 * s) + 2));
+            } else {
+                one = kind(type);
+            }
+        }
+        return m_ofOnePlace[index] = one && !t.Bad();
+    }
+
     // A contextual subtable (GSUB 5 and 6, GPOS 7 and 8): the first glyph of
     // the input of each rule that asks for no mark may change, and whatever
-    // the lookups it applies substitute.
-    void Context(qint64 at, bool chained)
+    // the lookups it applies substitute. A rule of coverages (format 3) whose
+    // lookups apply at one place and change no other glyph (`OnePlace`) is
+    // marked once the table is read (`MarkRules`), where `choose` lets it.
+    void Context(qint64 at, bool chained, bool choose)
     {
         const quint16 format = t.U16(at);
         if (format == 3) {
-            const qint64 inputAt = chained ? at + 4 + 2 * qint64(t.U16(at + 2)) : at + 2;
+            const int backtracks = chained ? t.U16(at + 2) : 0;
+            const qint64 inputAt = chained ? at + 4 + 2 * qint64(backtracks) : at + 2;
             const int inputs = t.U16(inputAt);
-            const qint64 aheadAt = inputAt + 2 + 2 * qint64(inputs) + (chained ? 0 : 2);
+            const qint64 covered = inputAt + 2 + (chained ? 0 : 2); // the input's coverages
+            const qint64 aheadAt = covered + 2 * qint64(inputs);    // chained: the lookahead, else the records
             bool mark = false;
             for (int i = 1; i < inputs && !mark && !t.Bad(); ++i)
-                mark = AllMarks(at + t.U16(inputAt + 2 + (chained ? 0 : 2) + 2 * i));
+                mark = AllMarks(at + t.U16(covered + 2 * i));
             if (chained) {
-                for (int i = 0; i < t.U16(at + 2) && !mark && !t.Bad(); ++i)
+                for (int i = 0; i < backtracks && !mark && !t.Bad(); ++i)
                     mark = AllMarks(at + t.U16(at + 4 + 2 * i));
                 for (int i = 0; i < t.U16(aheadAt) && !mark && !t.Bad(); ++i)
                     mark = AllMarks(at + t.U16(aheadAt + 2 + 2 * i));
             }
-            if (inputs > 0 && !mark) {
-                MarkAll(at + t.U16(inputAt + 2 + (chained ? 0 : 2)), m_out.contextual);
-                if (chained)
-                    Nested(aheadAt + 2 + 2 * qint64(t.U16(aheadAt)), aheadAt + 4 + 2 * qint64(t.U16(aheadAt)));
-                else
-                    Nested(at + 4, aheadAt);
+            const qint64 countAt = chained ? aheadAt + 2 + 2 * qint64(t.U16(aheadAt)) : at + 4;
+            const qint64 records = chained ? countAt + 2 : aheadAt;
+            // A rule that applies no lookup changes nothing.
+            if (inputs == 0 || mark || t.U16(countAt) == 0)
+                return;
+            const qint64 first = at + t.U16(covered);
+            const int place = choose ? OnePlace(countAt, records, inputs) : -1;
+            if (place > 0 || (place == 0 && backtracks > 0)) {
+                const qint64 before = at + t.U16(place > 0 ? covered + 2 * qint64(place - 1) : at + 4);
+                m_rules.push_back(
+                    {before, first, at + t.U16(covered + 2 * qint64(place)), place == 1, countAt, records});
+                return;
             }
+            MarkAll(first, m_out.contextual);
+            Nested(countAt, records);
             return;
         }
         const qint64 coverage = at + t.U16(at + 2);
@@ -667,8 +842,11 @@ private:
     }
 
     Table& t;
+    FaceGlyphs& m_face;
     const std::vector<bool>& m_marks;
     const bool m_positions;
+    const qint64 m_lookups;
+    const quint16 m_lookupCount;
     LayoutCoverage& m_out;
     Substitutes& m_substitutes;
     std::set<Key> m_done; // lookups, subtables and markings made
@@ -678,11 +856,12 @@ private:
     std::map<std::array<qint64, 5>, bool> m_ruleSets;
     std::map<std::pair<qint64, qint64>, std::map<quint16, std::vector<quint16>>> m_byClass;
     std::set<quint16> m_nested;
+    std::vector<Rule> m_rules;
+    std::unordered_map<quint16, bool> m_ofOnePlace;
 };
 
 // Reads the lookups that the features on by default name.
-void ReadLayoutTable(Table t, const std::vector<bool>& marks, bool positions, LayoutCoverage& out,
-                     Substitutes& substitutes)
+void ReadLayoutTable(Table t, FaceGlyphs& face, bool positions, LayoutCoverage& out)
 {
     if (t.IsEmpty())
         return;
@@ -705,7 +884,7 @@ void ReadLayoutTable(Table t, const std::vector<bool>& marks, bool positions, La
         for (int j = 0; j < count && !t.Bad(); ++j)
             named[t.U16(feature + 4 + 2 * j)] |= ByPlace(tag.data());
     }
-    LayoutReader reader(t, marks, positions, out, substitutes);
+    LayoutReader reader(t, face, positions, lookups, out);
     const quint16 lookupCount = t.U16(lookups);
     const auto read = [&](quint16 index, bool byPlace, bool nested) {
         if (index >= lookupCount)
@@ -716,7 +895,12 @@ void ReadLayoutTable(Table t, const std::vector<bool>& marks, bool positions, La
     for (const auto& [index, byPlace] : named)
         if (!t.Bad())
             read(index, byPlace, false);
-    // What a rule substitutes depends on what stands beside.
+    reader.MarkRules();
+    // What a rule marked by its input's first place substitutes depends on
+    // what stands beside, and may stand anywhere after it: a lookup it
+    // applies may be a context itself, whose rules are read so in turn. The
+    // lookups of a rule marked by the place before change nothing a text
+    // measured shows otherwise, and are not read.
     for (size_t seen = 0; !t.Bad() && reader.Nested().size() != seen;) {
         seen = reader.Nested().size();
         for (const quint16 index : std::set<quint16>(reader.Nested()))
@@ -807,26 +991,27 @@ std::vector<bool> ReadMarks(Table t, std::vector<bool> marks, LayoutCoverage& ou
 }
 
 // The tables of a face whose glyphs `characterMarks` are those of mark
-// characters.
+// characters, and `common` those of printable ASCII.
 LayoutCoverage ReadTables(const QByteArray& gsub, const QByteArray& gpos, const QByteArray& kern,
-                          const QByteArray& gdef, std::vector<bool> characterMarks)
+                          const QByteArray& gdef, std::vector<bool> characterMarks, std::vector<bool> common)
 {
     Budget budget;
     LayoutCoverage out;
-    Substitutes substitutes;
-    const std::vector<bool> marks = ReadMarks(Table(gdef, budget), std::move(characterMarks), out);
+    FaceGlyphs face;
+    face.marks = ReadMarks(Table(gdef, budget), std::move(characterMarks), out);
+    face.common = std::move(common);
     if (!out.unknown)
-        ReadLayoutTable(Table(gsub, budget), marks, false, out, substitutes);
+        ReadLayoutTable(Table(gsub, budget), face, false, out);
     if (!out.unknown)
-        ReadLayoutTable(Table(gpos, budget), marks, true, out, substitutes);
+        ReadLayoutTable(Table(gpos, budget), face, true, out);
     if (!out.unknown && !KernedByGposAlone(Table(gpos, budget)))
         ReadKernTable(Table(kern, budget), out);
     if (out.unknown)
         return out;
     // A glyph a character's glyph becomes, or was before, is what it is.
-    out.marks = marks;
+    out.marks = face.marks;
     for (std::vector<bool>* glyphs : {&out.contextual, &out.paired, &out.marks})
-        substitutes.Spread(*glyphs);
+        face.substitutes.Spread(*glyphs);
     return out;
 }
 
@@ -848,12 +1033,32 @@ std::vector<bool> MarkCharacters(const QRawFont& face)
     return glyphs;
 }
 
+// The glyphs `face` gives printable ASCII, of which most names are made.
+std::vector<bool> CommonCharacters(const QRawFont& face)
+{
+    static const QString ascii = [] {
+        QString ascii;
+        for (char c = ' '; c <= '~'; ++c)
+            ascii += QLatin1Char(c);
+        return ascii;
+    }();
+    std::vector<bool> glyphs;
+    for (const quint32 g : face.glyphIndexesForString(ascii))
+        if (g != 0 && g < 0x10000)
+            Mark(glyphs, g);
+    return glyphs;
+}
+
 } // namespace
 
 LayoutCoverage ReadLayoutCoverage(const QByteArray& gsub, const QByteArray& gpos, const QByteArray& kern,
-                                  const QByteArray& gdef)
+                                  const QByteArray& gdef, const std::vector<unsigned>& common)
 {
-    return ReadTables(gsub, gpos, kern, gdef, {});
+    std::vector<bool> glyphs;
+    for (const unsigned g : common)
+        if (g < 0x10000)
+            Mark(glyphs, g);
+    return ReadTables(gsub, gpos, kern, gdef, {}, std::move(glyphs));
 }
 
 LayoutCoverage ReadLayoutCoverage(const QRawFont& face)
@@ -866,7 +1071,7 @@ LayoutCoverage ReadLayoutCoverage(const QRawFont& face)
         return out;
     }
     return ReadTables(face.fontTable("GSUB"), face.fontTable("GPOS"), face.fontTable("kern"),
-                      face.fontTable("GDEF"), MarkCharacters(face));
+                      face.fontTable("GDEF"), MarkCharacters(face), CommonCharacters(face));
 }
 
 } // namespace platform
