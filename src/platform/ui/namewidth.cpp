@@ -424,17 +424,18 @@ private:
         // A glyph stands as alone after one whose pairs the font spaces by
         // the first glyph's advance alone; a pair may move its second.
         Kind before = offset == 0 ? Kind::Plain
-                      : inOrder   ? KindOf(laid.glyphs[0], Face(laid.glyphs[0].face))
+                      : inOrder   ? KindOf(laid.glyphs[0].glyph, Face(laid.glyphs[0].face))
                                   : Kind::Complex;
         for (qsizetype i = 0; i < chars.size(); ++i) {
             CharWidth& w = m_widths.Char(chars[i], run);
             w.kind = Kind::Unknown;
             const LaidGlyph* g = inOrder && Simple(chars[i]) ? &laid.glyphs[size_t(i + offset)] : nullptr;
             const quint16 face = g ? Face(g->face) : 0;
-            const Kind kind = g ? KindOf(*g, face) : Kind::Complex;
-            // One spaced from the next, or that the one before may move, is
-            // measured alone.
-            const bool alone = kind == Kind::Plain && before != Kind::Complex;
+            const Kind kind = g ? KindOf(g->glyph, face) : Kind::Complex;
+            // One spaced from the next, or that the one before may move or
+            // change, or not standing as alone, is measured alone.
+            const bool alone = kind == Kind::Plain && before != Kind::Complex &&
+                               AsAlone(laid, size_t(i + offset), chars[i], face);
             before = kind;
             if (!alone) {
                 Char(chars[i], run);
@@ -449,14 +450,34 @@ private:
 
     // What a glyph of `face` is to the measure. A pair that moves its
     // second glyph leaves the next pair unspaced: such pairs do not add up.
-    Kind KindOf(const LaidGlyph& g, quint16 face) const
+    Kind KindOf(quint32 glyph, quint16 face) const
     {
         const LayoutCoverage& coverage = *m_widths.faces[face];
-        if (coverage.Contextual(g.glyph) || coverage.Mark(g.glyph))
+        if (coverage.Contextual(glyph) || coverage.Mark(glyph))
             return Kind::Complex;
-        if (!coverage.Paired(g.glyph))
+        if (!coverage.Paired(glyph))
             return Kind::Plain;
         return coverage.independentPairs ? Kind::Paired : Kind::Complex;
+    }
+
+    // Whether glyph `k` of `laid`, of `c` in `face`, stands there as alone:
+    // the room to the next glyph is its advance (nothing moved it or changed
+    // its width), and where its character's own glyph is another, that one
+    // is plain too (no rule changed it beside its neighbours).
+    bool AsAlone(const Laid& laid, size_t k, QChar c, quint16 face) const
+    {
+        const LaidGlyph& g = laid.glyphs[k];
+        quint32 own = 0;
+        int count = 1;
+        if (!g.face.glyphIndexesForChars(&c, 1, &own, &count) || count != 1)
+            return false;
+        if (own != g.glyph && KindOf(own, face) != Kind::Plain)
+            return false;
+        QPointF advance;
+        if (!g.face.advancesForGlyphIndexes(&g.glyph, &advance, 1))
+            return false;
+        const double room = (k + 1 < laid.glyphs.size() ? laid.glyphs[k + 1].x : laid.advance) - g.x;
+        return std::abs(room - advance.x()) < 1.0 / 128;
     }
 
     // Keeps what `c` takes in a run of `run`, drawn as `g`: a character of
@@ -553,7 +574,7 @@ private:
         if (text.size() == 1 ? g.x != 0 : g.x <= laid.glyphs.front().x)
             return;
         const quint16 face = Face(g.face);
-        if (const Kind kind = KindOf(g, face); kind != Kind::Complex)
+        if (const Kind kind = KindOf(g.glyph, face); kind != Kind::Complex)
             Take(w, c, run, laid.advance - g.x, g, face, kind);
     }
 
