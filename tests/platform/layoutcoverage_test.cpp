@@ -1009,9 +1009,9 @@ TEST(LayoutCoverage, DamagedRealFacesAreReadInTheBudget)
         GTEST_SKIP() << installed.missing << "not installed";
 }
 
-// The font file `path` with `gsub` for its GSUB table and a name table of
-// the family `family` in place of its own.
-QByteArray WithGsub(const char* path, const QByteArray& gsub, const QString& family)
+// The font file `path` with `made` for the tables of their tags, in place
+// of its own or added, and a name table of the family `family`.
+QByteArray WithTables(const char* path, const std::map<QByteArray, QByteArray>& made, const QString& family)
 {
     QFile file(QString::fromLatin1(path));
     if (!file.open(QIODevice::ReadOnly))
@@ -1043,7 +1043,8 @@ QByteArray WithGsub(const char* path, const QByteArray& gsub, const QString& fam
     }
     name.push_back(Raw(strings));
     tables["name"] = Bytes(name);
-    tables["GSUB"] = gsub;
+    for (const auto& [tag, bytes] : made)
+        tables[tag] = bytes;
     const int count = int(tables.size());
     int power = 1, log = 0;
     while (power * 2 <= count) {
@@ -1069,25 +1070,70 @@ QByteArray WithGsub(const char* path, const QByteArray& gsub, const QString& fam
     return Bytes(header) + data;
 }
 
-// The glyphs Qt draws `text` in.
-QList<quint32> DrawnGlyphs(const QFont& font, const QString& text)
+// The character at `at` of `text` as Qt lays it out: the glyph it draws,
+// and whether that stands as alone: the character's own glyph, with the
+// room to the next glyph its advance.
+struct Standing {
+    quint32 glyph = 0;
+    bool asAlone = false;
+};
+Standing StandingOf(const QFont& font, const QString& text, qsizetype at)
 {
     QTextLayout layout(text, font);
     layout.beginLayout();
-    layout.createLine();
+    const QTextLine line = layout.createLine();
     layout.endLayout();
     QList<quint32> glyphs;
-    for (const QGlyphRun& run : layout.glyphRuns())
+    QList<QPointF> positions;
+    QRawFont face;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        if (glyphs.size() <= at && glyphs.size() + run.glyphIndexes().size() > at)
+            face = run.rawFont();
         glyphs += run.glyphIndexes();
-    return glyphs;
+        positions += run.positions();
+    }
+    if (glyphs.size() != text.size() || positions.size() != text.size())
+        return {};
+    const quint32 own = face.glyphIndexesForString(QString(text[at])).value(0);
+    const double advance = face.advancesForGlyphIndexes(QList<quint32>{own}).value(0).x();
+    const double room = (at + 1 < text.size() ? positions[at + 1].x() : line.horizontalAdvance()) - positions[at].x();
+    return {glyphs[at], glyphs[at] == own && std::abs(room - advance) < 1.0 / 128};
 }
 
-// A face whose space after an omega is drawn as a "W": its rule is marked by
-// the omega before the space, rarer in names than the space it changes. A
-// name holding an omega is measured whole and one of spaces alone composed
-// of its characters: each is measured never below what Qt draws, measured
-// together with the others and alone.
-TEST(LayoutCoverage, ARuleMarkedByItsRarerPlaceIsMeasuredAsDrawn)
+// A face made of a real one with layout tables of its own, of a family of
+// its own, that draws the character at `at` of `context` as `drawnAs`
+// otherwise than alone, and that of `apart` at `apartAt` as alone; the
+// glyphs its reader marks, and those it leaves plain.
+struct MadeRule {
+    const char* family;
+    std::map<QByteArray, QByteArray> tables;
+    std::vector<int> contextual, plain;
+    QString context;
+    qsizetype at;
+    int drawnAs;
+    QString apart;
+    qsizetype apartAt;
+    QStringList names;
+};
+
+// The id of the face `family` made of `bytes`, added once in a run and
+// kept: a face removed leaves its name to the next one added, and Qt draws
+// that one with the removed one's glyphs.
+int AddedOnce(const QString& family, const std::function<QByteArray()>& bytes)
+{
+    static auto* added = new std::map<QString, int>;
+    auto known = added->find(family);
+    if (known == added->end())
+        known = added->emplace(family, QFontDatabase::addApplicationFontFromData(bytes())).first;
+    return known->second;
+}
+
+// Faces whose rules change a glyph by its neighbours, each in a way a
+// layout of characters side by side may show that glyph as plain: each
+// name is measured never below what Qt draws, measured together with the
+// others (its first names lay the rule's glyphs out side by side, in its
+// order) and alone.
+TEST(LayoutCoverage, GlyphsARuleChangesAreMeasuredAsDrawn)
 {
     const RealFace& liberation = kRealFaces[0];
     const QRawFont base = LoadFace(liberation);
@@ -1096,34 +1142,98 @@ TEST(LayoutCoverage, ARuleMarkedByItsRarerPlaceIsMeasuredAsDrawn)
     const auto glyph = [&base](const char* c) {
         return int(base.glyphIndexesForString(QString::fromUtf8(c)).value(0));
     };
+    const auto split = [](const char* names) { return QString::fromUtf8(names).split(QLatin1Char('|')); };
     const int omega = glyph("Ω"), space = glyph(" "), w = glyph("W");
-    const QByteArray gsub = Layout({{"calt", {0}}}, {{6, {Chained({{omega}}, {{space}}, {}, {{0, 1}})}},
-                                                     {1, {Single({space}, w - space)}}});
-    // Added once in a run, and kept: a face removed leaves its name to the
-    // next one added, and Qt draws that one with the removed one's glyphs.
-    static const int id =
-        QFontDatabase::addApplicationFontFromData(WithGsub(liberation.file, gsub, QStringLiteral("Rule Probe")));
-    ASSERT_GE(id, 0);
-    QFont font(QStringLiteral("Rule Probe")), alone = font;
-    font.setPixelSize(13);
-    alone.setPixelSize(12); // its characters measured apart from those at 13 px
-    const QRawFont face = QRawFont::fromFont(font);
-    ASSERT_EQ(face.familyName(), QStringLiteral("Rule Probe"));
-    ASSERT_TRUE(DrawnGlyphs(font, QString::fromUtf8("Ω Ω")).contains(quint32(w)));
-    ASSERT_FALSE(DrawnGlyphs(font, QString::fromUtf8("x Ω")).contains(quint32(w)));
-    const LayoutCoverage coverage = ReadLayoutCoverage(face);
-    EXPECT_TRUE(coverage.Contextual(omega));
-    EXPECT_FALSE(coverage.Contextual(space));
-
-    // All but the last two draw a "W".
-    const QStringList names = QString::fromUtf8("Ω Ω|x Ω x|ΩΩ ΩΩ|x Ω Ω|Ω  Ω|Ω x|x y z|Ωx y").split(QLatin1Char('|'));
+    const int a = glyph("a"), b = glyph("b"), c = glyph("c"), m = glyph("m"), l = glyph("l"), x = glyph("x");
+    // A single positioning of "c" after "ab" by a value of `format`, in a
+    // GPOS of its own: the face's kerning gone, and its old kern table
+    // unused, as a GPOS that kerns leaves it.
+    const auto movesC = [&](int format, int value) {
+        return Layout({{"kern", {0}}}, {{8, {Chained({}, {{a}, {b}, {c}}, {}, {{2, 1}})}},
+                                        {1, {Node{1, Off(Coverage({c})), format, value}}}});
+    };
+    const std::vector<MadeRule> rules = {
+        // A space after an omega drawn as a "W": the rule is marked by the
+        // omega before the space, rarer in names than the space it changes.
+        // A name holding an omega is measured whole and one of spaces alone
+        // composed of its characters. All but the last two draw a "W".
+        {"Rule Probe",
+         {{"GSUB", Layout({{"calt", {0}}},
+                          {{6, {Chained({{omega}}, {{space}}, {}, {{0, 1}})}}, {1, {Single({space}, w - space)}}})}},
+         {omega},
+         {space},
+         QString::fromUtf8("Ω Ω"),
+         1,
+         w,
+         QString::fromUtf8("x Ω"),
+         1,
+         split("Ω Ω|x Ω x|ΩΩ ΩΩ|x Ω Ω|Ω  Ω|Ω x|x y z|Ωx y")},
+        // An "m" before an "x" drawn as an "l", by a reverse chained rule:
+        // the "m" is marked, the "l" it is drawn as is not. Laid out before
+        // the "x", the "m" shows a plain glyph of another width.
+        {"Reverse Rule Probe",
+         {{"GSUB", Layout({{"rclt", {0}}}, {{8, {Reverse(m, l, {{x}})}}})}},
+         {m},
+         {l, x},
+         QStringLiteral("mx"),
+         0,
+         l,
+         QStringLiteral("mm"),
+         0,
+         split("mx|mmmmmm|xm|m x|xx")},
+        // A "c" after "ab" moved right, and narrowed, by a chained rule: the
+        // rule is marked by its input's first glyph, the "a", and the "b"
+        // after it is measured alone; the "c" after the "b" shows its own
+        // glyph, standing nearer the next than its advance.
+        {"Moving Rule Probe",
+         {{"GPOS", movesC(0x0001, 400)}},
+         {a},
+         {b, c},
+         QStringLiteral("abc"),
+         2,
+         c,
+         QStringLiteral("bc"),
+         1,
+         split("abc|cccccc|bcc|ab")},
+        {"Narrowing Rule Probe",
+         {{"GPOS", movesC(0x0004, -400)}},
+         {a},
+         {b, c},
+         QStringLiteral("abc"),
+         2,
+         c,
+         QStringLiteral("bc"),
+         1,
+         split("abc|cccccc|bcc|ab")},
+    };
     const auto drawn = [](const QFont& f, const QString& name) {
         return int(std::ceil(QFontMetricsF(f).horizontalAdvance(name)));
     };
-    platform::WidestName(font, names);
-    for (const QString& name : names) {
-        EXPECT_GE(platform::WidestName(font, {name}), drawn(font, name)) << name.toStdString();
-        EXPECT_GE(platform::NameWidth(alone, name), drawn(alone, name)) << name.toStdString();
+    for (const MadeRule& rule : rules) {
+        const QString family = QString::fromLatin1(rule.family);
+        SCOPED_TRACE(rule.family);
+        const int id = AddedOnce(family, [&] { return WithTables(liberation.file, rule.tables, family); });
+        ASSERT_GE(id, 0);
+        QFont font(family), alone = font;
+        font.setPixelSize(13);
+        alone.setPixelSize(12); // its characters measured apart from those at 13 px
+        const QRawFont face = QRawFont::fromFont(font);
+        ASSERT_EQ(face.familyName(), family);
+        const Standing inContext = StandingOf(font, rule.context, rule.at);
+        EXPECT_EQ(inContext.glyph, quint32(rule.drawnAs)) << rule.context.toStdString();
+        EXPECT_FALSE(inContext.asAlone) << rule.context.toStdString();
+        EXPECT_TRUE(StandingOf(font, rule.apart, rule.apartAt).asAlone) << rule.apart.toStdString();
+        const LayoutCoverage coverage = ReadLayoutCoverage(face);
+        for (const int g : rule.contextual)
+            EXPECT_TRUE(coverage.Contextual(g)) << g;
+        for (const int g : rule.plain)
+            EXPECT_FALSE(coverage.Contextual(g)) << g;
+
+        platform::WidestName(font, rule.names);
+        for (const QString& name : rule.names) {
+            EXPECT_GE(platform::WidestName(font, {name}), drawn(font, name)) << name.toStdString();
+            EXPECT_GE(platform::NameWidth(alone, name), drawn(alone, name)) << name.toStdString();
+        }
     }
 }
 
