@@ -1015,6 +1015,16 @@ LayoutCoverage ReadTables(const QByteArray& gsub, const QByteArray& gpos, const 
     return out;
 }
 
+// The glyphs `face` gives the characters `chars`.
+std::vector<bool> GlyphsOf(const QRawFont& face, const QString& chars)
+{
+    std::vector<bool> glyphs;
+    for (const quint32 g : face.glyphIndexesForString(chars))
+        if (g != 0 && g < 0x10000)
+            Mark(glyphs, g);
+    return glyphs;
+}
+
 // The glyphs `face` gives the mark characters of the Basic Multilingual
 // Plane (those of others are surrogates, which the measure takes whole).
 std::vector<bool> MarkCharacters(const QRawFont& face)
@@ -1026,11 +1036,7 @@ std::vector<bool> MarkCharacters(const QRawFont& face)
                 marks += QChar(c);
         return marks;
     }();
-    std::vector<bool> glyphs;
-    for (const quint32 g : face.glyphIndexesForString(marks))
-        if (g != 0 && g < 0x10000)
-            Mark(glyphs, g);
-    return glyphs;
+    return GlyphsOf(face, marks);
 }
 
 // The glyphs `face` gives printable ASCII, of which most names are made.
@@ -1042,11 +1048,7 @@ std::vector<bool> CommonCharacters(const QRawFont& face)
             ascii += QLatin1Char(c);
         return ascii;
     }();
-    std::vector<bool> glyphs;
-    for (const quint32 g : face.glyphIndexesForString(ascii))
-        if (g != 0 && g < 0x10000)
-            Mark(glyphs, g);
-    return glyphs;
+    return GlyphsOf(face, ascii);
 }
 
 } // namespace
