@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QRawFont>
+#include <QSet>
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
@@ -305,7 +306,8 @@ TEST(NameWidth, TheHardestNamesAreMeasuredFew)
 // Names of pairs a face joins to a ligature ("fi", "ffi") and of pairs
 // beside them it draws apart ("ft", "fa", "f."), in words and at random:
 // each is measured as drawn. And names whose "f" stands before no letter it
-// joins are composed of their characters and pairs, not measured whole.
+// joins are composed of their characters and pairs, and names of words that
+// hold a ligature of the words' stretches: neither is measured whole.
 TEST(NameWidth, LigaturePairsAreMeasuredAsDrawnAndOthersComposed)
 {
     const QStringList joined =
@@ -327,6 +329,20 @@ TEST(NameWidth, LigaturePairsAreMeasuredAsDrawnAndOthersComposed)
         apart << name;
     }
     apart.removeDuplicates();
+    // Tags of words with ligatures, each a name of its own.
+    const QStringList words = QStringLiteral("flow|Fill|offset|field|buffer|efficiency|Overflow|difference")
+                                  .split(QLatin1Char('|'));
+    QStringList tagged;
+    for (int i = 0; i < 4000; ++i)
+        tagged << words[i % words.size()] + QLatin1Char(i % 3 ? '_' : ' ') + QString::number(i) +
+                      (i % 5 ? QString() : QStringLiteral(" fine"));
+    const auto charsOf = [](const QStringList& names) {
+        QSet<QChar> chars;
+        for (const QString& name : names)
+            for (const QChar c : name)
+                chars.insert(c);
+        return qsizetype(chars.size());
+    };
     for (const NamedFont& f : WindowFonts()) {
         SCOPED_TRACE(f.name + " in " + QFontInfo(f.font).family().toStdString());
         const int widest = WidestName(f.font, joined);
@@ -343,11 +359,17 @@ TEST(NameWidth, LigaturePairsAreMeasuredAsDrawnAndOthersComposed)
         // A face of no Latin leaves "f" to others.
         if (!QRawFont::fromFont(f.font).supportsCharacter(QLatin1Char('f')))
             continue;
-        const qint64 before = NamesMeasured();
-        WidestName(f.font, apart);
-        const qsizetype chars = letters.size() + 1;
-        EXPECT_LT(NamesMeasured() - before, chars * (chars + 1) + apart.size() / 100)
-            << "the characters and their pairs, and few names";
+        for (const QStringList& names : {apart, tagged}) {
+            const qint64 before = NamesMeasured();
+            WidestName(f.font, names);
+            const qsizetype chars = charsOf(names);
+            EXPECT_LT(NamesMeasured() - before, chars * (chars + 1) + names.size() / 100)
+                << "the characters and their pairs, and few names or stretches";
+        }
+        int widestTag = 0;
+        for (qsizetype i = 0; i < tagged.size(); i += 97)
+            widestTag = std::max(widestTag, Drawn(f.font, tagged[i]));
+        EXPECT_GE(WidestName(f.font, tagged), widestTag);
     }
 }
 

@@ -101,6 +101,17 @@ struct CharPages {
     }
 };
 
+// A stretch of a text laid out as one, from a place it may be cut at to the
+// next: its advance, and each inked glyph's place and ink from its start.
+struct StretchGlyph {
+    double x;
+    float left, right;
+};
+struct Stretch {
+    double advance = 0;
+    std::vector<StretchGlyph> glyphs;
+};
+
 // What one font has measured in this run.
 struct FontWidths {
     // A character of a script of its own as drawn alone; one of none as
@@ -124,6 +135,7 @@ struct FontWidths {
 
     QHash<QString, int> names;   // by the text as drawn: measured whole, or composed for a widget
     QHash<quint64, float> pairs; // what a pair in a run adds to its characters' advances, NaN for none
+    QHash<QString, Stretch> stretches; // by the run's script and the text
     QHash<int, char16_t> anchors; // by script, a plain character of it
     std::vector<std::shared_ptr<const LayoutCoverage>> faces;
     std::vector<QRawFont> faceFonts;
@@ -323,6 +335,17 @@ public:
             return -1;
         double pen = 0, left = 0, right = 0;
         const CharWidth* last = nullptr;
+        // The last place the text may be cut at, and the pen and ink there:
+        // after a plain character (none spaces or joins it with the next),
+        // or where a run begins.
+        qsizetype cut = 0;
+        double cutPen = 0, cutLeft = 0, cutRight = 0;
+        const auto cutAt = [&](qsizetype at) {
+            cut = at;
+            cutPen = pen;
+            cutLeft = left;
+            cutRight = right;
+        };
         for (qsizetype i = 0; i < length; ++i) {
             const QChar c = text[i];
             const QChar::Script run = runs[i].run;
@@ -331,10 +354,40 @@ public:
                 return -1;
             if (waits)
                 continue;
+            if (i > 0 && runs[i - 1].run != run)
+                cutAt(i);
             if (last && last->kind == Kind::Paired && last->face == w->face && runs[i - 1].run == run) {
                 const double spacing = Spacing(text[i - 1], c, run);
-                if (std::isnan(spacing))
-                    return -1;
+                if (std::isnan(spacing)) {
+                    // The pair is drawn otherwise (joined): the text from
+                    // the last cut to the next is laid out as one stretch.
+                    qsizetype end = i;
+                    while (w->kind != Kind::Plain && end + 1 < length && runs[end + 1].run == run) {
+                        w = known(text[end + 1], run, runs[end + 1].own);
+                        if (waits)
+                            break;
+                        if (w->kind == Kind::Complex)
+                            return -1;
+                        ++end;
+                    }
+                    if (waits)
+                        continue;
+                    const Stretch* stretch = StretchOf(run, text.mid(cut, end + 1 - cut));
+                    if (!stretch)
+                        return -1;
+                    pen = cutPen;
+                    left = cutLeft;
+                    right = cutRight;
+                    for (const StretchGlyph& g : stretch->glyphs) {
+                        left = std::min(left, std::floor(pen + g.x) + g.left);
+                        right = std::max(right, pen + g.x + g.right);
+                    }
+                    pen += stretch->advance;
+                    last = w;
+                    i = end;
+                    cutAt(end + 1);
+                    continue;
+                }
                 pen += spacing;
             }
             // Ink left of the text's start: a glyph's before its origin, or
@@ -344,6 +397,8 @@ public:
             right = std::max(right, pen + w->reach);
             pen += w->advance;
             last = w;
+            if (w->kind == Kind::Plain)
+                cutAt(i + 1);
         }
         return waits ? -2 : Pixels(pen, left, right);
     }
@@ -586,6 +641,27 @@ private:
         m_widths.faceFonts.push_back(face);
         m_widths.faces.push_back(CoverageOf(face));
         return quint16(m_widths.faces.size() - 1);
+    }
+
+    // `chars`, of a run of `run` from a place a text may be cut at to the
+    // next, laid out as one; none where it holds no character of that
+    // script to lay it out in its run.
+    const Stretch* StretchOf(QChar::Script run, const QString& chars)
+    {
+        if (NeedsAnchor(run, chars))
+            return nullptr;
+        const QString key = QChar(char16_t(run)) + chars;
+        auto known = m_widths.stretches.constFind(key);
+        if (known == m_widths.stretches.cend()) {
+            ++g_measured;
+            const Laid laid(chars, m_font);
+            Stretch stretch{laid.advance, {}};
+            for (const LaidGlyph& g : laid.glyphs)
+                if (!g.ink.isEmpty())
+                    stretch.glyphs.push_back({g.x, float(g.ink.left()), float(g.ink.right())});
+            known = m_widths.stretches.insert(key, std::move(stretch));
+        }
+        return &*known;
     }
 
     // What the font adds to the advances of `a` and `b` side by side in a
