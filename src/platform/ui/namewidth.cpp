@@ -301,7 +301,8 @@ public:
     // The width of `text` as drawn, from its characters as Qt lays them out:
     // the text split into runs of one script, each character drawn as in a
     // run of its script, spaced from the one before it in the same run and
-    // face as the font spaces that pair, and its ink where it stands; -1
+    // face as the font spaces that pair, and its ink where it stands; a pair
+    // the font joins laid out with the stretch around it (`StretchOf`); -1
     // where a character may be drawn otherwise in a text than so. With
     // `pending`, a text of a character not measured yet is not composed
     // (-2): the character is added to `pending`, to be measured with the

@@ -27,7 +27,8 @@ enum class Tabs { AsSpace, ToStop };
 // characters as Qt lays it out (split into runs of one script, each
 // character drawn in its run's face, each pair spaced as the font spaces it
 // there, the ink where each glyph is painted), each character and pair
-// measured once per font in a run; a text that holds a character drawn
+// measured once per font in a run, and a pair the font joins measured with
+// the stretch of the text around it; a text that holds a character drawn
 // otherwise in context than so is measured whole, once per font.
 
 // The width of `name` in `font`.
