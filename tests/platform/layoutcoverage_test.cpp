@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -43,14 +42,6 @@ constexpr double kSlowing = 10;
 constexpr double kSlowing = 1;
 #endif
 
-// The CPU time of the calling thread, in milliseconds.
-double ThreadMs()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
 // What the reader says of tables, and the CPU time it took.
 struct Timed {
     LayoutCoverage coverage;
@@ -59,9 +50,9 @@ struct Timed {
 template <typename... Face>
 Timed TimedRead(const Face&... face)
 {
-    const double start = ThreadMs();
+    const double start = platform::ThreadMilliseconds();
     LayoutCoverage coverage = ReadLayoutCoverage(face...);
-    return {std::move(coverage), ThreadMs() - start};
+    return {std::move(coverage), platform::ThreadMilliseconds() - start};
 }
 
 // A table as a list of big-endian fields, some of them offsets (from the

@@ -28,14 +28,6 @@ constexpr double kMaxMilliseconds = 50 * 60;
 constexpr double kMaxMilliseconds = 50;
 #endif
 
-// The CPU time of the calling thread, in milliseconds.
-double ThreadMilliseconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
 // Features a text is not shaped with unless asked for: the lookups only they
 // name change no text drawn by default.
 bool OffByDefault(const char* tag)
@@ -542,24 +534,32 @@ private:
         }
     }
 
-    // A multiple (`multiple`) or alternate substitution: a glyph made into
-    // several, or none, may be read by the lookups after it beside others.
-    void Sequences(qint64 at, bool multiple, bool byPlace)
+    // The sets of a subtable of format 1, a coverage and a set for each
+    // glyph it covers: `visit` is given each glyph and where its set is.
+    template <typename Visit>
+    void EachSet(qint64 at, Visit visit)
     {
         if (t.U16(at) != 1) {
             t.MarkBad();
             return;
         }
-        const std::vector<quint16>& from = Coverage(at + t.U16(at + 2));
-        const size_t count = std::min<size_t>(t.U16(at + 4), from.size());
-        for (size_t i = 0; i < count && !t.Bad(); ++i) {
-            const qint64 set = at + t.U16(at + 6 + 2 * qint64(i));
+        const std::vector<quint16>& covered = Coverage(at + t.U16(at + 2));
+        const size_t count = std::min<size_t>(t.U16(at + 4), covered.size());
+        for (size_t i = 0; i < count && !t.Bad(); ++i)
+            visit(covered[i], at + t.U16(at + 6 + 2 * qint64(i)));
+    }
+
+    // A multiple (`multiple`) or alternate substitution: a glyph made into
+    // several, or none, may be read by the lookups after it beside others.
+    void Sequences(qint64 at, bool multiple, bool byPlace)
+    {
+        EachSet(at, [&](quint16 from, qint64 set) {
             const quint16 glyphs = t.U16(set);
             if (multiple && glyphs != 1)
-                Mark(m_out.contextual, from[i]);
+                Mark(m_out.contextual, from);
             for (int g = 0; g < glyphs && !t.Bad() && (!multiple || glyphs == 1); ++g)
-                Substitute(from[i], t.U16(set + 2 + 2 * g), byPlace);
-        }
+                Substitute(from, t.U16(set + 2 + 2 * g), byPlace);
+        });
     }
 
     const std::vector<quint16>& Coverage(qint64 at)
@@ -621,16 +621,9 @@ private:
     // in doubt.
     void Ligatures(qint64 at, bool byPlace, bool pairsShow)
     {
-        if (t.U16(at) != 1) {
-            t.MarkBad();
-            return;
-        }
-        const std::vector<quint16>& first = Coverage(at + t.U16(at + 2));
-        const size_t sets = std::min<size_t>(t.U16(at + 4), first.size());
         std::vector<quint16> pairs, longer; // second components: of the pairs joined, of the longer ligatures
         std::vector<quint16> made;          // the ligatures joined
-        for (size_t s = 0; s < sets && !t.Bad(); ++s) {
-            const qint64 set = at + t.U16(at + 6 + 2 * qint64(s));
+        EachSet(at, [&](quint16 first, qint64 set) {
             pairs.clear();
             longer.clear();
             made.clear();
@@ -639,7 +632,7 @@ private:
                 const qint64 ligature = set + t.U16(set + 2 + 2 * l);
                 const int components = t.U16(ligature + 2);
                 if (components == 1) {
-                    Substitute(first[s], t.U16(ligature), byPlace);
+                    Substitute(first, t.U16(ligature), byPlace);
                     alone = true;
                 } else if (components > 1 && !AsksForAMark(ligature + 4, components - 1, nullptr)) {
                     joins = true;
@@ -651,16 +644,16 @@ private:
                 }
             }
             if (!joins)
-                continue;
+                return;
             std::sort(pairs.begin(), pairs.end());
             const bool shown = pairsShow && std::all_of(longer.begin(), longer.end(), [&pairs](quint16 second) {
                 return std::binary_search(pairs.begin(), pairs.end(), second);
             });
-            Mark(shown ? m_out.paired : m_out.contextual, first[s]);
+            Mark(shown ? m_out.paired : m_out.contextual, first);
             if (shown)
                 for (const quint16 ligature : made)
-                    m_face.pairLigatures.emplace_back(first[s], ligature);
-        }
+                    m_face.pairLigatures.emplace_back(first, ligature);
+        });
     }
 
     // A rule of a contextual subtable: its glyphs or classes after the first
@@ -1052,6 +1045,13 @@ std::vector<bool> CommonCharacters(const QRawFont& face)
 }
 
 } // namespace
+
+double ThreadMilliseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 LayoutCoverage ReadLayoutCoverage(const QByteArray& gsub, const QByteArray& gpos, const QByteArray& kern,
                                   const QByteArray& gdef, const std::vector<unsigned>& common)

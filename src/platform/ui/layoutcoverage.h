@@ -38,6 +38,9 @@ struct LayoutCoverage {
 };
 
 LayoutCoverage ReadLayoutCoverage(const QRawFont& face);
+// The CPU time of the calling thread in milliseconds: the clock the reader's
+// budget is reckoned by.
+double ThreadMilliseconds();
 // The same of a face's tables GSUB, GPOS, kern and GDEF (empty where it has
 // none), knowing no characters: its marks are those GDEF classes so, and
 // `common` stands for the glyphs of printable ASCII (none: a contextual
