@@ -172,6 +172,13 @@ QString Drawn(const QString& prefix, const QString& name, Tabs tabs)
     return text;
 }
 
+// Whether `text` holds a tab laid out to the next stop: such a text is
+// measured whole.
+bool LaidToStops(const QString& text, Tabs tabs)
+{
+    return tabs == Tabs::ToStop && text.contains(QLatin1Char('\t'));
+}
+
 // How far the ink of a face's glyphs leans out of their boxes: an italic the
 // font database makes by slanting an upright face (as FreeType obliques it)
 // leans right by its shear of the ascent, and left of the descent.
@@ -272,13 +279,7 @@ public:
     int Text(const QString& text)
     {
         const auto known = m_widths.names.constFind(text);
-        if (known != m_widths.names.cend())
-            return *known;
-        ++g_measured;
-        const Laid laid(text, m_font);
-        const int width = Pixels(laid.advance, laid.left, laid.right);
-        m_widths.names.insert(text, width);
-        return width;
+        return known != m_widths.names.cend() ? *known : Whole(text);
     }
 
     // The width of `text` as drawn, kept: measured whole where `whole`
@@ -290,7 +291,7 @@ public:
             return *known;
         const int composed = whole ? -1 : Composed(text);
         if (composed < 0)
-            return Text(text);
+            return Whole(text);
         m_widths.names.insert(text, composed);
         return composed;
     }
@@ -425,6 +426,16 @@ public:
     }
 
 private:
+    // `text` laid out whole, its width kept.
+    int Whole(const QString& text)
+    {
+        ++g_measured;
+        const Laid laid(text, m_font);
+        const int width = Pixels(laid.advance, laid.left, laid.right);
+        m_widths.names.insert(text, width);
+        return width;
+    }
+
     // A character in a text: the script of its run, and whether it is of a
     // script of its own.
     struct InRunOf {
@@ -706,7 +717,7 @@ int NameWidth(const QFont& font, const QString& name, Tabs tabs)
     // tabs for every caption): each text's width is kept once composed.
     Measure widths(font);
     const QString text = Drawn({}, name, tabs);
-    return widths.Kept(text, tabs == Tabs::ToStop && text.contains(QLatin1Char('\t')));
+    return widths.Kept(text, LaidToStops(text, tabs));
 }
 
 int WidestName(const QFont& font, const QStringList& names, int atLeast, const QString& prefix, Tabs tabs)
@@ -720,8 +731,7 @@ int WidestName(const QFont& font, const QStringList& names, int atLeast, const Q
     int widest = atLeast;
     const auto widen = [&](qsizetype i, Measure::Pending* toMeasure) {
         const QString text = Drawn(prefix, names[i], tabs);
-        const int composed =
-            tabs == Tabs::ToStop && text.contains(QLatin1Char('\t')) ? -1 : widths.Composed(text, toMeasure);
+        const int composed = LaidToStops(text, tabs) ? -1 : widths.Composed(text, toMeasure);
         if (composed == -2)
             waiting.push_back(i);
         else
